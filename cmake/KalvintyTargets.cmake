@@ -1,0 +1,73 @@
+# Warnings and the dependency rules of the tree.
+
+function(kalvinty_warnings target)
+    if(MSVC)
+        target_compile_options(${target} PRIVATE /W4 $<$<BOOL:${KALVINTY_WERROR}>:/WX>)
+    else()
+        target_compile_options(${target} PRIVATE
+            -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wnon-virtual-dtor
+            $<$<BOOL:${KALVINTY_WERROR}>:-Werror>)
+    endif()
+endfunction()
+
+# Every C++ standard library header; anything else included by a standard-only library is
+# an error at configure time.
+set(_kalvinty_std_headers
+    algorithm any array atomic bit bitset cassert cctype cerrno cfloat charconv chrono cinttypes
+    climits clocale cmath compare complex concepts cstddef cstdint cstdio cstdlib cstring ctime
+    cwchar cwctype deque exception filesystem format fstream functional initializer_list iomanip
+    ios iosfwd iostream istream iterator limits list locale map memory mutex new numbers numeric
+    optional ostream queue random ranges ratio regex set source_location span sstream stack
+    stdexcept streambuf string string_view system_error thread tuple type_traits typeinfo
+    unordered_map unordered_set utility variant vector version)
+
+# Fails the configuration when a source or header of target includes anything but standard
+# headers and headers under the given directories of the tree.
+function(kalvinty_restrict_includes target)
+    get_target_property(_sources ${target} SOURCES)
+    get_target_property(_dir ${target} SOURCE_DIR)
+    file(GLOB _headers ${_dir}/*.h)
+    list(JOIN ARGN "|" _allowed)
+    foreach(_file IN LISTS _sources _headers)
+        if(NOT IS_ABSOLUTE ${_file})
+            set(_file ${_dir}/${_file})
+        endif()
+        file(STRINGS ${_file} _includes REGEX "^[ \t]*#[ \t]*include")
+        foreach(_line IN LISTS _includes)
+            if(_line MATCHES "<([^>]+)>")
+                if(NOT CMAKE_MATCH_1 IN_LIST _kalvinty_std_headers)
+                    message(FATAL_ERROR "${_file}: <${CMAKE_MATCH_1}> is not a standard header; "
+                                        "${target} may include only the standard library and "
+                                        "${ARGN}")
+                endif()
+            elseif(_line MATCHES "\"([^\"]+)\"")
+                if(NOT CMAKE_MATCH_1 MATCHES "^(${_allowed})/")
+                    message(FATAL_ERROR "${_file}: \"${CMAKE_MATCH_1}\" lies outside ${ARGN}; "
+                                        "${target} may not depend on it")
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
+
+# Declares that target uses the C++ standard library alone: it includes only standard
+# headers and its own, and links nothing.
+function(kalvinty_standard_only target)
+    get_target_property(_dir ${target} SOURCE_DIR)
+    file(RELATIVE_PATH _own ${PROJECT_SOURCE_DIR} ${_dir})
+    kalvinty_restrict_includes(${target} ${_own})
+    cmake_language(EVAL CODE "
+        cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL
+                       _kalvinty_check_links ${target})")
+endfunction()
+
+function(_kalvinty_check_links target)
+    get_target_property(_libs ${target} LINK_LIBRARIES)
+    get_target_property(_ilibs ${target} INTERFACE_LINK_LIBRARIES)
+    foreach(_lib IN LISTS _libs _ilibs)
+        if(_lib AND NOT _lib MATCHES "NOTFOUND$")
+            message(FATAL_ERROR "${target} may use the C++ standard library only, "
+                                "but links ${_lib}")
+        endif()
+    endforeach()
+endfunction()

@@ -1,0 +1,32 @@
+# Test programs: GoogleTest, one ctest entry per test case, each with a timeout so that a
+# forgotten modal box fails instead of hanging.
+include(GoogleTest)
+
+if(CMAKE_CROSSCOMPILING)
+    # Debian ships GoogleTest as sources for other targets; build them with this toolchain.
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    add_library(GTest::gtest ALIAS gtest)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+else()
+    find_package(GTest REQUIRED)
+endif()
+
+set(KALVINTY_TEST_TIMEOUT 60 CACHE STRING "Seconds one test case may take")
+
+# kalvinty_add_test(name SOURCES ... LIBRARIES ... [ENVIRONMENT ...] [NO_MAIN])
+function(kalvinty_add_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "NO_MAIN" "" "SOURCES;LIBRARIES;ENVIRONMENT")
+    add_executable(${name} ${arg_SOURCES})
+    kalvinty_warnings(${name})
+    if(arg_NO_MAIN)
+        target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest)
+    else()
+        target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest_main)
+    endif()
+    gtest_discover_tests(${name}
+        DISCOVERY_TIMEOUT 120
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES TIMEOUT ${KALVINTY_TEST_TIMEOUT} ENVIRONMENT "${arg_ENVIRONMENT}")
+endfunction()

@@ -1,0 +1,72 @@
+// The three biorhythm cycles sampled once a day over the chart's 40-day window and mapped
+// into a frame of device units (screen pixels or printer dots, y growing downwards).
+//
+// The formulas, their order of operations and the ten-decimal pi are part of the contract:
+// a chart must land on the same device points wherever it is drawn.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace kalvinty {
+
+enum class CycleKind { Physical, Psychic, Intellectual };
+
+// The cycles in the order that holds everywhere: arrays, drawing and legends.
+inline constexpr std::array<CycleKind, 3> kCycles = {CycleKind::Physical, CycleKind::Psychic,
+                                                     CycleKind::Intellectual};
+
+inline constexpr int kChartSamples = 40;  // samples per curve, also the grid's column count
+inline constexpr int kDaysBefore = 10;    // samples before the target day
+inline constexpr double kPi = 3.1415926535;
+
+// Returns the period of a cycle in days: 23, 28 or 33.
+constexpr double PeriodOf(CycleKind kind) {
+    switch (kind) {
+        case CycleKind::Physical:
+            return 23.0;
+        case CycleKind::Psychic:
+            return 28.0;
+        case CycleKind::Intellectual:
+            return 33.0;
+    }
+    return 0.0;
+}
+
+struct ChartPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
+};
+
+struct ChartFrame {
+    std::int32_t W = 0;
+    std::int32_t H = 0;
+    std::int32_t L = 0;
+    std::int32_t T = 0;
+    friend bool operator==(const ChartFrame&, const ChartFrame&) = default;
+};
+
+// Screen: y = trunc((1 - s) / 2 * H). Page: y = trunc((1 - s) * H / 2 + T).
+enum class ChartVariant { Screen, Page };
+
+using Curve = std::array<ChartPoint, kChartSamples>;
+
+// The three polylines, owned by value so that sampling can neither allocate nor fail.
+struct CurveSet {
+    std::array<Curve, kCycles.size()> curves{};
+
+    Curve& operator[](CycleKind kind) { return curves[static_cast<std::size_t>(kind)]; }
+    const Curve& operator[](CycleKind kind) const {
+        return curves[static_cast<std::size_t>(kind)];
+    }
+};
+
+// Returns sin(n * pi * 2 / P) for day n since birth, in exactly that order of operations.
+double CycleValue(CycleKind kind, std::int32_t n);
+
+// Fills all 120 points for the days lifeDays - 10 .. lifeDays + 29.
+void SampleCurves(std::int32_t lifeDays, const ChartFrame& frame, ChartVariant variant,
+                  CurveSet& curves);
+
+}  // namespace kalvinty

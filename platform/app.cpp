@@ -1,0 +1,24 @@
+#include "platform/app.h"
+
+#include "platform/resources.h"
+
+namespace plat {
+
+namespace {
+// The one application object of the process, as the start-up finds it.
+Application* theApplication = nullptr;
+}  // namespace
+
+Application::Application() { theApplication = this; }
+
+Application::~Application() {
+    if (theApplication == this) {
+        theApplication = nullptr;
+    }
+}
+
+Application* Application::Instance() { return theApplication; }
+
+Icon Application::LoadAppIcon(int id) const { return LoadIconResource(id); }
+
+}  // namespace plat

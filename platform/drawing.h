@@ -1,0 +1,97 @@
+// The drawing context: the handful of GDI-style operations the chart needs.
+//
+// Coordinates are device units in the target's client coordinates (origin top-left, y
+// down). Semantics follow GDI, because the chart's geometry is defined in its terms: a line
+// does not draw its end point, a pen of width 1 is one device pixel, text is positioned by
+// its reference point according to the alignment. Each backend implements this once; the
+// recording implementation lets tests check exact coordinates without a window system.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "model/curves.h"
+
+namespace plat {
+
+struct Color {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+inline constexpr Color kBlack{0, 0, 0};
+inline constexpr Color kWhite{255, 255, 255};
+inline constexpr Color kGreen{0, 255, 0};
+inline constexpr Color kRed{255, 0, 0};
+
+struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    std::int32_t Width() const { return right - left; }
+    std::int32_t Height() const { return bottom - top; }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Size {
+    std::int32_t cx = 0;
+    std::int32_t cy = 0;
+};
+
+using Point = kalvinty::ChartPoint;
+
+// The values are GDI's, so that a recorded call reads like the GDI call it stands for.
+enum class PenStyle : int { Solid = 0, Dash = 1, Dot = 2, DashDot = 3 };
+enum class TextAlign : unsigned { LeftTop = 0, CenterTop = 6, LeftBottom = 8 };
+
+// A pen lives in the context that created it; 0 is the context's default pen
+// (solid, black, one pixel), selected when the context is obtained.
+using PenId = int;
+inline constexpr PenId kDefaultPen = 0;
+
+// An icon loaded from the resources; the backend owns what the handle points to.
+class Icon {
+public:
+    Icon() = default;
+    explicit Icon(const void* handle) : handle_(handle) {}
+    const void* handle() const { return handle_; }
+    bool IsNull() const { return handle_ == nullptr; }
+    friend bool operator==(const Icon&, const Icon&) = default;
+
+private:
+    const void* handle_ = nullptr;
+};
+
+class DrawContext {
+public:
+    virtual ~DrawContext() = default;
+
+    virtual void FillRect(const Rect& rect, Color color) = 0;
+    virtual void MoveTo(std::int32_t x, std::int32_t y) = 0;
+    // Draws from the current position to (x, y), leaving out the end point.
+    virtual void LineTo(std::int32_t x, std::int32_t y) = 0;
+    virtual void Polyline(std::span<const Point> points) = 0;
+
+    virtual void SetTextAlign(TextAlign align) = 0;
+    virtual void SetTextColor(Color color) = 0;
+    virtual void TextAt(std::int32_t x, std::int32_t y, std::string_view utf8) = 0;
+
+    virtual PenId CreatePen(PenStyle style, int width, Color color) = 0;
+    // Returns the pen that was selected before.
+    virtual PenId SelectPen(PenId pen) = 0;
+    // Deletes a pen that is no longer selected.
+    virtual void DeletePen(PenId pen) = 0;
+
+    virtual void DrawIcon(std::int32_t x, std::int32_t y, const Icon& icon) = 0;
+
+protected:
+    DrawContext() = default;
+    DrawContext(const DrawContext&) = default;
+    DrawContext& operator=(const DrawContext&) = default;
+};
+
+}  // namespace plat

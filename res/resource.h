@@ -1,0 +1,22 @@
+// Resource ids shared by the resource script and the code. Kept to plain #defines of
+// decimal or hexadecimal numbers, since the resource compiler and the Qt backend's script
+// reader both read this file.
+#define IDD_ABOUTBOX 100
+#define IDS_ABOUTBOX 101
+#define IDD_KALVINTY_DIALOG 102
+#define IDR_MAINFRAME 128
+#define IDM_ABOUTBOX 0x0010
+
+#define IDC_BIRTH_DAY 1000
+#define IDC_BIRTH_MONTH 1001
+#define IDC_BIRTH_YEAR 1002
+#define IDC_DAY 1003
+#define IDC_MONTH 1004
+#define IDC_YEAR 1005
+#define IDC_HOUR 1006
+#define IDC_LIFE_DAYS 1008
+#define IDC_COMPUTE 1009
+#define IDC_PRINT 1010
+#define IDC_ABOUT 1011
+#define IDC_CHART 1012
+#define IDC_NAME 1013
