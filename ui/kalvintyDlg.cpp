@@ -1,0 +1,226 @@
+// The main dialog. Values travel between the members and the fields only through the data
+// exchange; each command transfers from the fields, counts, and shows every member again.
+// The chart is drawn straight into the chart control, both when the dialog paints and at
+// the end of each command, so it appears without waiting for the next repaint.
+#include "ui/kalvintyDlg.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "model/calendar.h"
+#include "model/page.h"
+#include "store/birth_data.h"
+#include "ui/chart.h"
+
+namespace {
+
+constexpr std::uint32_t kPrintFlags = plat::kPdAllPages | plat::kPdNoSelection |
+                                      plat::kPdNoPageNums | plat::kPdReturnDc |
+                                      plat::kPdUseDevModeCopies | plat::kPdHidePrintToFile;
+
+constexpr unsigned kSysCommandMask = 0xFFF0;
+
+std::string NoSuchDateMessage(std::int32_t day, std::int32_t month, std::int32_t year) {
+    char text[96];
+    std::snprintf(text, sizeof text, "Nie ma takiej daty: %02d.%02d.%d.", static_cast<int>(day),
+                  static_cast<int>(month), static_cast<int>(year));
+    return text;
+}
+
+}  // namespace
+
+CKalvintyDlg::CKalvintyDlg(plat::Dialog* parent)
+    : plat::Dialog(IDD_KALVINTY_DIALOG, parent), m_hIcon(plat::LoadIconResource(IDR_MAINFRAME)) {}
+
+const plat::MessageMap& CKalvintyDlg::GetMessageMap() const {
+    static constexpr plat::MessageEntry kEntries[] = {
+        plat::msg::SysCommand<&CKalvintyDlg::OnSysCommand>(),
+        plat::msg::Paint<&CKalvintyDlg::OnPaint>(),
+        plat::msg::QueryDragIcon<&CKalvintyDlg::OnQueryDragIcon>(),
+        plat::msg::Command<&CKalvintyDlg::OnCompute>(IDC_COMPUTE),
+        plat::msg::Command<&CKalvintyDlg::OnPrint>(IDC_PRINT),
+        plat::msg::Destroy<&CKalvintyDlg::OnDestroy>(),
+        plat::msg::Command<&CKalvintyDlg::OnAbout>(IDC_ABOUT),
+    };
+    static constexpr plat::MessageMap kMap{&plat::Dialog::BaseMessageMap(), kEntries};
+    return kMap;
+}
+
+void CKalvintyDlg::DoDataExchange(plat::DataExchange& dx) {
+    plat::Dialog::DoDataExchange(dx);
+    dx.Control(IDC_CHART, m_chart);
+    dx.Text(IDC_BIRTH_DAY, m_birthDay);
+    dx.MinMax(m_birthDay, 1, 31);
+    dx.Text(IDC_BIRTH_MONTH, m_birthMonth);
+    dx.MinMax(m_birthMonth, 1, 12);
+    dx.Text(IDC_BIRTH_YEAR, m_birthYear);
+    dx.Text(IDC_DAY, m_day);
+    dx.MinMax(m_day, 1, 31);
+    dx.Text(IDC_MONTH, m_month);
+    dx.MinMax(m_month, 1, 12);
+    dx.Text(IDC_YEAR, m_year);
+    dx.Text(IDC_HOUR, m_hour);
+    dx.MinMax(m_hour, 0, 24);
+    dx.Text(IDC_LIFE_DAYS, m_lifeDays);
+    dx.Text(IDC_NAME, m_name);
+}
+
+bool CKalvintyDlg::OnInitDialog() {
+    plat::Dialog::OnInitDialog();
+
+    if (plat::Menu* menu = GetSystemMenu()) {
+        const std::string about = plat::LoadResourceString(IDS_ABOUTBOX);
+        if (!about.empty()) {
+            menu->AppendSeparator();
+            menu->AppendItem(IDM_ABOUTBOX, about);
+        }
+    }
+    SetIcon(m_hIcon, true);
+    SetIcon(m_hIcon, false);
+
+    kalvinty::BirthData birth{m_birthDay, m_birthMonth, m_birthYear, m_hour};
+    kalvinty::LoadBirthData(birth);
+    m_birthDay = birth.day;
+    m_birthMonth = birth.month;
+    m_birthYear = birth.year;
+    m_hour = birth.hour;
+
+    const std::time_t now = std::time(nullptr);
+    if (const std::tm* local = std::localtime(&now)) {
+        m_day = local->tm_mday;
+        m_month = local->tm_mon + 1;
+        m_year = local->tm_year + 1900;
+    }
+
+    UpdateData(false);
+    return true;
+}
+
+void CKalvintyDlg::OnSysCommand(unsigned id) {
+    if ((id & kSysCommandMask) == IDM_ABOUTBOX) {
+        OnAbout();
+    } else {
+        DefaultSysCommand(id);
+    }
+}
+
+void CKalvintyDlg::OnPaint() {
+    if (IsIconic()) {
+        PaintMinimized();
+        return;
+    }
+    DefaultPaint();
+
+    const std::unique_ptr<plat::DrawContext> dc = m_chart.GetDC();
+    if (!dc) {
+        return;
+    }
+    const plat::Rect client = m_chart.GetClientRect();
+    m_screenFrame = kalvinty::chart::ScreenFrame(client);
+    m_chartMeasured = true;
+    if (!m_curvesReady) {
+        return;
+    }
+    // A count of dates that do not exist has no chart: blank out the last one instead.
+    const auto target = kalvinty::DateSerial(m_year, m_month, m_day);
+    if (!m_lifeDays || !target) {
+        dc->FillRect(client, plat::kWhite);
+        return;
+    }
+    kalvinty::chart::DrawScreenChart(*dc, client, *target, m_curves);
+}
+
+void CKalvintyDlg::PaintMinimized() {
+    const std::unique_ptr<plat::DrawContext> dc = BeginPaint();
+    SendIconEraseBackground(*dc);
+    const plat::Size icon = plat::IconMetrics();
+    const plat::Rect rect = GetClientRect();
+    const std::int32_t x = (rect.Width() - icon.cx + 1) / 2;
+    const std::int32_t y = (rect.Height() - icon.cy + 1) / 2;
+    dc->DrawIcon(x, y, m_hIcon);
+}
+
+plat::Icon CKalvintyDlg::OnQueryDragIcon() { return m_hIcon; }
+
+bool CKalvintyDlg::RunLifeDayOperation() {
+    // A field that fails has shown its message; the count goes on with the members as
+    // they stand.
+    UpdateData(true);
+    m_lifeDays = kalvinty::ComputeLifeDays(m_birthDay, m_birthMonth, m_birthYear, m_hour, m_day,
+                                           m_month, m_year);
+    UpdateData(false);
+    if (m_lifeDays) {
+        return true;
+    }
+    if (!kalvinty::DateSerial(m_birthYear, m_birthMonth, m_birthDay)) {
+        ShowMessage(NoSuchDateMessage(m_birthDay, m_birthMonth, m_birthYear));
+        FocusItem(IDC_BIRTH_DAY);
+    } else {
+        ShowMessage(NoSuchDateMessage(m_day, m_month, m_year));
+        FocusItem(IDC_DAY);
+    }
+    return false;
+}
+
+void CKalvintyDlg::OnCompute() {
+    // The frame is known only once the dialog has painted.
+    if (!m_chartMeasured) {
+        return;
+    }
+    if (RunLifeDayOperation()) {
+        kalvinty::SampleCurves(*m_lifeDays, m_screenFrame, kalvinty::ChartVariant::Screen,
+                               m_curves);
+        m_curvesReady = true;
+    }
+    OnPaint();
+}
+
+void CKalvintyDlg::OnPrint() {
+    plat::PrintDialog dialog(kPrintFlags);
+    dialog.Options().copies = 1;
+    dialog.Options().maxPage = 1;
+    dialog.Options().minPage = 1;
+    if (!dialog.DoModal()) {
+        return;
+    }
+    std::unique_ptr<plat::PrinterContext> printer = dialog.TakePrinterContext();
+    if (!printer) {
+        return;
+    }
+    const kalvinty::PageUnits units =
+        kalvinty::PageUnitsFor(printer->DotsPerInchX(), printer->DotsPerInchY());
+    if (!RunLifeDayOperation()) {
+        OnPaint();
+        return;
+    }
+    kalvinty::SampleCurves(*m_lifeDays, kalvinty::PageFrame(units), kalvinty::ChartVariant::Page,
+                           m_curves);
+    PrintPage(*printer, units);
+    printer.reset();
+
+    // Puts the screen's coordinates back into the curves and redraws the screen chart.
+    OnCompute();
+}
+
+void CKalvintyDlg::PrintPage(plat::PrinterContext& printer, kalvinty::PageUnits units) {
+    const std::string header =
+        kalvinty::chart::PageHeader(m_day, m_month, m_year, m_name, *m_lifeDays);
+    const double target = kalvinty::DateSerial(m_year, m_month, m_day).value_or(0.0);
+    printer.BeginDocument("Kalvinty");
+    printer.BeginPage();
+    kalvinty::chart::DrawPage(printer, units, header, target, m_curves);
+    printer.EndPage();
+    printer.EndDocument();
+}
+
+void CKalvintyDlg::OnDestroy() {
+    DefaultDestroy();
+    kalvinty::SaveBirthData({m_birthDay, m_birthMonth, m_birthYear, m_hour});
+}
+
+void CKalvintyDlg::OnAbout() {
+    CAboutDlg about;
+    about.DoModal();
+}
+
+CAboutDlg::CAboutDlg() : plat::Dialog(IDD_ABOUTBOX) {}

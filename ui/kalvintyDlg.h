@@ -1,0 +1,58 @@
+// The main dialog: the form (birth date and hour, target date, first name), the life-day
+// count, the screen chart and the printout; and the About box.
+#pragma once
+
+#include "model/curves.h"
+#include "ui/StdAfx.h"
+
+class CKalvintyDlg : public plat::Dialog {
+public:
+    explicit CKalvintyDlg(plat::Dialog* parent = nullptr);
+    ~CKalvintyDlg() override = default;
+
+protected:
+    const plat::MessageMap& GetMessageMap() const override;
+    void DoDataExchange(plat::DataExchange& dx) override;
+    bool OnInitDialog() override;
+
+    void OnSysCommand(unsigned id);
+    void OnPaint();
+    plat::Icon OnQueryDragIcon();
+    void OnCompute();
+    void OnPrint();
+    void OnDestroy();
+    void OnAbout();
+
+private:
+    // Transfers from the controls, counts the days of life and shows every member again.
+    // Returns false, after telling the user, when the birth or target date does not exist.
+    bool RunLifeDayOperation();
+    void PaintMinimized();
+    void PrintPage(plat::PrinterContext& printer, kalvinty::PageUnits units);
+
+    plat::StaticControl m_chart;
+    std::int32_t m_birthDay = 0;
+    std::int32_t m_birthMonth = 0;
+    std::int32_t m_birthYear = 0;
+    std::int32_t m_day = 0;
+    std::int32_t m_month = 0;
+    std::int32_t m_year = 0;
+    std::int32_t m_hour = 0;
+    // Empty while the dates entered do not exist, so that no count is shown for them.
+    std::optional<std::int32_t> m_lifeDays = 0;
+    std::string m_name;
+    plat::Icon m_hIcon;
+
+    // The chart's state. One dialog lives per process, so keeping it here rather than
+    // beside the dialog changes nothing, and lets every dialog start from a clean state.
+    kalvinty::CurveSet m_curves;
+    kalvinty::ChartFrame m_screenFrame;
+    bool m_chartMeasured = false;
+    bool m_curvesReady = false;
+};
+
+class CAboutDlg : public plat::Dialog {
+public:
+    CAboutDlg();
+    ~CAboutDlg() override = default;
+};
