@@ -65,7 +65,13 @@ struct CurveSet {
 // Returns sin(n * pi * 2 / P) for day n since birth, in exactly that order of operations.
 double CycleValue(CycleKind kind, std::int32_t n);
 
-// Fills all 120 points for the days lifeDays - 10 .. lifeDays + 29.
+// Returns v truncated toward zero as a device coordinate. Values beyond the 32-bit range
+// (only absurd frames or resolutions produce them) are clamped to its ends and NaN gives 0,
+// where a plain conversion would be undefined.
+std::int32_t TruncToInt32(double v);
+
+// Fills all 120 points for the days lifeDays - 10 .. lifeDays + 29, for any lifeDays and
+// frame; coordinates beyond the 32-bit range are clamped.
 void SampleCurves(std::int32_t lifeDays, const ChartFrame& frame, ChartVariant variant,
                   CurveSet& curves);
 

@@ -5,6 +5,7 @@
 // styles of statements such as LTEXT or EDITTEXT filled in.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plat::rc {
@@ -44,9 +46,27 @@ struct DialogTemplate {
     std::string caption;
     std::string fontName;
     int fontSize = 0;
+    int fontWeight = 0;  // DIALOGEX only; 0 is the default weight
+    bool fontItalic = false;
+    int fontCharset = 0;
     std::uint32_t style = 0;
     std::uint32_t exStyle = 0;
     std::vector<Control> controls;  // template order, which is the tab order
+};
+
+// The fixed part and the translations of a VERSIONINFO block; its strings are in
+// Script::versionStrings.
+struct VersionInfo {
+    Language language;
+    std::array<std::uint16_t, 4> fileVersion = {};
+    std::array<std::uint16_t, 4> productVersion = {};
+    std::uint32_t fileFlagsMask = 0;
+    std::uint32_t fileFlags = 0;
+    std::uint32_t fileOs = 0;
+    std::uint32_t fileType = 0;
+    std::uint32_t fileSubtype = 0;
+    std::string stringBlock;  // the key of the string block, such as "040904b0"
+    std::vector<std::pair<int, int>> translations;  // VarFileInfo: language, code page
 };
 
 struct Script {
@@ -54,6 +74,7 @@ struct Script {
     std::map<int, std::string> strings;     // string table, UTF-8
     std::map<int, std::string> icons;       // icon id -> file name as written
     std::map<std::string, std::string> versionStrings;  // VERSIONINFO string block
+    std::optional<VersionInfo> version;
     std::map<std::string, std::int64_t> defines;        // from #define in included headers
 };
 

@@ -1,0 +1,75 @@
+#include "model/curves.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kalvinty {
+namespace {
+
+using Limits = std::numeric_limits<std::int32_t>;
+
+// Returns sin(n * pi * 2 / P). n is a double so that days near the ends of the 32-bit range
+// need no overflowing arithmetic; every such n is exact.
+double SineOf(double n, CycleKind kind) { return std::sin(n * kPi * 2 / PeriodOf(kind)); }
+
+// Returns the screen y: trunc(((1 - s) / 2) * H), for s in [-1, 1] within 0..H.
+std::int32_t ScreenY(double s, const ChartFrame& frame) {
+    return TruncToInt32(((1 - s) / 2) * frame.H);
+}
+
+// Returns the page y: trunc((1 - s) * H / 2 + T), for s in [-1, 1] within T..T + H. T enters
+// before the truncation, which can put a trough one dot lower than the screen rule would.
+std::int32_t PageY(double s, const ChartFrame& frame) {
+    return TruncToInt32((1 - s) * frame.H / 2 + frame.T);
+}
+
+// Returns the y of value s in the frame by the variant's rule.
+std::int32_t YOf(double s, const ChartFrame& frame, ChartVariant variant) {
+    switch (variant) {
+        case ChartVariant::Screen:
+            return ScreenY(s, frame);
+        case ChartVariant::Page:
+            return PageY(s, frame);
+    }
+    return 0;
+}
+
+// Returns the x of column k (0..39): k * W / 40 + L with integer division truncating toward
+// zero. 64-bit arithmetic keeps wide frames exact; the result is clamped.
+std::int32_t XOf(std::int32_t k, const ChartFrame& frame) {
+    const std::int64_t x = std::int64_t{k} * frame.W / kChartSamples + frame.L;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(x, Limits::min(), Limits::max()));
+}
+
+}  // namespace
+
+double CycleValue(CycleKind kind, std::int32_t n) { return SineOf(n, kind); }
+
+std::int32_t TruncToInt32(double v) {
+    if (std::isnan(v)) {
+        return 0;
+    }
+    if (v <= Limits::min()) {
+        return Limits::min();
+    }
+    if (v >= Limits::max()) {
+        return Limits::max();
+    }
+    return static_cast<std::int32_t>(v);
+}
+
+void SampleCurves(std::int32_t lifeDays, const ChartFrame& frame, ChartVariant variant,
+                  CurveSet& curves) {
+    // Column k is day i = lifeDays - 10 + k; n = i - 1 counts the days since birth.
+    const double firstN = static_cast<double>(lifeDays) - kDaysBefore - 1;
+    for (std::int32_t k = 0; k < kChartSamples; ++k) {
+        const double n = firstN + k;
+        const std::int32_t x = XOf(k, frame);
+        for (const CycleKind kind : kCycles) {
+            curves[kind][static_cast<std::size_t>(k)] = {x, YOf(SineOf(n, kind), frame, variant)};
+        }
+    }
+}
+
+}  // namespace kalvinty

@@ -1,0 +1,70 @@
+// A drawing context on any QPainter: the chart control's backing image, the dialog while it
+// paints, a printer page, or an image, SVG or PDF file written without a window.
+//
+// GDI's semantics are kept, since the chart's geometry is defined in its terms:
+// - no antialiasing, and a line leaves out its end point (a flat-capped pen one device
+//   pixel wide rasterises exactly so, in lines and polylines alike);
+// - rectangles cover [left, right) x [top, bottom);
+// - text is placed by its cell, its advance width by the font's height, which is first
+//   filled with the background (opaque white, GDI's default), whatever the alignment;
+// - dash patterns are GDI's cosmetic ones, given in pixels of a 96-dpi screen and stretched
+//   by dpi / 96 on a finer device, or a printed dash a tenth of a millimetre long would make
+//   every styled line look solid; the pen stays one device pixel wide.
+//
+// The context keeps GDI's state (position, pen, alignment, colour) itself and hands it to
+// the painter at every call, so the painter may be begun after the context is made, as a
+// printer's is at the start of the document. Until then, and if it never begins, every call
+// draws nothing, as GDI's calls on a context that cannot draw fail quietly.
+#pragma once
+
+#include <map>
+
+#include <QColor>
+#include <QPen>
+#include <QPoint>
+
+#include "platform/drawing.h"
+
+class QPainter;
+
+namespace plat::qt {
+
+class PainterContext : public DrawContext {
+public:
+    // Text uses the painter's font; dotsPerInch is the device's, for the dash patterns.
+    explicit PainterContext(QPainter& painter, int dotsPerInch = 96);
+
+    void FillRect(const Rect& rect, Color color) override;
+    void MoveTo(std::int32_t x, std::int32_t y) override;
+    void LineTo(std::int32_t x, std::int32_t y) override;
+    void Polyline(std::span<const Point> points) override;
+
+    void SetTextAlign(TextAlign align) override;
+    void SetTextColor(Color color) override;
+    void TextAt(std::int32_t x, std::int32_t y, std::string_view utf8) override;
+
+    PenId CreatePen(PenStyle style, int width, Color color) override;
+    PenId SelectPen(PenId pen) override;
+    void DeletePen(PenId pen) override;
+
+    void DrawIcon(std::int32_t x, std::int32_t y, const Icon& icon) override;
+
+protected:
+    QPainter& painter() { return painter_; }
+
+private:
+    // Readies the painter for a line; false when it cannot draw.
+    bool PrepareLine();
+
+    QPainter& painter_;
+    int dotsPerInch_;
+    std::map<PenId, QPen> pens_;
+    PenId selected_ = kDefaultPen;
+    PenId nextPen_ = kDefaultPen + 1;
+    QPoint position_;
+    TextAlign align_ = TextAlign::LeftTop;
+    QColor textColor_{Qt::black};
+    QColor background_{Qt::white};
+};
+
+}  // namespace plat::qt

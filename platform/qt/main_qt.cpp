@@ -1,0 +1,37 @@
+// The process start-up on Qt: the application object was constructed during static
+// initialisation; its initialisation runs the program, and a false result ends the process
+// instead of entering the application's message loop.
+#include <cstdio>
+
+#include <QApplication>
+
+#include "platform/app.h"
+#include "platform/qt/resources_qt.h"
+
+int main() {
+    // The program reads no command line, so Qt sees only the program's name.
+    char name[] = "kalvinty";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    QApplication application(argc, argv);
+
+    // Every dialog is built from the resource script: a script that does not parse is
+    // reported before anything shows.
+    try {
+        plat::qt::ResourceScript();
+    } catch (const plat::rc::ParseError& error) {
+        // The message names the file and the line.
+        std::fprintf(stderr, "kalvinty: %s\n", error.what());
+        return 1;
+    }
+
+    plat::Application* app = plat::Application::Instance();
+    if (app == nullptr) {
+        std::fprintf(stderr, "kalvinty: no application object\n");
+        return 1;
+    }
+    if (!app->InitInstance()) {
+        return 0;
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,19 @@
+// Inside the Qt backend: the resource script the dialogs are built from, and what an Icon's
+// handle points to.
+#pragma once
+
+#include <QIcon>
+
+#include "platform/drawing.h"
+#include "platform/rcscript/rc_script.h"
+
+namespace plat::qt {
+
+// The embedded script, parsed on first use; throws rc::ParseError when it does not parse,
+// which the start-up reports before anything else runs.
+const rc::Script& ResourceScript();
+
+// The icon a handle stands for; the backend keeps it for the life of the application.
+inline const QIcon* ToQIcon(const Icon& icon) { return static_cast<const QIcon*>(icon.handle()); }
+
+}  // namespace plat::qt

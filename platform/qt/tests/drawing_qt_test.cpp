@@ -1,0 +1,267 @@
+// The painter context against the pixels it leaves on an image: GDI's end points, fill
+// bounds, text cells and dash lengths.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include "platform/qt/drawing_qt.h"
+
+namespace {
+
+constexpr QRgb kGrey = 0xFF808080;
+
+// An image with a painter and a context on it, over a background of one colour.
+class Canvas {
+public:
+    explicit Canvas(int width, int height, QRgb background = 0xFFFFFFFF, int dotsPerInch = 96)
+        : image_(width, height, QImage::Format_RGB32), background_(background) {
+        image_.fill(background);
+        painter_.begin(&image_);
+        painter_.setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+        dc_.emplace(painter_, dotsPerInch);
+    }
+
+    plat::DrawContext& dc() { return *dc_; }
+    const QImage& Finish() {
+        painter_.end();
+        return image_;
+    }
+    bool Painted(int x, int y) const { return image_.pixel(x, y) != background_; }
+    QFont font() const { return painter_.font(); }
+
+    // The smallest rectangle around every pixel that differs from the background.
+    QRect Touched() const {
+        QRect box;
+        for (int y = 0; y < image_.height(); ++y) {
+            for (int x = 0; x < image_.width(); ++x) {
+                if (Painted(x, y)) {
+                    box |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        return box;
+    }
+
+private:
+    QImage image_;
+    QRgb background_;
+    QPainter painter_;
+    std::optional<plat::qt::PainterContext> dc_;
+};
+
+struct LineCase {
+    const char* name;
+    QPoint from;
+    QPoint to;
+    QPoint lastDrawn;
+};
+
+class LineToTest : public testing::TestWithParam<LineCase> {};
+
+TEST_P(LineToTest, DrawsFromTheStartAndLeavesOutTheEndPoint) {
+    const LineCase& c = GetParam();
+    Canvas canvas(20, 20);
+    canvas.dc().MoveTo(c.from.x(), c.from.y());
+    canvas.dc().LineTo(c.to.x(), c.to.y());
+    canvas.Finish();
+    EXPECT_TRUE(canvas.Painted(c.from.x(), c.from.y()));
+    EXPECT_TRUE(canvas.Painted(c.lastDrawn.x(), c.lastDrawn.y()));
+    EXPECT_FALSE(canvas.Painted(c.to.x(), c.to.y()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineToTest,
+    testing::Values(LineCase{"right", {2, 5}, {10, 5}, {9, 5}},
+                    LineCase{"left", {10, 5}, {2, 5}, {3, 5}},
+                    LineCase{"down", {4, 1}, {4, 12}, {4, 11}},
+                    LineCase{"up", {4, 12}, {4, 1}, {4, 2}},
+                    LineCase{"diagonal", {2, 2}, {9, 9}, {8, 8}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineTo, MovesThePositionSoThatLinesChain) {
+    Canvas canvas(20, 20);
+    canvas.dc().MoveTo(2, 2);
+    canvas.dc().LineTo(10, 2);
+    canvas.dc().LineTo(10, 10);
+    canvas.Finish();
+    EXPECT_TRUE(canvas.Painted(10, 2));  // the second line's start
+    EXPECT_TRUE(canvas.Painted(10, 9));
+    EXPECT_FALSE(canvas.Painted(10, 10));
+}
+
+TEST(Polyline, GoesThroughEveryPointAndLeavesOutTheLast) {
+    Canvas canvas(20, 20);
+    const std::array<plat::Point, 3> points = {{{2, 2}, {8, 2}, {8, 8}}};
+    canvas.dc().Polyline(points);
+    canvas.Finish();
+    EXPECT_TRUE(canvas.Painted(2, 2));
+    EXPECT_TRUE(canvas.Painted(8, 2));
+    EXPECT_TRUE(canvas.Painted(8, 7));
+    EXPECT_FALSE(canvas.Painted(8, 8));
+}
+
+struct FillCase {
+    plat::Rect rect;
+    QRect filled;  // empty when nothing is filled
+};
+
+class FillRectTest : public testing::TestWithParam<FillCase> {};
+
+TEST_P(FillRectTest, CoversLeftToRightAndTopToBottomExclusive) {
+    Canvas canvas(20, 20);
+    canvas.dc().FillRect(GetParam().rect, plat::kRed);
+    canvas.Finish();
+    EXPECT_EQ(canvas.Touched(), GetParam().filled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rects, FillRectTest,
+                         testing::Values(FillCase{{2, 3, 7, 9}, QRect(2, 3, 5, 6)},
+                                         FillCase{{0, 0, 1, 1}, QRect(0, 0, 1, 1)},
+                                         FillCase{{5, 5, 5, 9}, QRect()},
+                                         FillCase{{7, 9, 2, 3}, QRect()},
+                                         FillCase{{-5, -5, 3, 2}, QRect(0, 0, 3, 2)}));
+
+struct TextCase {
+    const char* name;
+    plat::TextAlign align;
+    // Where the cell's top-left corner lies for text at (x, y), given its size.
+    QPoint (*topLeft)(QPoint at, QSize cell);
+};
+
+class TextAtTest : public testing::TestWithParam<TextCase> {};
+
+// The cell is filled with the opaque white background, so on grey it shows exactly.
+TEST_P(TextAtTest, PutsTheCellWhereTheAlignmentSays) {
+    Canvas canvas(120, 60, kGrey);
+    const QPoint at(60, 30);
+    canvas.dc().SetTextAlign(GetParam().align);
+    canvas.dc().TextAt(at.x(), at.y(), "Psychiczny 25");
+    const QFontMetrics metrics(canvas.font());
+    const QSize cell(metrics.horizontalAdvance(QStringLiteral("Psychiczny 25")), metrics.height());
+    canvas.Finish();
+    EXPECT_EQ(canvas.Touched(), QRect(GetParam().topLeft(at, cell), cell));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alignments, TextAtTest,
+    testing::Values(TextCase{"LeftTop", plat::TextAlign::LeftTop, [](QPoint at, QSize) { return at; }},
+                    TextCase{"CenterTop", plat::TextAlign::CenterTop,
+                             [](QPoint at, QSize cell) {
+                                 return at - QPoint(cell.width() / 2, 0);
+                             }},
+                    TextCase{"LeftBottom", plat::TextAlign::LeftBottom,
+                             [](QPoint at, QSize cell) {
+                                 return at - QPoint(0, cell.height());
+                             }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextAt, DrawsInTheTextColour) {
+    Canvas canvas(120, 30);
+    canvas.dc().SetTextColor(plat::kRed);
+    canvas.dc().TextAt(2, 2, "Intelektualny");
+    const QImage& image = canvas.Finish();
+    int red = 0;
+    int other = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c != Qt::white) {
+                (c.green() == c.blue() && c.red() > c.green() ? red : other)++;
+            }
+        }
+    }
+    EXPECT_GT(red, 20);
+    EXPECT_EQ(other, 0);
+}
+
+TEST(Pens, TheDefaultPenIsSolidBlackAndSelectingReturnsThePrevious) {
+    Canvas canvas(20, 20);
+    plat::DrawContext& dc = canvas.dc();
+    const plat::PenId red = dc.CreatePen(plat::PenStyle::Solid, 1, plat::kRed);
+    const plat::PenId previous = dc.SelectPen(red);
+    EXPECT_EQ(previous, plat::kDefaultPen);
+    dc.MoveTo(0, 2);
+    dc.LineTo(20, 2);
+    EXPECT_EQ(dc.SelectPen(previous), red);
+    dc.DeletePen(red);
+    dc.MoveTo(0, 4);
+    dc.LineTo(20, 4);
+    const QImage& image = canvas.Finish();
+    for (int x = 0; x < 20; ++x) {
+        ASSERT_EQ(image.pixel(x, 2), 0xFFFF0000) << x;
+        ASSERT_EQ(image.pixel(x, 4), 0xFF000000) << x;
+    }
+}
+
+// The lengths of the runs along row y: painted, unpainted, painted, ... from x = 0.
+std::vector<int> Runs(const Canvas& canvas, int width, int y) {
+    std::vector<int> runs;
+    bool painted = true;
+    int length = 0;
+    for (int x = 0; x < width; ++x) {
+        if (canvas.Painted(x, y) == painted) {
+            ++length;
+        } else {
+            runs.push_back(length);
+            painted = !painted;
+            length = 1;
+        }
+    }
+    return runs;  // the last, cut-off run left out
+}
+
+std::vector<int> StyledRuns(plat::PenStyle style, int dotsPerInch, int width) {
+    Canvas canvas(width, 3, 0xFFFFFFFF, dotsPerInch);
+    canvas.dc().SelectPen(canvas.dc().CreatePen(style, 1, plat::kBlack));
+    canvas.dc().MoveTo(0, 1);
+    canvas.dc().LineTo(width, 1);
+    canvas.Finish();
+    return Runs(canvas, width, 1);
+}
+
+struct DashCase {
+    plat::PenStyle style;
+    std::vector<int> pattern;  // on, off, ... at 96 dpi
+};
+
+class DashTest : public testing::TestWithParam<DashCase> {};
+
+TEST_P(DashTest, FollowsGdisPatternOnTheScreen) {
+    const std::vector<int> runs = StyledRuns(GetParam().style, 96, 200);
+    ASSERT_GE(runs.size(), GetParam().pattern.size());
+    EXPECT_EQ(std::vector<int>(runs.begin(), runs.begin() + std::ssize(GetParam().pattern)),
+              GetParam().pattern);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, DashTest,
+                         testing::Values(DashCase{plat::PenStyle::Dash, {18, 6, 18, 6}},
+                                         DashCase{plat::PenStyle::Dot, {3, 3, 3, 3}},
+                                         DashCase{plat::PenStyle::DashDot, {9, 6, 3, 6, 9}}));
+
+TEST(Dashes, StretchWithTheDeviceResolution) {
+    const std::vector<int> screen = StyledRuns(plat::PenStyle::Dash, 96, 200);
+    const std::vector<int> printer = StyledRuns(plat::PenStyle::Dash, 600, 1200);
+    ASSERT_GE(screen.size(), 2u);
+    ASSERT_GE(printer.size(), 2u);
+    EXPECT_NEAR(static_cast<double>(printer[0]) / screen[0], 6.25, 0.1);
+    EXPECT_NEAR(static_cast<double>(printer[1]) / screen[1], 6.25, 0.2);
+}
+
+TEST(Pens, AWiderStyledPenIsSolidAsInGdi) {
+    Canvas canvas(100, 5);
+    canvas.dc().SelectPen(canvas.dc().CreatePen(plat::PenStyle::Dot, 2, plat::kBlack));
+    canvas.dc().MoveTo(0, 2);
+    canvas.dc().LineTo(100, 2);
+    canvas.Finish();
+    EXPECT_EQ(Runs(canvas, 100, 2), std::vector<int>{});
+}
+
+}  // namespace

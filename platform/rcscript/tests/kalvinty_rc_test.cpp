@@ -1,0 +1,201 @@
+// The program's own resource script, read as the Qt backend reads it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/rcscript/rc_script.h"
+
+namespace {
+
+const std::filesystem::path kResDir = std::filesystem::path(KALVINTY_SOURCE_DIR) / "res";
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class KalvintyScript : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::optional<std::string> text = ReadFile(kResDir / "kalvinty.rc");
+        ASSERT_TRUE(text) << kResDir / "kalvinty.rc";
+        script_ = plat::rc::ParseScript(*text, "kalvinty.rc", [](std::string_view name) {
+            return ReadFile(kResDir / std::string(name));
+        });
+    }
+    static const plat::rc::Script& Script() { return script_; }
+
+private:
+    static inline plat::rc::Script script_;
+};
+
+constexpr std::uint32_t kChild = 0x40000000;
+constexpr std::uint32_t kVisible = 0x10000000;
+constexpr std::uint32_t kBorder = 0x00800000;
+constexpr std::uint32_t kGroup = 0x00020000;
+constexpr std::uint32_t kTabStop = 0x00010000;
+constexpr std::uint32_t kAutoHScroll = 0x0080;
+constexpr std::uint32_t kReadOnly = 0x0800;
+constexpr std::uint32_t kField = kChild | kVisible | kBorder | kTabStop | kAutoHScroll;
+constexpr std::uint32_t kButton = kChild | kVisible | kTabStop;  // BS_PUSHBUTTON is 0
+constexpr std::uint32_t kText = kChild | kVisible | kGroup;      // SS_LEFT is 0
+constexpr std::uint32_t kChartFrame = kChild | kVisible | kBorder | 0x1000 | 0x6;  // sunken, white
+
+struct Expected {
+    int id;
+    const char* windowClass;
+    const char* text;
+    std::array<int, 4> rect;
+    std::uint32_t style;
+};
+
+void ExpectControls(const plat::rc::DialogTemplate& dialog, const std::vector<Expected>& table) {
+    ASSERT_EQ(dialog.controls.size(), table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const plat::rc::Control& control = dialog.controls[i];
+        const Expected& expected = table[i];
+        SCOPED_TRACE("control " + std::to_string(i) + ", id " + std::to_string(expected.id));
+        EXPECT_EQ(control.id, expected.id);
+        EXPECT_EQ(control.windowClass, expected.windowClass);
+        if (expected.text != nullptr) {
+            EXPECT_EQ(control.text, expected.text);
+        } else {
+            EXPECT_FALSE(control.text.empty());
+        }
+        EXPECT_EQ((std::array{control.x, control.y, control.cx, control.cy}), expected.rect);
+        EXPECT_EQ(control.style, expected.style) << std::hex << control.style;
+        EXPECT_EQ(control.exStyle, 0u);
+    }
+}
+
+TEST_F(KalvintyScript, MainDialogIsTemplate102) {
+    const plat::rc::DialogTemplate& dialog = Script().dialogs.at(102);
+    EXPECT_TRUE(dialog.extended);
+    EXPECT_EQ(dialog.language.primary, 0x15);  // Polish
+    EXPECT_EQ(dialog.language.sub, 1);
+    EXPECT_EQ((std::array{dialog.x, dialog.y, dialog.cx, dialog.cy}),
+              (std::array{0, 0, 477, 210}));
+    EXPECT_EQ(dialog.caption, "Kalvinty 1.0");
+    EXPECT_EQ(dialog.fontName, "MS Sans Serif");
+    EXPECT_EQ(dialog.fontSize, 8);
+    EXPECT_EQ(dialog.fontWeight, 0);
+    EXPECT_FALSE(dialog.fontItalic);
+    EXPECT_EQ(dialog.fontCharset, 0);
+    // popup, visible, caption, system menu, modal frame, set-font; no minimise or maximise box
+    EXPECT_EQ(dialog.style, 0x90C800C0u) << std::hex << dialog.style;
+    EXPECT_EQ(dialog.exStyle, 0x00040000u);  // application window
+
+    const char* const heads = "dd        mm       rrrr";
+    ExpectControls(dialog, {
+                               {1000, "Edit", "", {5, 192, 20, 14}, kField},
+                               {1001, "Edit", "", {25, 192, 20, 14}, kField},
+                               {1002, "Edit", "", {45, 192, 30, 14}, kField},
+                               {1006, "Edit", "", {81, 192, 20, 14}, kField},
+                               {1003, "Edit", "", {149, 192, 20, 14}, kField},
+                               {1004, "Edit", "", {169, 192, 20, 14}, kField},
+                               {1005, "Edit", "", {189, 192, 30, 14}, kField},
+                               {1009, "Button", "Licz kalvint", {425, 23, 50, 14}, kButton},
+                               {1010, "Button", "Wydrukuj", {425, 38, 50, 14}, kButton},
+                               {2, "Button", "Koniec", {425, 5, 50, 14}, kButton},
+                               {-1, "Static", heads, {5, 182, 70, 10}, kText},
+                               {-1, "Static", "Godzina", {81, 182, 30, 10}, kText},
+                               {1008, "Edit", "", {270, 192, 40, 14}, kField | kReadOnly},
+                               {-1, "Static", "Dni \xC5\xBC" "ycia", {270, 182, 30, 8}, kText},
+                               {1012, "Static", "", {5, 5, 415, 165}, kChartFrame},
+                               {1011, "Button", "O Programie", {425, 60, 50, 14}, kButton},
+                               {-1, "Static", "Data urodzenia", {5, 173, 100, 8}, kText},
+                               {-1, "Static", "Data kalvintu", {149, 173, 69, 8}, kText},
+                               {-1, "Static", heads, {150, 182, 70, 10}, kText},
+                               {1013, "Edit", "", {320, 192, 115, 14}, kField},
+                               {-1, "Static", "Imi\xC4\x99", {320, 182, 14, 8}, kText},
+                           });
+}
+
+TEST_F(KalvintyScript, AboutBoxIsTemplate100) {
+    const plat::rc::DialogTemplate& dialog = Script().dialogs.at(100);
+    EXPECT_FALSE(dialog.extended);
+    EXPECT_EQ(dialog.language.primary, 0x09);  // English (United States)
+    EXPECT_EQ(dialog.language.sub, 1);
+    EXPECT_EQ((std::array{dialog.x, dialog.y, dialog.cx, dialog.cy}),
+              (std::array{0, 0, 235, 55}));
+    EXPECT_EQ(dialog.caption, "About kalvinty");
+    EXPECT_EQ(dialog.fontName, "MS Sans Serif");
+    EXPECT_EQ(dialog.fontSize, 8);
+    // popup, caption, system menu, modal frame, set-font; not visible
+    EXPECT_EQ(dialog.style, 0x80C800C0u) << std::hex << dialog.style;
+    EXPECT_EQ(dialog.exStyle, 0u);
+    constexpr std::uint32_t kIcon = kChild | kVisible | 0x3;
+    constexpr std::uint32_t kNoPrefix = 0x80;
+    constexpr std::uint32_t kDefButton = kButton | kGroup | 0x1;
+    ExpectControls(dialog, {
+                               {-1, "Static", "128", {11, 17, 20, 20}, kIcon},
+                               {-1, "Static", "kalvinty Version 1.0", {40, 10, 119, 8},
+                                kText | kNoPrefix},
+                               {-1, "Static", nullptr, {40, 30, 119, 8}, kText},
+                               {1, "Button", "OK", {178, 7, 50, 14}, kDefButton},
+                               {-1, "Static", nullptr, {40, 20, 119, 8}, kText},
+                           });
+}
+
+TEST_F(KalvintyScript, HasTheSystemMenuStringAndTheIcon) {
+    EXPECT_EQ(Script().strings, (std::map<int, std::string>{{101, "&About kalvinty..."}}));
+    EXPECT_EQ(Script().icons, (std::map<int, std::string>{{128, "kalvinty.ico"}}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(kResDir / Script().icons.at(128)));
+}
+
+TEST_F(KalvintyScript, HasTheVersionBlock) {
+    ASSERT_TRUE(Script().version);
+    const plat::rc::VersionInfo& v = *Script().version;
+    EXPECT_EQ(v.language.primary, 0x09);
+    EXPECT_EQ(v.language.sub, 1);
+    EXPECT_EQ(v.fileVersion, (std::array<std::uint16_t, 4>{1, 0, 0, 1}));
+    EXPECT_EQ(v.productVersion, (std::array<std::uint16_t, 4>{1, 0, 0, 1}));
+    EXPECT_EQ(v.fileFlagsMask, 0x3Fu);
+    EXPECT_EQ(v.fileFlags, 0x1u);  // debug
+    EXPECT_EQ(v.fileOs, 0x4u);     // 32-bit Windows
+    EXPECT_EQ(v.fileType, 0x1u);   // application
+    EXPECT_EQ(v.stringBlock, "040904b0");
+    EXPECT_EQ(v.translations, (std::vector<std::pair<int, int>>{{0x409, 1200}}));
+
+    std::map<std::string, std::string> strings = Script().versionStrings;
+    for (const char* chosen : {"CompanyName", "LegalCopyright"}) {
+        ASSERT_EQ(strings.count(chosen), 1u) << chosen;
+        EXPECT_FALSE(strings.at(chosen).empty()) << chosen;
+        strings.erase(chosen);
+    }
+    EXPECT_EQ(strings, (std::map<std::string, std::string>{
+                           {"Comments", "Program do liczenia kalvint\xC3\xB3w"},
+                           {"FileDescription", "kalvinty  Application"},
+                           {"FileVersion", "1, 0, 0, 1"},
+                           {"InternalName", "kalvinty"},
+                           {"OriginalFilename", "kalvinty.EXE"},
+                           {"PrivateBuild", ""},
+                           {"ProductName", "Kalvinty"},
+                           {"ProductVersion", "1, 0, 0, 1"},
+                           {"SpecialBuild", ""},
+                       }));
+}
+
+TEST_F(KalvintyScript, TakesItsIdsFromResourceH) {
+    const std::map<std::string, std::int64_t>& defines = Script().defines;
+    EXPECT_EQ(defines.at("IDD_KALVINTY_DIALOG"), 102);
+    EXPECT_EQ(defines.at("IDD_ABOUTBOX"), 100);
+    EXPECT_EQ(defines.at("IDS_ABOUTBOX"), 101);
+    EXPECT_EQ(defines.at("IDR_MAINFRAME"), 128);
+    EXPECT_EQ(defines.at("IDM_ABOUTBOX"), 0x10);
+}
+
+}  // namespace

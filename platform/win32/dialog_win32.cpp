@@ -1,0 +1,418 @@
+// Dialogs on the Win32 dialog manager. DialogBoxParamW builds the dialog from its template
+// and runs the modal loop; one dialog procedure turns the messages that dialogs handle into
+// the neutral messages of the map, and lets the dialog manager do the rest, as a dialog
+// procedure returning FALSE does.
+//
+// A control that is drawn on outside painting (the chart) gets a canvas: a bitmap of its
+// client size that every drawing context of the control paints into, and that the control
+// shows for WM_PAINT and WM_PRINTCLIENT in place of its own face. Without it, the next
+// repaint of the control would wipe out whatever was drawn on it.
+#include <map>
+#include <memory>
+
+#include "platform/app.h"
+#include "platform/dialog.h"
+#include "platform/win32/gdi_context_win32.h"
+#include "platform/win32/unicode_win32.h"
+#include "platform/win32/win32_testing.h"
+#include "platform/win32/windows_api.h"
+
+namespace plat {
+
+namespace {
+
+using win32::GdiContext;
+
+constexpr wchar_t kCanvasProperty[] = L"Kalvinty.Canvas";
+constexpr wchar_t kMessageCaption[] = L"Kalvinty";
+
+struct Canvas {
+    HWND control = nullptr;  // null once the control is gone
+    WNDPROC original = nullptr;
+    HBITMAP bitmap = nullptr;
+    SIZE size{};
+};
+
+void BlitCanvas(const Canvas& canvas, HDC target) {
+    const HDC memory = CreateCompatibleDC(target);
+    const HGDIOBJ previous = SelectObject(memory, canvas.bitmap);
+    BitBlt(target, 0, 0, canvas.size.cx, canvas.size.cy, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+}
+
+LRESULT CALLBACK CanvasProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto& canvas = *static_cast<Canvas*>(GetPropW(control, kCanvasProperty));
+    switch (message) {
+        case WM_ERASEBKGND:
+            // The bitmap covers the whole client area.
+            return 1;
+        case WM_PAINT:
+            if (wParam != 0) {
+                BlitCanvas(canvas, reinterpret_cast<HDC>(wParam));
+            } else {
+                PAINTSTRUCT paint;
+                const HDC dc = ::BeginPaint(control, &paint);
+                BlitCanvas(canvas, dc);
+                ::EndPaint(control, &paint);
+            }
+            return 0;
+        case WM_PRINTCLIENT:
+            BlitCanvas(canvas, reinterpret_cast<HDC>(wParam));
+            return 0;
+        case WM_NCDESTROY: {
+            const WNDPROC original = canvas.original;
+            SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+            RemovePropW(control, kCanvasProperty);
+            canvas.control = nullptr;
+            return CallWindowProcW(original, control, message, wParam, lParam);
+        }
+        default:
+            return CallWindowProcW(canvas.original, control, message, wParam, lParam);
+    }
+}
+
+// A memory DC over a control's canvas, with the dialog's font selected, as a fresh window
+// DC would have it; releasing it shows the result in the control at once.
+class CanvasDC {
+protected:
+    CanvasDC(Canvas& canvas, HFONT font) : canvas_(canvas) {
+        const HDC screen = GetDC(canvas.control);
+        memory_ = CreateCompatibleDC(screen);
+        ReleaseDC(canvas.control, screen);
+        previousBitmap_ = SelectObject(memory_, canvas.bitmap);
+        previousFont_ = font ? SelectObject(memory_, font) : nullptr;
+    }
+    ~CanvasDC() {
+        if (canvas_.control != nullptr) {
+            const HDC screen = GetDC(canvas_.control);
+            BitBlt(screen, 0, 0, canvas_.size.cx, canvas_.size.cy, memory_, 0, 0, SRCCOPY);
+            ReleaseDC(canvas_.control, screen);
+        }
+        if (previousFont_ != nullptr) {
+            SelectObject(memory_, previousFont_);
+        }
+        SelectObject(memory_, previousBitmap_);
+        DeleteDC(memory_);
+    }
+    CanvasDC(const CanvasDC&) = delete;
+    CanvasDC& operator=(const CanvasDC&) = delete;
+
+    HDC memory_ = nullptr;
+
+private:
+    Canvas& canvas_;
+    HGDIOBJ previousBitmap_ = nullptr;
+    HGDIOBJ previousFont_ = nullptr;
+};
+
+class CanvasContext final : private CanvasDC, public GdiContext<DrawContext> {
+public:
+    CanvasContext(Canvas& canvas, HFONT font)
+        : CanvasDC(canvas, font), GdiContext(memory_, win32::DashScale::Device) {}
+};
+
+class PaintDC {
+protected:
+    explicit PaintDC(HWND window) : window_(window), dc_(::BeginPaint(window, &paint_)) {}
+    ~PaintDC() { ::EndPaint(window_, &paint_); }
+    PaintDC(const PaintDC&) = delete;
+    PaintDC& operator=(const PaintDC&) = delete;
+
+    HDC dc() const { return dc_; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+    HDC dc_;
+};
+
+class PaintContext final : private PaintDC, public GdiContext<DrawContext> {
+public:
+    explicit PaintContext(HWND window)
+        : PaintDC(window), GdiContext(dc(), win32::DashScale::Device) {}
+};
+
+class SystemMenu final : public Menu {
+public:
+    explicit SystemMenu(HMENU menu) : menu_(menu) {}
+
+    HMENU handle() const { return menu_; }
+    void AppendSeparator() override { AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr); }
+    void AppendItem(unsigned id, std::string_view utf8Text) override {
+        AppendMenuW(menu_, MF_STRING, id, win32::Widen(utf8Text).c_str());
+    }
+
+private:
+    HMENU menu_;
+};
+
+Rect ToRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+}  // namespace
+
+struct DialogImpl {
+    DialogImpl() = default;
+    DialogImpl(const DialogImpl&) = delete;
+    DialogImpl& operator=(const DialogImpl&) = delete;
+    ~DialogImpl() { ReleaseCanvases(); }
+
+    static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static HWND WindowOf(const Dialog& dialog) { return dialog.impl_->window; }
+    // The window a dialog without a parent is modal over: the application's main window.
+    static HWND OwnerOf(const Dialog& dialog);
+
+    INT_PTR Handle(Dialog& dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    // Answers a message taken by the map: TRUE, with 0 as the message's result.
+    INT_PTR Handled() const;
+    Canvas* CanvasFor(int id);
+    void ReleaseCanvases();
+
+    HWND window = nullptr;
+    // Where the last system command came from, for its default handling.
+    LPARAM sysCommandPosition = 0;
+    std::unique_ptr<SystemMenu> systemMenu;
+    std::map<int, Canvas> canvases;
+};
+
+INT_PTR CALLBACK DialogImpl::Procedure(HWND window, UINT message, WPARAM wParam,
+                                       LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(window, DWLP_USER, lParam);
+    }
+    auto* dialog = reinterpret_cast<Dialog*>(GetWindowLongPtrW(window, DWLP_USER));
+    if (dialog == nullptr) {
+        return FALSE;
+    }
+    DialogImpl& impl = *dialog->impl_;
+    if (message == WM_INITDIALOG) {
+        impl.window = window;
+    }
+    return impl.Handle(*dialog, message, wParam, lParam);
+}
+
+INT_PTR DialogImpl::Handle(Dialog& dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    MessageResult result;
+    switch (message) {
+        case WM_INITDIALOG:
+            return dialog.OnInitDialog() ? TRUE : FALSE;
+        case WM_SYSCOMMAND:
+            sysCommandPosition = lParam;
+            if (!dialog.Dispatch({MessageKind::SysCommand, static_cast<unsigned>(wParam)},
+                                 result)) {
+                return FALSE;
+            }
+            return Handled();
+        case WM_PAINT:
+            if (!dialog.Dispatch({MessageKind::Paint, 0}, result)) {
+                return FALSE;
+            }
+            // A handler that painted nothing would otherwise get WM_PAINT again at once.
+            ValidateRect(window, nullptr);
+            return Handled();
+        case WM_QUERYDRAGICON:
+            if (!dialog.Dispatch({MessageKind::QueryDragIcon, 0}, result)) {
+                return FALSE;
+            }
+            return reinterpret_cast<INT_PTR>(result.icon.handle());
+        case WM_DESTROY:
+            dialog.Dispatch({MessageKind::Destroy, 0}, result);
+            // The dialog manager's own clean-up follows in any case.
+            return FALSE;
+        case WM_NCDESTROY:
+            ReleaseCanvases();
+            systemMenu.reset();
+            window = nullptr;
+            return FALSE;
+        case WM_COMMAND:
+            // A click, or a menu or accelerator command; the notifications of edits and the
+            // like are not commands.
+            if (HIWORD(wParam) != BN_CLICKED && lParam != 0) {
+                return FALSE;
+            }
+            if (!dialog.Dispatch({MessageKind::Command, LOWORD(wParam)}, result)) {
+                return FALSE;
+            }
+            return Handled();
+        default:
+            return FALSE;
+    }
+}
+
+INT_PTR DialogImpl::Handled() const {
+    if (window != nullptr) {
+        SetWindowLongPtrW(window, DWLP_MSGRESULT, 0);
+    }
+    return TRUE;
+}
+
+HWND DialogImpl::OwnerOf(const Dialog& dialog) {
+    if (dialog.parent_ != nullptr) {
+        return dialog.parent_->impl_->window;
+    }
+    const Application* app = Application::Instance();
+    const Dialog* main = app ? app->MainWindow() : nullptr;
+    return main != nullptr && main != &dialog ? main->impl_->window : nullptr;
+}
+
+Canvas* DialogImpl::CanvasFor(int id) {
+    const HWND control = GetDlgItem(window, id);
+    if (control == nullptr) {
+        return nullptr;
+    }
+    if (const auto found = canvases.find(id);
+        found != canvases.end() && found->second.control == control) {
+        return &found->second;
+    }
+
+    RECT client{};
+    ::GetClientRect(control, &client);
+    const HDC screen = GetDC(control);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    ::FillRect(memory, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    ReleaseDC(control, screen);
+
+    Canvas& canvas = canvases[id];
+    if (canvas.bitmap != nullptr) {
+        DeleteObject(canvas.bitmap);
+    }
+    canvas.control = control;
+    canvas.bitmap = bitmap;
+    canvas.size = {client.right, client.bottom};
+    canvas.original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC));
+    SetPropW(control, kCanvasProperty, &canvas);
+    SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CanvasProcedure));
+    InvalidateRect(control, nullptr, FALSE);
+    return &canvas;
+}
+
+void DialogImpl::ReleaseCanvases() {
+    for (auto& [id, canvas] : canvases) {
+        DeleteObject(canvas.bitmap);
+    }
+    canvases.clear();
+}
+
+Dialog::Dialog(int templateId, Dialog* parent)
+    : templateId_(templateId), parent_(parent), impl_(std::make_unique<DialogImpl>()) {}
+
+Dialog::~Dialog() = default;
+
+int Dialog::DoModal() {
+    const INT_PTR result =
+        DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId_),
+                        DialogImpl::OwnerOf(*this), &DialogImpl::Procedure,
+                        reinterpret_cast<LPARAM>(this));
+    return static_cast<int>(result);
+}
+
+void Dialog::EndDialog(int result) {
+    if (impl_->window != nullptr) {
+        ::EndDialog(impl_->window, result);
+    }
+}
+
+void Dialog::DefaultSysCommand(unsigned id) {
+    DefWindowProcW(impl_->window, WM_SYSCOMMAND, id, impl_->sysCommandPosition);
+}
+
+void Dialog::DefaultPaint() {
+    PAINTSTRUCT paint;
+    ::BeginPaint(impl_->window, &paint);
+    ::EndPaint(impl_->window, &paint);
+}
+
+// The dialog manager cleans up after the handler returns.
+void Dialog::DefaultDestroy() {}
+
+Menu* Dialog::GetSystemMenu() {
+    const HMENU menu = ::GetSystemMenu(impl_->window, FALSE);
+    if (menu == nullptr) {
+        return nullptr;
+    }
+    if (!impl_->systemMenu || impl_->systemMenu->handle() != menu) {
+        impl_->systemMenu = std::make_unique<SystemMenu>(menu);
+    }
+    return impl_->systemMenu.get();
+}
+
+void Dialog::SetIcon(const Icon& icon, bool big) {
+    SendMessageW(impl_->window, WM_SETICON, big ? ICON_BIG : ICON_SMALL,
+                 reinterpret_cast<LPARAM>(icon.handle()));
+}
+
+bool Dialog::IsIconic() const {
+    return impl_->window != nullptr && ::IsIconic(impl_->window);
+}
+
+Rect Dialog::GetClientRect() const {
+    RECT client{};
+    ::GetClientRect(impl_->window, &client);
+    return ToRect(client);
+}
+
+std::unique_ptr<DrawContext> Dialog::BeginPaint() {
+    return std::make_unique<PaintContext>(impl_->window);
+}
+
+void Dialog::SendIconEraseBackground(DrawContext& dc) {
+    SendMessageW(impl_->window, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(win32::HandleOf(dc)),
+                 0);
+}
+
+std::string Dialog::GetItemText(int id) const {
+    const HWND item = GetDlgItem(impl_->window, id);
+    if (item == nullptr) {
+        return {};
+    }
+    const int length = GetWindowTextLengthW(item);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const UINT copied = GetDlgItemTextW(impl_->window, id, text.data(), length + 1);
+    text.resize(copied);
+    return win32::Narrow(text);
+}
+
+void Dialog::SetItemText(int id, std::string_view utf8) {
+    SetDlgItemTextW(impl_->window, id, win32::Widen(utf8).c_str());
+}
+
+void Dialog::FocusItem(int id) {
+    const HWND item = GetDlgItem(impl_->window, id);
+    if (item == nullptr) {
+        return;
+    }
+    SetFocus(item);
+    if (SendMessageW(item, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+        SendMessageW(item, EM_SETSEL, 0, -1);
+    }
+}
+
+void Dialog::ShowMessage(std::string_view utf8) {
+    MessageBoxW(impl_->window, win32::Widen(utf8).c_str(), kMessageCaption,
+                MB_OK | MB_ICONEXCLAMATION);
+}
+
+Rect Dialog::ControlClientRect(int id) const {
+    RECT client{};
+    if (const HWND control = GetDlgItem(impl_->window, id)) {
+        ::GetClientRect(control, &client);
+    }
+    return ToRect(client);
+}
+
+std::unique_ptr<DrawContext> Dialog::ControlDC(int id) {
+    Canvas* canvas = impl_->CanvasFor(id);
+    if (canvas == nullptr) {
+        return nullptr;
+    }
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(impl_->window, WM_GETFONT, 0, 0));
+    return std::make_unique<CanvasContext>(*canvas, font);
+}
+
+HWND win32::DialogWindow(const Dialog& dialog) { return DialogImpl::WindowOf(dialog); }
+
+}  // namespace plat

@@ -1,0 +1,176 @@
+#include "platform/win32/gdi_context_win32.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/win32/unicode_win32.h"
+
+namespace plat::win32 {
+
+namespace {
+
+COLORREF ToColorRef(Color color) { return RGB(color.r, color.g, color.b); }
+
+// The screen's patterns of the cosmetic styles, dash and gap lengths in pixels.
+constexpr DWORD kDashPattern[] = {18, 6};
+constexpr DWORD kDotPattern[] = {3, 3};
+constexpr DWORD kDashDotPattern[] = {9, 6, 3, 6};
+
+std::span<const DWORD> ScreenPattern(PenStyle style) {
+    switch (style) {
+        case PenStyle::Solid:
+            return {};
+        case PenStyle::Dash:
+            return kDashPattern;
+        case PenStyle::Dot:
+            return kDotPattern;
+        case PenStyle::DashDot:
+            return kDashDotPattern;
+    }
+    return {};
+}
+
+// Polylines of the chart have 40 points; they are passed on without a heap allocation.
+constexpr std::size_t kInlinePoints = 64;
+
+}  // namespace
+
+HDC HandleOf(DrawContext& dc) {
+    const auto* native = dynamic_cast<const NativeDC*>(&dc);
+    return native ? native->Handle() : nullptr;
+}
+
+template <class Interface>
+GdiContext<Interface>::GdiContext(HDC dc, DashScale dashes)
+    : dc_(dc),
+      dashes_(dashes),
+      pens_{static_cast<HPEN>(GetCurrentObject(dc, OBJ_PEN))} {}
+
+template <class Interface>
+GdiContext<Interface>::~GdiContext() {
+    SelectObject(dc_, pens_[kDefaultPen]);
+    for (std::size_t i = 1; i < pens_.size(); ++i) {
+        if (pens_[i] != nullptr) {
+            DeleteObject(pens_[i]);
+        }
+    }
+}
+
+template <class Interface>
+void GdiContext<Interface>::FillRect(const Rect& rect, Color color) {
+    const RECT r{rect.left, rect.top, rect.right, rect.bottom};
+    const HBRUSH brush = CreateSolidBrush(ToColorRef(color));
+    ::FillRect(dc_, &r, brush);
+    DeleteObject(brush);
+}
+
+template <class Interface>
+void GdiContext<Interface>::MoveTo(std::int32_t x, std::int32_t y) {
+    MoveToEx(dc_, x, y, nullptr);
+}
+
+template <class Interface>
+void GdiContext<Interface>::LineTo(std::int32_t x, std::int32_t y) {
+    ::LineTo(dc_, x, y);
+}
+
+template <class Interface>
+void GdiContext<Interface>::Polyline(std::span<const Point> points) {
+    const auto draw = [this, points](POINT* buffer) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            buffer[i] = POINT{points[i].x, points[i].y};
+        }
+        ::Polyline(dc_, buffer, static_cast<int>(points.size()));
+    };
+    if (points.size() <= kInlinePoints) {
+        std::array<POINT, kInlinePoints> buffer;
+        draw(buffer.data());
+    } else {
+        std::vector<POINT> buffer(points.size());
+        draw(buffer.data());
+    }
+}
+
+template <class Interface>
+void GdiContext<Interface>::SetTextAlign(TextAlign align) {
+    ::SetTextAlign(dc_, static_cast<UINT>(align));
+}
+
+template <class Interface>
+void GdiContext<Interface>::SetTextColor(Color color) {
+    ::SetTextColor(dc_, ToColorRef(color));
+}
+
+template <class Interface>
+void GdiContext<Interface>::TextAt(std::int32_t x, std::int32_t y, std::string_view utf8) {
+    const std::wstring text = Widen(utf8);
+    TextOutW(dc_, x, y, text.data(), static_cast<int>(text.size()));
+}
+
+template <class Interface>
+HPEN GdiContext<Interface>::MakePen(PenStyle style, int width, COLORREF color) const {
+    const std::span<const DWORD> pattern = ScreenPattern(style);
+    if (dashes_ == DashScale::Device || pattern.empty()) {
+        return ::CreatePen(static_cast<int>(style), width, color);
+    }
+    const double dotsPerPixel = GetDeviceCaps(dc_, LOGPIXELSX) / 96.0;
+    std::array<DWORD, std::size(kDashDotPattern)> scaled{};
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        scaled[i] = static_cast<DWORD>(std::max(1.0, std::round(pattern[i] * dotsPerPixel)));
+    }
+    const LOGBRUSH brush{BS_SOLID, color, 0};
+    // A cosmetic pen is one dot wide whatever the width asked for; the chart asks for 1.
+    return ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &brush,
+                        static_cast<DWORD>(pattern.size()), scaled.data());
+}
+
+template <class Interface>
+PenId GdiContext<Interface>::CreatePen(PenStyle style, int width, Color color) {
+    const HPEN pen = MakePen(style, width, ToColorRef(color));
+    if (pen == nullptr) {
+        return kDefaultPen;
+    }
+    pens_.push_back(pen);
+    return static_cast<PenId>(pens_.size() - 1);
+}
+
+template <class Interface>
+bool GdiContext<Interface>::IsLive(PenId pen) const {
+    return pen >= 0 && static_cast<std::size_t>(pen) < pens_.size() &&
+           pens_[static_cast<std::size_t>(pen)] != nullptr;
+}
+
+template <class Interface>
+PenId GdiContext<Interface>::SelectPen(PenId pen) {
+    if (!IsLive(pen)) {
+        return selected_;
+    }
+    SelectObject(dc_, pens_[static_cast<std::size_t>(pen)]);
+    const PenId previous = selected_;
+    selected_ = pen;
+    return previous;
+}
+
+template <class Interface>
+void GdiContext<Interface>::DeletePen(PenId pen) {
+    // GDI does not delete a selected pen; such a pen goes with the context instead.
+    if (pen == kDefaultPen || pen == selected_ || !IsLive(pen)) {
+        return;
+    }
+    auto& slot = pens_[static_cast<std::size_t>(pen)];
+    DeleteObject(slot);
+    slot = nullptr;
+}
+
+template <class Interface>
+void GdiContext<Interface>::DrawIcon(std::int32_t x, std::int32_t y, const Icon& icon) {
+    if (!icon.IsNull()) {
+        ::DrawIcon(dc_, x, y, static_cast<HICON>(const_cast<void*>(icon.handle())));
+    }
+}
+
+template class GdiContext<DrawContext>;
+template class GdiContext<PrinterContext>;
+
+}  // namespace plat::win32

@@ -1,0 +1,78 @@
+// Drawing contexts on a GDI device context. GdiContext carries the drawing operations over
+// one HDC; the classes that obtain the HDC (a paint, a control's canvas, a printer) put
+// their holder before it among their bases, so that the pens are put away before the HDC
+// is released.
+#pragma once
+
+#include <vector>
+
+#include "platform/drawing.h"
+#include "platform/printing.h"
+#include "platform/win32/windows_api.h"
+
+namespace plat::win32 {
+
+// The HDC behind a drawing context of this backend, for the few calls that need it.
+class NativeDC {
+public:
+    virtual HDC Handle() const = 0;
+
+protected:
+    NativeDC() = default;
+    ~NativeDC() = default;
+    NativeDC(const NativeDC&) = default;
+    NativeDC& operator=(const NativeDC&) = default;
+};
+
+// Returns the HDC of a context of this backend, or null for any other context.
+HDC HandleOf(DrawContext& dc);
+
+// How pens get their dash patterns.
+enum class DashScale {
+    // The device's own patterns, in device pixels: right for the screen.
+    Device,
+    // The screen's patterns in points of 1/96 inch, converted to the device's dots, so that a
+    // dash printed at 600 dpi is as long as one on the screen rather than six times shorter.
+    Resolution,
+};
+
+template <class Interface>
+class GdiContext : public Interface, public NativeDC {
+public:
+    GdiContext(const GdiContext&) = delete;
+    GdiContext& operator=(const GdiContext&) = delete;
+
+    HDC Handle() const override { return dc_; }
+
+    void FillRect(const Rect& rect, Color color) override;
+    void MoveTo(std::int32_t x, std::int32_t y) override;
+    void LineTo(std::int32_t x, std::int32_t y) override;
+    void Polyline(std::span<const Point> points) override;
+    void SetTextAlign(TextAlign align) override;
+    void SetTextColor(Color color) override;
+    void TextAt(std::int32_t x, std::int32_t y, std::string_view utf8) override;
+    PenId CreatePen(PenStyle style, int width, Color color) override;
+    PenId SelectPen(PenId pen) override;
+    void DeletePen(PenId pen) override;
+    void DrawIcon(std::int32_t x, std::int32_t y, const Icon& icon) override;
+
+protected:
+    GdiContext(HDC dc, DashScale dashes);
+    // Selects the context's own pen back and deletes every pen still alive.
+    ~GdiContext() override;
+
+private:
+    bool IsLive(PenId pen) const;
+    HPEN MakePen(PenStyle style, int width, COLORREF color) const;
+
+    HDC dc_;
+    DashScale dashes_;
+    // Index = PenId; entry 0 is the pen selected when the context was obtained, not ours.
+    std::vector<HPEN> pens_;
+    PenId selected_ = kDefaultPen;
+};
+
+extern template class GdiContext<DrawContext>;
+extern template class GdiContext<PrinterContext>;
+
+}  // namespace plat::win32

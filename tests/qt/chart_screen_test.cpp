@@ -1,0 +1,71 @@
+// The screen chart as the user sees it: the chart control's pixels after "Licz kalvint".
+#include <gtest/gtest.h>
+
+#include "model/curves.h"
+#include "qt/dialog_driver.h"
+#include "res/resource.h"
+#include "ui/chart.h"
+#include "ui/kalvintyDlg.h"
+
+namespace kalvinty::test {
+namespace {
+
+// Returns whether the pixel or one of its eight neighbours has the colour.
+bool NearColour(const QImage& image, ChartPoint p, QRgb colour) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int x = p.x + dx;
+            const int y = p.y + dy;
+            if (image.valid(x, y) && image.pixel(x, y) == colour) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(ScreenChartPixels, ShowTheTargetLineAndTheCurvesWhereThePointsSay) {
+    ScratchDirectory scratch;
+    CKalvintyDlg dlg;
+    DialogDriver driver(dlg);
+    QImage chart;
+    driver.Run([&](DialogDriver& d) {
+        d.SetText(IDC_BIRTH_DAY, "7");
+        d.SetText(IDC_BIRTH_MONTH, "5");
+        d.SetText(IDC_BIRTH_YEAR, "1975");
+        d.SetText(IDC_HOUR, "14");
+        d.SetText(IDC_DAY, "5");
+        d.SetText(IDC_MONTH, "3");
+        d.SetText(IDC_YEAR, "2001");
+        d.Click(IDC_COMPUTE);
+        chart = d.ChartImage();
+        d.Click(IDCANCEL);
+    });
+    ASSERT_FALSE(chart.isNull());
+    const ChartFrame frame =
+        chart::ScreenFrame({0, 0, chart.width(), chart.height()});
+    CurveSet curves;
+    SampleCurves(9434, frame, ChartVariant::Screen, curves);
+
+    const int target = 10 * frame.W / kChartSamples;
+    int blackRows = 0;
+    for (int y = 0; y < frame.H; ++y) {
+        blackRows += chart.pixel(target, y) == qRgb(0, 0, 0) &&
+                     chart.pixel(target + 1, y) == qRgb(0, 0, 0);
+    }
+    EXPECT_EQ(blackRows, frame.H) << "the target day's line is two pixels wide, top to bottom";
+    EXPECT_EQ(chart.pixel(target + 3, 2), qRgb(255, 255, 255));
+
+    const QRgb colours[] = {qRgb(0, 0, 0), qRgb(0, 255, 0), qRgb(255, 0, 0)};
+    for (const CycleKind kind : kCycles) {
+        int near = 0;
+        for (const ChartPoint& p : curves[kind]) {
+            near += NearColour(chart, p, colours[static_cast<int>(kind)]);
+        }
+        // Dotted and dash-dot pens leave gaps, so not every point is inked.
+        EXPECT_GE(near, 20) << "cycle " << static_cast<int>(kind);
+    }
+}
+
+}  // namespace
+}  // namespace kalvinty::test

@@ -1,0 +1,65 @@
+// Drives a running dialog as a user would: types into fields, clicks buttons, presses keys,
+// and answers the modal boxes that open on the way, collecting what they said.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QImage>
+
+#include "platform/dialog.h"
+
+class QWidget;
+
+namespace kalvinty::test {
+
+// Makes a fresh empty directory the current one for the life of the fixture, so that the
+// birth-data file of one test never meets another's.
+class ScratchDirectory {
+public:
+    ScratchDirectory();
+    ~ScratchDirectory();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path path_;
+};
+
+class DialogDriver {
+public:
+    // Answers a modal window that opened during an action; null answers a message box
+    // with OK.
+    using ModalHandler = std::function<void(QWidget* modal)>;
+
+    explicit DialogDriver(plat::Dialog& dialog) : dialog_(dialog) {}
+
+    // Runs the dialog modally; script runs once it shows. Returns the dialog's end code.
+    int Run(const std::function<void(DialogDriver&)>& script);
+
+    void SetText(int id, std::string_view utf8);
+    std::string Text(int id) const;
+    int FocusedId() const;
+    QImage ChartImage() const;
+    QWidget* Widget() const;
+
+    void Click(int id, const ModalHandler& onModal = {});
+    void PressKey(int id, int qtKey, const ModalHandler& onModal = {});
+    // Chooses the item of the dialog's system menu that carries the command id.
+    void ChooseSystemMenuItem(unsigned commandId, const ModalHandler& onModal = {});
+    void CloseWindow(const ModalHandler& onModal = {});
+
+    // The texts of the message boxes answered since the last call.
+    std::vector<std::string> TakeMessages();
+
+private:
+    void WithModalHandler(const ModalHandler& onModal, const std::function<void()>& action);
+
+    plat::Dialog& dialog_;
+    std::vector<std::string> messages_;
+};
+
+}  // namespace kalvinty::test

@@ -1,0 +1,164 @@
+// "Wydrukuj" end to end, with a printer that writes a PDF file in place of the print dialog.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include <QImage>
+#include <QPrinter>
+
+#include "platform/qt/qt_testing.h"
+#include "qt/dialog_driver.h"
+#include "res/resource.h"
+#include "ui/kalvintyDlg.h"
+
+namespace kalvinty::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string RunCommand(const std::string& command) {
+    std::string out;
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) {
+        return out;
+    }
+    char buffer[4096];
+    while (const size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) {
+        out.append(buffer, n);
+    }
+    return out;
+}
+
+class Printout : public testing::Test {
+protected:
+    void SetUp() override {
+        pdf = scratch.path() / "chart.pdf";
+        plat::qt::SetPrinterFactoryForTests([this](QPrinter& printer) {
+            ++dialogsShown;
+            if (!accept) {
+                return false;
+            }
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(pdf.string()));
+            printer.setResolution(600);
+            return true;
+        });
+    }
+    void TearDown() override { plat::qt::SetPrinterFactoryForTests({}); }
+
+    static void FillAnna(DialogDriver& d) {
+        d.SetText(IDC_BIRTH_DAY, "7");
+        d.SetText(IDC_BIRTH_MONTH, "5");
+        d.SetText(IDC_BIRTH_YEAR, "1975");
+        d.SetText(IDC_HOUR, "14");
+        d.SetText(IDC_DAY, "5");
+        d.SetText(IDC_MONTH, "3");
+        d.SetText(IDC_YEAR, "2001");
+        d.SetText(IDC_NAME, "Anna");
+    }
+
+    ScratchDirectory scratch;
+    fs::path pdf;
+    bool accept = true;
+    int dialogsShown = 0;
+    CKalvintyDlg dlg;
+    DialogDriver driver{dlg};
+};
+
+TEST_F(Printout, PrintsOnePageWithHeaderLegendAndCurves) {
+    QImage chart;
+    driver.Run([&](DialogDriver& d) {
+        FillAnna(d);
+        // Printing before any compute also brings the chart onto the screen.
+        d.Click(IDC_PRINT);
+        EXPECT_EQ(d.TakeMessages(), std::vector<std::string>{});
+        EXPECT_EQ(d.Text(IDC_LIFE_DAYS), "9434");
+        chart = d.ChartImage();
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(dialogsShown, 1);
+    EXPECT_NE(RunCommand("pdfinfo '" + pdf.string() + "'").find("Pages:          1\n"),
+              std::string::npos);
+    const std::string text = RunCommand("pdftotext -layout '" + pdf.string() + "' -");
+    EXPECT_NE(text.find("05 Marzec 2001 Anna 9434"), std::string::npos) << text;
+    for (const char* legend : {"Fiz", "Ps", "Int"}) {
+        EXPECT_NE(text.find(legend), std::string::npos) << legend;
+    }
+
+    RunCommand("pdftoppm -png -r 100 -singlefile '" + pdf.string() + "' '" +
+               (scratch.path() / "page").string() + "'");
+    const QImage page(QString::fromStdString((scratch.path() / "page.png").string()));
+    ASSERT_FALSE(page.isNull());
+    int green = 0;
+    int red = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            green += c.green() > 160 && c.red() < 120 && c.blue() < 120;
+            red += c.red() > 160 && c.green() < 120 && c.blue() < 120;
+        }
+    }
+    EXPECT_GT(green, 100);
+    EXPECT_GT(red, 100);
+
+    // The screen chart is back, in screen coordinates.
+    ASSERT_FALSE(chart.isNull());
+    const int target = 10 * chart.width() / 40;
+    EXPECT_EQ(chart.pixel(target, 1), qRgb(0, 0, 0));
+    EXPECT_EQ(chart.pixel(target + 1, 1), qRgb(0, 0, 0));
+}
+
+TEST_F(Printout, CancelPrintsNothingAndTransfersNothing) {
+    accept = false;
+    driver.Run([](DialogDriver& d) {
+        FillAnna(d);
+        d.SetText(IDC_HOUR, "99");
+        d.Click(IDC_PRINT);
+        EXPECT_EQ(d.TakeMessages(), std::vector<std::string>{});
+        EXPECT_EQ(d.Text(IDC_HOUR), "99");
+        EXPECT_EQ(d.Text(IDC_NAME), "Anna");
+        EXPECT_EQ(d.Text(IDC_LIFE_DAYS), "0");
+        d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(dialogsShown, 1);
+    EXPECT_FALSE(fs::exists(pdf));
+}
+
+TEST_F(Printout, EachPrintAsksAfresh) {
+    driver.Run([](DialogDriver& d) {
+        FillAnna(d);
+        d.Click(IDC_PRINT);
+        d.Click(IDC_PRINT);
+        d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(dialogsShown, 2);
+}
+
+TEST_F(Printout, PrintsAnImpossibleDateNowhere) {
+    driver.Run([](DialogDriver& d) {
+        FillAnna(d);
+        d.SetText(IDC_DAY, "31");
+        d.SetText(IDC_MONTH, "4");
+        d.Click(IDC_PRINT);
+        EXPECT_EQ(d.TakeMessages(), std::vector<std::string>{"Nie ma takiej daty: 31.04.2001."});
+        EXPECT_EQ(d.Text(IDC_LIFE_DAYS), "");
+        d.Click(IDCANCEL);
+    });
+    EXPECT_FALSE(fs::exists(pdf));
+}
+
+TEST_F(Printout, PrintsTheNameAsText) {
+    driver.Run([](DialogDriver& d) {
+        FillAnna(d);
+        d.SetText(IDC_NAME, "%s%n%d Żółć");
+        d.Click(IDC_PRINT);
+        d.Click(IDCANCEL);
+    });
+    const std::string text = RunCommand("pdftotext '" + pdf.string() + "' -");
+    EXPECT_NE(text.find("05 Marzec 2001 %s%n%d Żółć 9434"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace kalvinty::test
