@@ -18,9 +18,12 @@ endif()
 
 set(KALVINTY_TEST_TIMEOUT 60 CACHE STRING "Seconds one test case may take")
 
-# kalvinty_add_test(name SOURCES ... LIBRARIES ... [ENVIRONMENT ...] [NO_MAIN])
+# kalvinty_add_test(name SOURCES ... LIBRARIES ... [ENVIRONMENT ...] [PROPERTIES ...]
+#                   [NO_MAIN])
+# PROPERTIES are further ctest properties of every test case, as name value pairs.
 function(kalvinty_add_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "NO_MAIN" "" "SOURCES;LIBRARIES;ENVIRONMENT")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "NO_MAIN" ""
+                          "SOURCES;LIBRARIES;ENVIRONMENT;PROPERTIES")
     add_executable(${name} ${arg_SOURCES})
     kalvinty_warnings(${name})
     if(arg_NO_MAIN)
@@ -31,5 +34,6 @@ function(kalvinty_add_test name)
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 120
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES TIMEOUT ${KALVINTY_TEST_TIMEOUT} ENVIRONMENT "${arg_ENVIRONMENT}")
+        PROPERTIES TIMEOUT ${KALVINTY_TEST_TIMEOUT} ENVIRONMENT "${arg_ENVIRONMENT}"
+                   ${arg_PROPERTIES})
 endfunction()

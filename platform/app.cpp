@@ -9,7 +9,9 @@ namespace {
 Application* theApplication = nullptr;
 }  // namespace
 
-Application::Application() { theApplication = this; }
+Application::Application() {
+    theApplication = this;
+}
 
 Application::~Application() {
     if (theApplication == this) {
@@ -17,8 +19,12 @@ Application::~Application() {
     }
 }
 
-Application* Application::Instance() { return theApplication; }
+Application* Application::Instance() {
+    return theApplication;
+}
 
-Icon Application::LoadAppIcon(int id) const { return LoadIconResource(id); }
+Icon Application::LoadAppIcon(int id) const {
+    return LoadIconResource(id);
+}
 
 }  // namespace plat

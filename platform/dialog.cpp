@@ -29,8 +29,7 @@ std::unique_ptr<DrawContext> StaticControl::GetDC() {
 
 const MessageMap& Dialog::BaseMessageMap() {
     static constexpr MessageEntry kEntries[] = {
-        {MessageKind::Command, kIdOk,
-         [](Dialog& d, const Message&, MessageResult&) { d.OnOK(); }},
+        {MessageKind::Command, kIdOk, [](Dialog& d, const Message&, MessageResult&) { d.OnOK(); }},
         {MessageKind::Command, kIdCancel,
          [](Dialog& d, const Message&, MessageResult&) { d.OnCancel(); }},
     };
@@ -39,7 +38,8 @@ const MessageMap& Dialog::BaseMessageMap() {
 }
 
 bool Dialog::Dispatch(const Message& message, MessageResult& result) {
-    for (const MessageMap* map = &GetMessageMap(); map != nullptr; map = map->base) {
+    for (const MessageMap* map = &GetMessageMap(); map != nullptr;
+         map = map->base ? &map->base() : nullptr) {
         for (const MessageEntry& entry : map->entries) {
             if (entry.kind == message.kind &&
                 (message.kind != MessageKind::Command || entry.id == message.id)) {
@@ -64,7 +64,9 @@ void Dialog::OnOK() {
     }
 }
 
-void Dialog::OnCancel() { EndDialog(kIdCancel); }
+void Dialog::OnCancel() {
+    EndDialog(kIdCancel);
+}
 
 bool Dialog::UpdateData(bool saveAndValidate) {
     DataExchange dx(*this, saveAndValidate);

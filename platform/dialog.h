@@ -70,17 +70,17 @@ protected:
     // Transfers between the members and the controls; false when a field failed.
     bool UpdateData(bool saveAndValidate = true);
 
-    void EndDialog(int result);                              // backend
-    void DefaultSysCommand(unsigned id);                     // backend
-    void DefaultPaint();                                     // backend
-    void DefaultDestroy();                                   // backend
-    Menu* GetSystemMenu();                                   // backend; may be null
-    void SetIcon(const Icon& icon, bool big);                // backend
-    bool IsIconic() const;                                   // backend
-    Rect GetClientRect() const;                              // backend
+    void EndDialog(int result);                // backend
+    void DefaultSysCommand(unsigned id);       // backend
+    void DefaultPaint();                       // backend
+    void DefaultDestroy();                     // backend
+    Menu* GetSystemMenu();                     // backend; may be null
+    void SetIcon(const Icon& icon, bool big);  // backend
+    bool IsIconic() const;                     // backend
+    Rect GetClientRect() const;                // backend
     // Paints the dialog itself; the minimised window's icon is drawn through it. Backend.
     std::unique_ptr<DrawContext> BeginPaint();
-    void SendIconEraseBackground(DrawContext& dc);           // backend
+    void SendIconEraseBackground(DrawContext& dc);  // backend
 
 public:
     // Control access, for the data exchange and for tests. Backend.
@@ -93,8 +93,8 @@ public:
 private:
     friend class StaticControl;
     friend struct DialogImpl;
-    Rect ControlClientRect(int id) const;                    // backend
-    std::unique_ptr<DrawContext> ControlDC(int id);          // backend
+    Rect ControlClientRect(int id) const;            // backend
+    std::unique_ptr<DrawContext> ControlDC(int id);  // backend
 
     int templateId_;
     Dialog* parent_;

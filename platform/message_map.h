@@ -7,7 +7,7 @@
 //             plat::msg::Paint<&CMyDlg::OnPaint>(),
 //             plat::msg::Command<&CMyDlg::OnCompute>(IDC_COMPUTE),
 //         };
-//         static constexpr plat::MessageMap kMap{&plat::Dialog::BaseMessageMap(), kEntries};
+//         static constexpr plat::MessageMap kMap{&plat::Dialog::BaseMessageMap, kEntries};
 //         return kMap;
 //     }
 #pragma once
@@ -38,7 +38,8 @@ struct MessageEntry {
 };
 
 struct MessageMap {
-    const MessageMap* base;
+    // The base class's map, reached through its accessor so that maps can be constants.
+    const MessageMap& (*base)();
     std::span<const MessageEntry> entries;
 };
 

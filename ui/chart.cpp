@@ -13,7 +13,9 @@ constexpr std::int32_t kScreenTargetLine[] = {1};
 constexpr std::int32_t kPageTargetLine[] = {1, -1};
 constexpr int kTargetColumn = kDaysBefore;
 
-std::int32_t Truncate(double value) { return static_cast<std::int32_t>(value); }
+std::int32_t Truncate(double value) {
+    return static_cast<std::int32_t>(value);
+}
 
 // Returns the grid column's x: integer k * W / 40 + L.
 std::int32_t ColumnX(const ChartFrame& f, int column) {
@@ -38,12 +40,19 @@ Style ScreenStyle(const ChartFrame& f) {
         .legendAlign = plat::TextAlign::LeftBottom,
         .legendAlignAt = LegendAlignAt::AfterFirstCurve,
         .curves = {{
-            {plat::PenStyle::Solid, plat::kBlack, "Fizyczny", {22, textY}, {0, lineY},
-             {20, lineY}},
-            {plat::PenStyle::DashDot, plat::kGreen, "Psychiczny", {half - 50, textY},
-             {half - 52, lineY}, {half - 72, lineY}},
-            {plat::PenStyle::Dot, plat::kRed, "Intelektualny", {f.W - 100, textY},
-             {f.W - 102, lineY}, {f.W - 122, lineY}},
+            {plat::PenStyle::Solid, plat::kBlack, "Fizyczny", {22, textY}, {0, lineY}, {20, lineY}},
+            {plat::PenStyle::DashDot,
+             plat::kGreen,
+             "Psychiczny",
+             {half - 50, textY},
+             {half - 52, lineY},
+             {half - 72, lineY}},
+            {plat::PenStyle::Dot,
+             plat::kRed,
+             "Intelektualny",
+             {f.W - 100, textY},
+             {f.W - 102, lineY},
+             {f.W - 122, lineY}},
         }},
     };
 }
@@ -139,8 +148,7 @@ void DrawCurves(plat::DrawContext& dc, const Style& style, const CurveSet& curve
         const plat::PenId pen = dc.CreatePen(s.pen, 1, s.color);
         const plat::PenId previous = dc.SelectPen(pen);
         dc.Polyline(curves[kind]);
-        if (style.legendAlignAt == LegendAlignAt::AfterFirstCurve &&
-            kind == CycleKind::Physical) {
+        if (style.legendAlignAt == LegendAlignAt::AfterFirstCurve && kind == CycleKind::Physical) {
             dc.SetTextAlign(style.legendAlign);
         }
         dc.SetTextColor(s.color);
@@ -162,8 +170,8 @@ void DrawScreenChart(plat::DrawContext& dc, const plat::Rect& client, double tar
     DrawCurves(dc, style, curves);
 }
 
-void DrawPage(plat::DrawContext& dc, PageUnits units, std::string_view header,
-              double targetSerial, const CurveSet& curves) {
+void DrawPage(plat::DrawContext& dc, PageUnits units, std::string_view header, double targetSerial,
+              const CurveSet& curves) {
     const Style style = PageStyle(units, PageFrame(units));
     DrawMidline(dc, style.frame);
     dc.SetTextAlign(plat::TextAlign::LeftTop);

@@ -76,7 +76,7 @@ void DrawScreenChart(plat::DrawContext& dc, const plat::Rect& client, double tar
                      const CurveSet& curves);
 
 // The printed page's content, between the start and the end of the page.
-void DrawPage(plat::DrawContext& dc, PageUnits units, std::string_view header,
-              double targetSerial, const CurveSet& curves);
+void DrawPage(plat::DrawContext& dc, PageUnits units, std::string_view header, double targetSerial,
+              const CurveSet& curves);
 
 }  // namespace kalvinty::chart

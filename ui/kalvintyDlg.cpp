@@ -42,7 +42,7 @@ const plat::MessageMap& CKalvintyDlg::GetMessageMap() const {
         plat::msg::Destroy<&CKalvintyDlg::OnDestroy>(),
         plat::msg::Command<&CKalvintyDlg::OnAbout>(IDC_ABOUT),
     };
-    static constexpr plat::MessageMap kMap{&plat::Dialog::BaseMessageMap(), kEntries};
+    static constexpr plat::MessageMap kMap{&plat::Dialog::BaseMessageMap, kEntries};
     return kMap;
 }
 
@@ -140,7 +140,9 @@ void CKalvintyDlg::PaintMinimized() {
     dc->DrawIcon(x, y, m_hIcon);
 }
 
-plat::Icon CKalvintyDlg::OnQueryDragIcon() { return m_hIcon; }
+plat::Icon CKalvintyDlg::OnQueryDragIcon() {
+    return m_hIcon;
+}
 
 bool CKalvintyDlg::RunLifeDayOperation() {
     // A field that fails has shown its message; the count goes on with the members as

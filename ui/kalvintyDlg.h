@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/curves.h"
+#include "model/page.h"
 #include "ui/StdAfx.h"
 
 class CKalvintyDlg : public plat::Dialog {

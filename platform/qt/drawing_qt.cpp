@@ -1,9 +1,12 @@
 #include "platform/qt/drawing_qt.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include <QFontMetrics>
 #include <QList>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
 #include <QRect>
@@ -50,6 +53,75 @@ QPen GdiPen(PenStyle style, int width, Color color, int dotsPerInch) {
     return pen;
 }
 
+// A pen's dash pattern as the pixels of a line step through it.
+class LineStyle {
+public:
+    explicit LineStyle(const QPen& pen) : pattern_(pen.dashPattern()) {
+        for (const qreal length : pattern_) {
+            period_ += length;
+        }
+    }
+
+    bool IsOn(int step) const {
+        if (period_ <= 0) {
+            return true;
+        }
+        qreal phase = std::fmod(static_cast<qreal>(step), period_);
+        for (qsizetype i = 0; i < pattern_.size(); ++i) {
+            if (phase < pattern_[i]) {
+                return i % 2 == 0;
+            }
+            phase -= pattern_[i];
+        }
+        return false;
+    }
+
+private:
+    QList<qreal> pattern_;
+    qreal period_ = 0;
+};
+
+// Sets the pixels of a one-pixel line as GDI does: one per step along the major axis from
+// `from` on, leaving out `to`. Qt's own aliased lines cover the lower end of the major
+// axis and leave out the higher one, whichever way the line runs, so a line drawn right
+// to left or bottom to top would lose its start and gain its end. `step` counts the pixels
+// through the dash pattern and goes on from one segment of a polyline to the next.
+void RasterLine(QPainter& painter, const QColor& color, const LineStyle& style, QPoint from,
+                QPoint to, int& step) {
+    const QPoint delta = to - from;
+    const bool xMajor = std::abs(delta.x()) >= std::abs(delta.y());
+    const int length = std::max(std::abs(delta.x()), std::abs(delta.y()));
+    const int majorSign = (xMajor ? delta.x() : delta.y()) < 0 ? -1 : 1;
+    const int minorDelta = xMajor ? delta.y() : delta.x();
+    const int minorSign = minorDelta < 0 ? -1 : 1;
+
+    // Consecutive pixels on one row (or column) are filled as one rectangle.
+    QRect run;
+    const auto flush = [&] {
+        if (!run.isNull()) {
+            painter.fillRect(run, color);
+            run = QRect();
+        }
+    };
+    for (int i = 0; i < length; ++i, ++step) {
+        if (!style.IsOn(step)) {
+            flush();
+            continue;
+        }
+        const int minor = minorSign * ((2 * i * std::abs(minorDelta) + length) / (2 * length));
+        const QPoint pixel = xMajor ? from + QPoint(majorSign * i, minor)
+                                    : from + QPoint(minor, majorSign * i);
+        const QRect dot(pixel, QSize(1, 1));
+        const bool sameRow = xMajor ? !run.isNull() && run.top() == pixel.y()
+                                    : !run.isNull() && run.left() == pixel.x();
+        if (!sameRow) {
+            flush();
+        }
+        run = run.isNull() ? dot : run.united(dot);
+    }
+    flush();
+}
+
 }  // namespace
 
 PainterContext::PainterContext(QPainter& painter, int dotsPerInch)
@@ -57,14 +129,21 @@ PainterContext::PainterContext(QPainter& painter, int dotsPerInch)
     pens_.emplace(kDefaultPen, GdiPen(PenStyle::Solid, 1, kBlack, dotsPerInch_));
 }
 
-bool PainterContext::PrepareLine() {
+PainterContext::LineMode PainterContext::PrepareLine() {
     if (!painter_.isActive()) {
-        return false;
+        return LineMode::None;
     }
+    const QPen& pen = pens_.at(selected_);
+    const QPaintEngine* engine = painter_.paintEngine();
+    if (pen.width() == 1 && engine != nullptr && engine->type() == QPaintEngine::Raster) {
+        return LineMode::Pixels;
+    }
+    // On paper and in vector files a line's end point is too small to matter; the
+    // device draws the line and its dashes itself.
     painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.setPen(pens_.at(selected_));
+    painter_.setPen(pen);
     painter_.setBrush(Qt::NoBrush);
-    return true;
+    return LineMode::Device;
 }
 
 void PainterContext::FillRect(const Rect& rect, Color color) {
@@ -78,21 +157,49 @@ void PainterContext::MoveTo(std::int32_t x, std::int32_t y) { position_ = QPoint
 
 void PainterContext::LineTo(std::int32_t x, std::int32_t y) {
     const QPoint to(x, y);
-    if (PrepareLine()) {
-        painter_.drawLine(position_, to);
+    switch (PrepareLine()) {
+        case LineMode::None:
+            break;
+        case LineMode::Pixels: {
+            const QPen& pen = pens_.at(selected_);
+            int step = 0;
+            RasterLine(painter_, pen.color(), LineStyle(pen), position_, to, step);
+            break;
+        }
+        case LineMode::Device:
+            painter_.drawLine(position_, to);
+            break;
     }
     position_ = to;
 }
 
 void PainterContext::Polyline(std::span<const Point> points) {
-    if (points.size() < 2 || !PrepareLine()) {
+    if (points.size() < 2) {
         return;
     }
-    QPolygon polygon(static_cast<int>(points.size()));
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        polygon.setPoint(static_cast<int>(i), points[i].x, points[i].y);
+    const auto toQPoint = [](const Point& p) { return QPoint(p.x, p.y); };
+    switch (PrepareLine()) {
+        case LineMode::None:
+            break;
+        case LineMode::Pixels: {
+            const QPen& pen = pens_.at(selected_);
+            const LineStyle style(pen);
+            int step = 0;
+            for (std::size_t i = 1; i < points.size(); ++i) {
+                RasterLine(painter_, pen.color(), style, toQPoint(points[i - 1]),
+                           toQPoint(points[i]), step);
+            }
+            break;
+        }
+        case LineMode::Device: {
+            QPolygon polygon(static_cast<int>(points.size()));
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                polygon[static_cast<int>(i)] = toQPoint(points[i]);
+            }
+            painter_.drawPolyline(polygon);
+            break;
+        }
     }
-    painter_.drawPolyline(polygon);
 }
 
 void PainterContext::SetTextAlign(TextAlign align) { align_ = align; }

@@ -2,8 +2,10 @@
 // paints, a printer page, or an image, SVG or PDF file written without a window.
 //
 // GDI's semantics are kept, since the chart's geometry is defined in its terms:
-// - no antialiasing, and a line leaves out its end point (a flat-capped pen one device
-//   pixel wide rasterises exactly so, in lines and polylines alike);
+// - no antialiasing, and a line leaves out its end point: on a raster device a one-pixel
+//   line is set pixel by pixel from its start, as GDI steps along it, dashes included;
+//   on paper and in vector files, where an end point is too small to see, the device
+//   draws it;
 // - rectangles cover [left, right) x [top, bottom);
 // - text is placed by its cell, its advance width by the font's height, which is first
 //   filled with the background (opaque white, GDI's default), whatever the alignment;
@@ -53,8 +55,10 @@ protected:
     QPainter& painter() { return painter_; }
 
 private:
-    // Readies the painter for a line; false when it cannot draw.
-    bool PrepareLine();
+    // How a line is drawn: not at all (the painter is not active), pixel by pixel on a
+    // raster device, or by the device itself.
+    enum class LineMode { None, Pixels, Device };
+    LineMode PrepareLine();
 
     QPainter& painter_;
     int dotsPerInch_;

@@ -23,16 +23,23 @@ namespace {
 constexpr std::string_view kScriptName = "kalvinty.rc";
 
 // The script names its files relative to itself; they are embedded by their base names.
-std::optional<std::string> ReadEmbedded(std::string_view name) {
+std::optional<std::string_view> Embedded(std::string_view name) {
     if (const std::size_t slash = name.find_last_of("/\\"); slash != std::string_view::npos) {
         name.remove_prefix(slash + 1);
     }
     return kalvinty::res::EmbeddedFile(name);
 }
 
+std::optional<std::string> ReadInclude(std::string_view name) {
+    if (const std::optional<std::string_view> text = Embedded(name)) {
+        return std::string(*text);
+    }
+    return std::nullopt;
+}
+
 // Every image of an .ico file, one size each; Qt's ico plugin reads them.
-QIcon DecodeIcon(const std::string& data) {
-    QByteArray bytes(data.data(), static_cast<qsizetype>(data.size()));
+QIcon DecodeIcon(std::string_view data) {
+    QByteArray bytes = QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size()));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "ico");
@@ -59,11 +66,11 @@ void ReleaseIcons() { Icons().clear(); }
 
 const rc::Script& qt::ResourceScript() {
     static const rc::Script script = [] {
-        const std::optional<std::string> text = ReadEmbedded(kScriptName);
+        const std::optional<std::string_view> text = Embedded(kScriptName);
         if (!text) {
             throw rc::ParseError(std::string(kScriptName), 0, "not embedded in the program");
         }
-        return rc::ParseScript(*text, kScriptName, ReadEmbedded);
+        return rc::ParseScript(*text, kScriptName, ReadInclude);
     }();
     return script;
 }
@@ -84,7 +91,7 @@ Icon LoadIconResource(int id) {
     if (file == files.end()) {
         return {};
     }
-    const std::optional<std::string> data = ReadEmbedded(file->second);
+    const std::optional<std::string_view> data = Embedded(file->second);
     if (!data) {
         return {};
     }

@@ -373,9 +373,15 @@ std::int64_t Flags(Cursor& in, const Defines& defines, std::int64_t start) {
 bool IsNameStart(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsNameChar(char c) {
+    return IsNameStart(c) || IsDigit(c);
+}
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
 
 int HexValue(char c) {
     if (IsDigit(c)) {
@@ -472,6 +478,7 @@ private:
             } else if (IsBlank(c)) {
                 ++pos;
             } else if (SkipComment(text, pos, line, file)) {
+                continue;  // a comment is blank space, so a directive may follow it
             } else if (c == '#' && lineStart) {
                 const std::size_t end = std::min(text.find('\n', pos), text.size());
                 Directive(text.substr(pos + 1, end - pos - 1), file, line, depth);
@@ -561,7 +568,8 @@ private:
         if (pos == start) {
             Fail(file, line, "malformed number");
         }
-        while (pos < text.size() && std::string_view("lLuU").find(text[pos]) != std::string_view::npos) {
+        while (pos < text.size() &&
+               std::string_view("lLuU").find(text[pos]) != std::string_view::npos) {
             ++pos;
         }
         if (pos < text.size() && IsNameChar(text[pos])) {
@@ -635,8 +643,8 @@ private:
             }
         } else if (c >= '0' && c <= '7') {
             value = c - '0';
-            for (int digits = 1; digits < 3 && pos < text.size() && text[pos] >= '0' &&
-                                 text[pos] <= '7';
+            for (int digits = 1;
+                 digits < 3 && pos < text.size() && text[pos] >= '0' && text[pos] <= '7';
                  ++digits) {
                 value = value * 8 + (text[pos++] - '0');
             }
@@ -853,7 +861,7 @@ private:
         } else if (type.kind == TokenKind::Name && type.text == "VERSIONINFO") {
             Version(first);
         } else {
-            in_.Fail(type, "expected a resource type before " + Cursor::Describe(type));
+            in_.Fail(type, "unsupported resource type " + Cursor::Describe(type));
         }
     }
 
@@ -1081,8 +1089,8 @@ private:
 
     void ExpectName(std::string_view name) {
         if (!in_.AtName(name)) {
-            in_.Fail(in_.Peek(), "expected " + std::string(name) + " before " +
-                                     Cursor::Describe(in_.Peek()));
+            in_.Fail(in_.Peek(),
+                     "expected " + std::string(name) + " before " + Cursor::Describe(in_.Peek()));
         }
         in_.Next();
     }

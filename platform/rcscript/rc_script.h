@@ -31,9 +31,9 @@ struct Language {
 
 struct Control {
     int id = -1;
-    std::string windowClass;  // "Button", "Edit", "Static"
-    std::string text;         // UTF-8; for an icon control, the icon's name or id
-    int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+    std::string windowClass;           // "Button", "Edit", "Static"
+    std::string text;                  // UTF-8; for an icon control, the icon's name or id
+    int x = 0, y = 0, cx = 0, cy = 0;  // dialog units; an ICON statement's size is 0, 0
     std::uint32_t style = 0;
     std::uint32_t exStyle = 0;
 };
@@ -71,11 +71,11 @@ struct VersionInfo {
 
 struct Script {
     std::map<int, DialogTemplate> dialogs;
-    std::map<int, std::string> strings;     // string table, UTF-8
-    std::map<int, std::string> icons;       // icon id -> file name as written
+    std::map<int, std::string> strings;                 // string table, UTF-8
+    std::map<int, std::string> icons;                   // icon id -> file name as written
     std::map<std::string, std::string> versionStrings;  // VERSIONINFO string block
     std::optional<VersionInfo> version;
-    std::map<std::string, std::int64_t> defines;        // from #define in included headers
+    std::map<std::string, std::int64_t> defines;  // every #define, the script's and its includes'
 };
 
 // Reads a file named by #include "..." (relative to the script); nothing when it is absent.

@@ -21,9 +21,13 @@ void RecordingDC::FillRect(const Rect& r, Color color) {
                      ColorText(color));
 }
 
-void RecordingDC::MoveTo(std::int32_t x, std::int32_t y) { calls_.push_back("MoveTo " + XY(x, y)); }
+void RecordingDC::MoveTo(std::int32_t x, std::int32_t y) {
+    calls_.push_back("MoveTo " + XY(x, y));
+}
 
-void RecordingDC::LineTo(std::int32_t x, std::int32_t y) { calls_.push_back("LineTo " + XY(x, y)); }
+void RecordingDC::LineTo(std::int32_t x, std::int32_t y) {
+    calls_.push_back("LineTo " + XY(x, y));
+}
 
 void RecordingDC::Polyline(std::span<const Point> points) {
     std::string call = "Polyline " + std::to_string(points.size());
@@ -37,7 +41,9 @@ void RecordingDC::SetTextAlign(TextAlign align) {
     calls_.push_back("SetTextAlign " + std::to_string(static_cast<unsigned>(align)));
 }
 
-void RecordingDC::SetTextColor(Color color) { calls_.push_back("SetTextColor " + ColorText(color)); }
+void RecordingDC::SetTextColor(Color color) {
+    calls_.push_back("SetTextColor " + ColorText(color));
+}
 
 void RecordingDC::TextAt(std::int32_t x, std::int32_t y, std::string_view utf8) {
     calls_.push_back("TextAt " + XY(x, y) + " " + std::string(utf8));
@@ -58,7 +64,9 @@ PenId RecordingDC::SelectPen(PenId pen) {
     return previous;
 }
 
-void RecordingDC::DeletePen(PenId pen) { calls_.push_back("DeletePen " + std::to_string(pen)); }
+void RecordingDC::DeletePen(PenId pen) {
+    calls_.push_back("DeletePen " + std::to_string(pen));
+}
 
 void RecordingDC::DrawIcon(std::int32_t x, std::int32_t y, const Icon&) {
     calls_.push_back("DrawIcon " + XY(x, y));
@@ -68,8 +76,14 @@ void RecordingDC::BeginDocument(std::string_view name) {
     calls_.push_back("BeginDocument " + std::string(name));
 }
 
-void RecordingDC::BeginPage() { calls_.push_back("BeginPage"); }
-void RecordingDC::EndPage() { calls_.push_back("EndPage"); }
-void RecordingDC::EndDocument() { calls_.push_back("EndDocument"); }
+void RecordingDC::BeginPage() {
+    calls_.push_back("BeginPage");
+}
+void RecordingDC::EndPage() {
+    calls_.push_back("EndPage");
+}
+void RecordingDC::EndDocument() {
+    calls_.push_back("EndDocument");
+}
 
 }  // namespace plat

@@ -21,15 +21,14 @@ TEST_P(FieldInteger, FollowsTheFieldRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FieldInteger,
-    testing::Values(Case{"0", 0}, Case{"31", 31}, Case{"-4", -4}, Case{"+5", 5},
-                    Case{" 7 ", 7}, Case{"\t12\t", 12}, Case{"007", 7},
-                    Case{"2147483647", 2147483647}, Case{"-2147483648", INT32_MIN},
-                    Case{"", std::nullopt}, Case{"   ", std::nullopt}, Case{"+", std::nullopt},
-                    Case{"-", std::nullopt}, Case{"+-1", std::nullopt}, Case{"--1", std::nullopt},
-                    Case{"12a", std::nullopt}, Case{"1e3", std::nullopt},
-                    Case{"1 2", std::nullopt}, Case{"0x10", std::nullopt},
-                    Case{"2147483648", std::nullopt}, Case{"-2147483649", std::nullopt},
-                    Case{"99999999999999999999", std::nullopt},
+    testing::Values(Case{"0", 0}, Case{"31", 31}, Case{"-4", -4}, Case{"+5", 5}, Case{" 7 ", 7},
+                    Case{"\t12\t", 12}, Case{"007", 7}, Case{"2147483647", 2147483647},
+                    Case{"-2147483648", INT32_MIN}, Case{"", std::nullopt},
+                    Case{"   ", std::nullopt}, Case{"+", std::nullopt}, Case{"-", std::nullopt},
+                    Case{"+-1", std::nullopt}, Case{"--1", std::nullopt}, Case{"12a", std::nullopt},
+                    Case{"1e3", std::nullopt}, Case{"1 2", std::nullopt},
+                    Case{"0x10", std::nullopt}, Case{"2147483648", std::nullopt},
+                    Case{"-2147483649", std::nullopt}, Case{"99999999999999999999", std::nullopt},
                     Case{std::string(10000, '9'), std::nullopt}, Case{"12\n", std::nullopt},
                     Case{"1\r\n2", std::nullopt}, Case{"１２", std::nullopt}));
 

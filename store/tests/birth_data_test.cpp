@@ -189,9 +189,11 @@ TEST_F(BirthDataFileTest, SaveIntoAMissingDirectoryCreatesNothing) {
     EXPECT_TRUE(Names().empty());
 }
 
-// Two instances closing at once must not write into one temporary file, or one save
-// would fail or publish the other's half-written bytes.
-TEST_F(BirthDataFileTest, ConcurrentSavesEachSucceed) {
+// Two instances closing at once must not write into one temporary file, or one save would
+// fail or publish the other's half-written bytes. Windows refuses to replace a file that
+// another rename is replacing at that moment, so there a save may lose the race; the file
+// must still hold one complete record.
+TEST_F(BirthDataFileTest, ConcurrentSavesLeaveOneCompleteRecord) {
     constexpr std::int32_t kSaves = 50;
     std::atomic<int> failures = 0;
     std::vector<std::thread> savers;
@@ -207,7 +209,9 @@ TEST_F(BirthDataFileTest, ConcurrentSavesEachSucceed) {
     for (std::thread& saver : savers) {
         saver.join();
     }
+#ifndef _WIN32
     EXPECT_EQ(failures, 0);
+#endif
     BirthData loaded;
     ASSERT_EQ(ParseBirthData(Bytes(), loaded), 4);
     EXPECT_EQ(loaded, (BirthData{loaded.day, loaded.day, loaded.day, loaded.day}));

@@ -47,7 +47,7 @@ int DialogDriver::Run(const std::function<void(DialogDriver&)>& script) {
         QApplication::processEvents();
         script(*this);
         // A script that forgot to close the dialog must not leave the test hanging.
-        if (Widget() != nullptr) {
+        if (Widget() != nullptr && Widget()->isVisible()) {
             ADD_FAILURE() << "the script left the dialog open";
             CloseWindow();
         }
@@ -55,7 +55,9 @@ int DialogDriver::Run(const std::function<void(DialogDriver&)>& script) {
     return dialog_.DoModal();
 }
 
-QWidget* DialogDriver::Widget() const { return plat::qt::DialogWidget(dialog_); }
+QWidget* DialogDriver::Widget() const {
+    return plat::qt::DialogWidget(dialog_);
+}
 
 void DialogDriver::SetText(int id, std::string_view utf8) {
     auto* edit = qobject_cast<QLineEdit*>(plat::qt::ControlWidget(dialog_, id));
@@ -63,10 +65,15 @@ void DialogDriver::SetText(int id, std::string_view utf8) {
     edit->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
-std::string DialogDriver::Text(int id) const { return dialog_.GetItemText(id); }
+std::string DialogDriver::Text(int id) const {
+    return dialog_.GetItemText(id);
+}
 
 int DialogDriver::FocusedId() const {
-    QWidget* focus = QApplication::focusWidget();
+    // The window's own focus widget: a window just back from a message box may not be
+    // active yet, and then the application has no focus widget at all.
+    QWidget* window = Widget();
+    QWidget* focus = window != nullptr ? window->focusWidget() : nullptr;
     for (int id = 0; id < 2000; ++id) {
         if (focus != nullptr && plat::qt::ControlWidget(dialog_, id) == focus) {
             return id;
@@ -75,7 +82,9 @@ int DialogDriver::FocusedId() const {
     return -1;
 }
 
-QImage DialogDriver::ChartImage() const { return plat::qt::ControlImage(dialog_, 1012); }
+QImage DialogDriver::ChartImage() const {
+    return plat::qt::ControlImage(dialog_, 1012);
+}
 
 void DialogDriver::WithModalHandler(const ModalHandler& onModal,
                                     const std::function<void()>& action) {

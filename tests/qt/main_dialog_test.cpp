@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -32,6 +33,10 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 
 struct Form {
     std::string birthDay, birthMonth, birthYear, hour, day, month, year, name;
+    friend void PrintTo(const Form& f, std::ostream* os) {
+        *os << f.birthDay << "." << f.birthMonth << "." << f.birthYear << " h" << f.hour << " to "
+            << f.day << "." << f.month << "." << f.year;
+    }
 };
 
 void Fill(DialogDriver& d, const Form& f) {
@@ -78,9 +83,9 @@ TEST_F(MainDialog, FirstStartShowsZerosTodayAndNoChart) {
         EXPECT_EQ(d.Text(IDC_NAME), "");
         EXPECT_EQ(d.FocusedId(), IDC_BIRTH_DAY);
         EXPECT_TRUE(AllWhite(d.ChartImage()));
-        d.Click(IDCANCEL);
+        d.Click(plat::kIdCancel);
     });
-    EXPECT_EQ(code, IDCANCEL);
+    EXPECT_EQ(code, plat::kIdCancel);
     EXPECT_EQ(ReadFile(scratch.path() / "kalvint.txt"), "0\n0\n0\n0");
 }
 
@@ -91,13 +96,14 @@ TEST_F(MainDialog, ShowsTheStoredBirthData) {
         EXPECT_EQ(d.Text(IDC_BIRTH_MONTH), "3");
         EXPECT_EQ(d.Text(IDC_BIRTH_YEAR), "1980");
         EXPECT_EQ(d.Text(IDC_HOUR), "0");
-        d.Click(IDCANCEL);
+        d.Click(plat::kIdCancel);
     });
 }
 
 struct CountCase {
     Form form;
     std::string count;
+    friend void PrintTo(const CountCase& c, std::ostream* os) { PrintTo(c.form, os); }
 };
 
 class LifeDayCount : public MainDialog, public testing::WithParamInterface<CountCase> {};
@@ -108,7 +114,7 @@ TEST_P(LifeDayCount, ShowsTheCountWithoutAMessage) {
         d.Click(IDC_COMPUTE);
         EXPECT_EQ(d.TakeMessages(), std::vector<std::string>{});
         EXPECT_EQ(d.Text(IDC_LIFE_DAYS), GetParam().count);
-        d.Click(IDCANCEL);
+        d.Click(plat::kIdCancel);
     });
 }
 
@@ -136,7 +142,7 @@ TEST_F(MainDialog, HourOutOfRangeWarnsButStillCounts) {
         // The transfer stopped at the hour, so the name never reached its member.
         EXPECT_EQ(d.Text(IDC_NAME), "");
         EXPECT_FALSE(AllWhite(d.ChartImage()));
-        d.Click(IDCANCEL);
+        d.Click(plat::kIdCancel);
     });
 }
 
@@ -152,7 +158,7 @@ TEST_F(MainDialog, TextThatIsNoIntegerShowsTheOldValueAgain) {
         EXPECT_EQ(d.Text(IDC_BIRTH_YEAR), "1975");
         EXPECT_EQ(d.Text(IDC_YEAR), "2001");
         EXPECT_EQ(d.Text(IDC_LIFE_DAYS), "9434");
-        d.Click(IDCANCEL);
+        d.Click(plat::kIdCancel);
     });
 }
 
@@ -160,6 +166,7 @@ struct ImpossibleCase {
     Form form;
     std::string message;
     int focus;
+    friend void PrintTo(const ImpossibleCase& c, std::ostream* os) { PrintTo(c.form, os); }
 };
 
 class ImpossibleDate : public MainDialog, public testing::WithParamInterface<ImpossibleCase> {};
@@ -180,31 +187,35 @@ TEST_P(ImpossibleDate, NamesTheDateAndShowsNoCountOrChart) {
         d.Click(IDC_COMPUTE);
         EXPECT_EQ(d.Text(IDC_LIFE_DAYS), "9434");
         EXPECT_FALSE(AllWhite(d.ChartImage()));
-        d.Click(IDCANCEL);
+        d.Click(plat::kIdCancel);
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImpossibleDate,
-    testing::Values(
-        ImpossibleCase{{"31", "2", "2001", "0", "5", "3", "2001", ""},
-                       "Nie ma takiej daty: 31.02.2001.", IDC_BIRTH_DAY},
-        ImpossibleCase{{"29", "2", "1900", "0", "5", "3", "2001", ""},
-                       "Nie ma takiej daty: 29.02.1900.", IDC_BIRTH_DAY},
-        ImpossibleCase{{"7", "5", "1975", "0", "31", "4", "2001", ""},
-                       "Nie ma takiej daty: 31.04.2001.", IDC_DAY},
-        ImpossibleCase{{"7", "5", "99", "0", "5", "3", "2001", ""},
-                       "Nie ma takiej daty: 07.05.99.", IDC_BIRTH_DAY},
-        ImpossibleCase{{"7", "5", "1975", "0", "5", "3", "10000", ""},
-                       "Nie ma takiej daty: 05.03.10000.", IDC_DAY}));
+    testing::Values(ImpossibleCase{{"31", "2", "2001", "0", "5", "3", "2001", ""},
+                                   "Nie ma takiej daty: 31.02.2001.",
+                                   IDC_BIRTH_DAY},
+                    ImpossibleCase{{"29", "2", "1900", "0", "5", "3", "2001", ""},
+                                   "Nie ma takiej daty: 29.02.1900.",
+                                   IDC_BIRTH_DAY},
+                    ImpossibleCase{{"7", "5", "1975", "0", "31", "4", "2001", ""},
+                                   "Nie ma takiej daty: 31.04.2001.",
+                                   IDC_DAY},
+                    ImpossibleCase{{"7", "5", "99", "0", "5", "3", "2001", ""},
+                                   "Nie ma takiej daty: 07.05.99.",
+                                   IDC_BIRTH_DAY},
+                    ImpossibleCase{{"7", "5", "1975", "0", "5", "3", "10000", ""},
+                                   "Nie ma takiej daty: 05.03.10000.",
+                                   IDC_DAY}));
 
 TEST_F(MainDialog, KoniecSavesTheBirthDataHeldNotTheTyped) {
     WriteFile(scratch.path() / "kalvint.txt", "7\n5\n1975\n14");
     const int code = driver.Run([](DialogDriver& d) {
         Fill(d, {"1", "1", "2000", "3", "5", "3", "2001", ""});
-        d.Click(IDCANCEL);
+        d.Click(plat::kIdCancel);
     });
-    EXPECT_EQ(code, IDCANCEL);
+    EXPECT_EQ(code, plat::kIdCancel);
     EXPECT_EQ(ReadFile(scratch.path() / "kalvint.txt"), "7\n5\n1975\n14");
 }
 
@@ -214,7 +225,7 @@ TEST_F(MainDialog, EnterWithValidFieldsClosesAndSavesTheTyped) {
         Fill(d, {"1", "1", "2000", "3", "5", "3", "2001", "Anna"});
         d.PressKey(IDC_NAME, Qt::Key_Return);
     });
-    EXPECT_EQ(code, IDOK);
+    EXPECT_EQ(code, plat::kIdOk);
     EXPECT_EQ(ReadFile(scratch.path() / "kalvint.txt"), "1\n1\n2000\n3");
 }
 
@@ -226,7 +237,7 @@ TEST_F(MainDialog, EnterWithAnInvalidFieldKeepsTheDialogOpen) {
         EXPECT_EQ(d.TakeMessages(), std::vector<std::string>{"Wpisz liczbę całkowitą."});
         EXPECT_NE(d.Widget(), nullptr);
         EXPECT_EQ(d.FocusedId(), IDC_BIRTH_MONTH);
-        d.Click(IDCANCEL);
+        d.Click(plat::kIdCancel);
     });
     // Only the day reached its member before the failure, and Koniec saved the members.
     EXPECT_EQ(ReadFile(scratch.path() / "kalvint.txt"), "1\n5\n1975\n14");
@@ -240,15 +251,32 @@ TEST_F(MainDialog, ClosingTheWindowDoesNotOpenTheAboutBox) {
             modal->close();
         });
     });
-    EXPECT_EQ(code, IDCANCEL);
+    EXPECT_EQ(code, plat::kIdCancel);
     EXPECT_FALSE(sawModal);
 }
 
 enum class Opener { Button, SystemMenu };
 enum class Closer { Ok, Escape, CloseButton };
 
-class AboutBox : public MainDialog, public testing::WithParamInterface<std::tuple<Opener, Closer>> {
-};
+void PrintTo(Opener o, std::ostream* os) {
+    *os << (o == Opener::Button ? "button" : "menu");
+}
+void PrintTo(Closer c, std::ostream* os) {
+    switch (c) {
+        case Closer::Ok:
+            *os << "OK";
+            break;
+        case Closer::Escape:
+            *os << "Escape";
+            break;
+        case Closer::CloseButton:
+            *os << "close button";
+            break;
+    }
+}
+
+class AboutBox : public MainDialog,
+                 public testing::WithParamInterface<std::tuple<Opener, Closer>> {};
 
 TEST_P(AboutBox, OpensAndCloses) {
     const auto [opener, closer] = GetParam();
@@ -289,7 +317,7 @@ TEST_P(AboutBox, OpensAndCloses) {
         }
         EXPECT_TRUE(closedIt);
         EXPECT_NE(d.Widget(), nullptr);
-        d.Click(IDCANCEL);
+        d.Click(plat::kIdCancel);
     });
     EXPECT_EQ(caption, "About kalvinty");
 }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <regex>
 
 #include <QImage>
 #include <QPrinter>
@@ -75,19 +76,19 @@ TEST_F(Printout, PrintsOnePageWithHeaderLegendAndCurves) {
         EXPECT_EQ(d.TakeMessages(), std::vector<std::string>{});
         EXPECT_EQ(d.Text(IDC_LIFE_DAYS), "9434");
         chart = d.ChartImage();
-        d.Click(IDCANCEL);
+        d.Click(plat::kIdCancel);
     });
     ASSERT_TRUE(fs::exists(pdf));
     EXPECT_EQ(dialogsShown, 1);
-    EXPECT_NE(RunCommand("pdfinfo '" + pdf.string() + "'").find("Pages:          1\n"),
-              std::string::npos);
+    const std::string info = RunCommand("pdfinfo '" + pdf.string() + "'");
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
     const std::string text = RunCommand("pdftotext -layout '" + pdf.string() + "' -");
     EXPECT_NE(text.find("05 Marzec 2001 Anna 9434"), std::string::npos) << text;
     for (const char* legend : {"Fiz", "Ps", "Int"}) {
         EXPECT_NE(text.find(legend), std::string::npos) << legend;
     }
 
-    RunCommand("pdftoppm -png -r 100 -singlefile '" + pdf.string() + "' '" +
+    RunCommand("pdftoppm -png -r 200 -singlefile '" + pdf.string() + "' '" +
                (scratch.path() / "page").string() + "'");
     const QImage page(QString::fromStdString((scratch.path() / "page.png").string()));
     ASSERT_FALSE(page.isNull());
@@ -96,8 +97,9 @@ TEST_F(Printout, PrintsOnePageWithHeaderLegendAndCurves) {
     for (int y = 0; y < page.height(); ++y) {
         for (int x = 0; x < page.width(); ++x) {
             const QColor c = page.pixelColor(x, y);
-            green += c.green() > 160 && c.red() < 120 && c.blue() < 120;
-            red += c.red() > 160 && c.green() < 120 && c.blue() < 120;
+            // Thin lines come out blended with the paper, so look for the hue.
+            green += c.green() > c.red() + 80 && c.green() > c.blue() + 80;
+            red += c.red() > c.green() + 80 && c.red() > c.blue() + 80;
         }
     }
     EXPECT_GT(green, 100);
@@ -120,7 +122,7 @@ TEST_F(Printout, CancelPrintsNothingAndTransfersNothing) {
         EXPECT_EQ(d.Text(IDC_HOUR), "99");
         EXPECT_EQ(d.Text(IDC_NAME), "Anna");
         EXPECT_EQ(d.Text(IDC_LIFE_DAYS), "0");
-        d.Click(IDCANCEL);
+        d.Click(plat::kIdCancel);
     });
     EXPECT_EQ(dialogsShown, 1);
     EXPECT_FALSE(fs::exists(pdf));
@@ -131,7 +133,7 @@ TEST_F(Printout, EachPrintAsksAfresh) {
         FillAnna(d);
         d.Click(IDC_PRINT);
         d.Click(IDC_PRINT);
-        d.Click(IDCANCEL);
+        d.Click(plat::kIdCancel);
     });
     EXPECT_EQ(dialogsShown, 2);
 }
@@ -144,7 +146,7 @@ TEST_F(Printout, PrintsAnImpossibleDateNowhere) {
         d.Click(IDC_PRINT);
         EXPECT_EQ(d.TakeMessages(), std::vector<std::string>{"Nie ma takiej daty: 31.04.2001."});
         EXPECT_EQ(d.Text(IDC_LIFE_DAYS), "");
-        d.Click(IDCANCEL);
+        d.Click(plat::kIdCancel);
     });
     EXPECT_FALSE(fs::exists(pdf));
 }
@@ -154,7 +156,7 @@ TEST_F(Printout, PrintsTheNameAsText) {
         FillAnna(d);
         d.SetText(IDC_NAME, "%s%n%d Żółć");
         d.Click(IDC_PRINT);
-        d.Click(IDCANCEL);
+        d.Click(plat::kIdCancel);
     });
     const std::string text = RunCommand("pdftotext '" + pdf.string() + "' -");
     EXPECT_NE(text.find("05 Marzec 2001 %s%n%d Żółć 9434"), std::string::npos) << text;

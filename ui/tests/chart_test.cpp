@@ -101,12 +101,24 @@ TEST_F(ScreenChart, DrawsEachCurveWithItsPenAndLegend) {
     EXPECT_EQ(physical[9], "DeletePen 1");
 
     const Calls tail(c.begin() + first + 10, c.end());
-    const Calls expectedTail = {
-        "CreatePen 2 3 1 0,255,0", "SelectPen 2", tail[2], "SetTextColor 0,255,0",
-        "TextAt 260 263 Psychiczny", "MoveTo 258 254", "LineTo 238 254", "SelectPen 0",
-        "DeletePen 2", "CreatePen 3 2 1 255,0,0", "SelectPen 3", tail[12],
-        "SetTextColor 255,0,0", "TextAt 520 263 Intelektualny", "MoveTo 518 254",
-        "LineTo 498 254", "SelectPen 0", "DeletePen 3"};
+    const Calls expectedTail = {"CreatePen 2 3 1 0,255,0",
+                                "SelectPen 2",
+                                tail[2],
+                                "SetTextColor 0,255,0",
+                                "TextAt 260 263 Psychiczny",
+                                "MoveTo 258 254",
+                                "LineTo 238 254",
+                                "SelectPen 0",
+                                "DeletePen 2",
+                                "CreatePen 3 2 1 255,0,0",
+                                "SelectPen 3",
+                                tail[11],
+                                "SetTextColor 255,0,0",
+                                "TextAt 520 263 Intelektualny",
+                                "MoveTo 518 254",
+                                "LineTo 498 254",
+                                "SelectPen 0",
+                                "DeletePen 3"};
     EXPECT_EQ(tail, expectedTail);
 }
 
@@ -132,6 +144,7 @@ struct PageCase {
     std::string psLine;
     std::string intText;
     std::string intLine;
+    friend void PrintTo(const PageCase& c, std::ostream* os) { *os << c.dpi << " dpi"; }
 };
 
 class PageChart : public testing::TestWithParam<PageCase> {};
@@ -167,20 +180,40 @@ TEST_P(PageChart, LaysThePageOutInUnitsOfTheResolution) {
     EXPECT_GE(IndexOf(c, p.intLine), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Resolutions, PageChart,
-    testing::Values(
-        PageCase{600, {4320, 1440, 120, 120}, "TextAt 480 0 05 Marzec 2001 Anna 9434",
-                 "MoveTo 120 840|LineTo 4440 840", "1562", "TextAt 528 1728 Fiz",
-                 "LineTo 480 1800", "TextAt 2208 1728 Ps", "LineTo 2160 1800",
-                 "TextAt 3648 1728 Int", "LineTo 3600 1800"},
-        PageCase{96, {691, 230, 19, 19}, "TextAt 76 0 05 Marzec 2001 Anna 9434",
-                 "MoveTo 19 134|LineTo 710 134", "251", "TextAt 84 276 Fiz", "LineTo 76 288",
-                 "TextAt 353 276 Ps", "LineTo 345 288", "TextAt 583 276 Int", "LineTo 576 288"},
-        PageCase{360, {2592, 864, 72, 72}, "TextAt 288 0 05 Marzec 2001 Anna 9434",
-                 "MoveTo 72 504|LineTo 2664 504", "938", "TextAt 316 1036 Fiz",
-                 "LineTo 288 1080", "TextAt 1324 1036 Ps", "LineTo 1296 1080",
-                 "TextAt 2188 1036 Int", "LineTo 2160 1080"}));
+INSTANTIATE_TEST_SUITE_P(Resolutions, PageChart,
+                         testing::Values(PageCase{600,
+                                                  {4320, 1440, 120, 120},
+                                                  "TextAt 480 0 05 Marzec 2001 Anna 9434",
+                                                  "MoveTo 120 840|LineTo 4440 840",
+                                                  "1562",
+                                                  "TextAt 528 1728 Fiz",
+                                                  "LineTo 480 1800",
+                                                  "TextAt 2208 1728 Ps",
+                                                  "LineTo 2160 1800",
+                                                  "TextAt 3648 1728 Int",
+                                                  "LineTo 3600 1800"},
+                                         PageCase{96,
+                                                  {691, 230, 19, 19},
+                                                  "TextAt 76 0 05 Marzec 2001 Anna 9434",
+                                                  "MoveTo 19 134|LineTo 710 134",
+                                                  "251",
+                                                  "TextAt 84 276 Fiz",
+                                                  "LineTo 76 288",
+                                                  "TextAt 353 276 Ps",
+                                                  "LineTo 345 288",
+                                                  "TextAt 583 276 Int",
+                                                  "LineTo 576 288"},
+                                         PageCase{360,
+                                                  {2592, 864, 72, 72},
+                                                  "TextAt 288 0 05 Marzec 2001 Anna 9434",
+                                                  "MoveTo 72 504|LineTo 2664 504",
+                                                  "938",
+                                                  "TextAt 316 1036 Fiz",
+                                                  "LineTo 288 1080",
+                                                  "TextAt 1324 1036 Ps",
+                                                  "LineTo 1296 1080",
+                                                  "TextAt 2188 1036 Int",
+                                                  "LineTo 2160 1080"}));
 
 TEST(PageChartGrid, MarksTheTargetDayWithATripleLine) {
     const kalvinty::PageUnits units = kalvinty::PageUnitsFor(600, 600);
@@ -195,9 +228,9 @@ TEST(PageChartGrid, MarksTheTargetDayWithATripleLine) {
     EXPECT_EQ(moves[12], "MoveTo 1199 120");
     EXPECT_EQ(Select(dc.calls(), "LineTo")[10], "LineTo 1200 1560");
     // Paper pens: solid black, dashed green, dotted red.
-    EXPECT_EQ(Select(dc.calls(), "CreatePen"),
-              (Calls{"CreatePen 1 0 1 0,0,0", "CreatePen 2 1 1 0,255,0",
-                     "CreatePen 3 2 1 255,0,0"}));
+    EXPECT_EQ(
+        Select(dc.calls(), "CreatePen"),
+        (Calls{"CreatePen 1 0 1 0,0,0", "CreatePen 2 1 1 0,255,0", "CreatePen 3 2 1 255,0,0"}));
 }
 
 struct HeaderCase {
@@ -205,14 +238,14 @@ struct HeaderCase {
     std::string name;
     int lifeDays;
     std::string expected;
+    friend void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.expected; }
 };
 
 class PageHeader : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(PageHeader, ConcatenatesDateNameAndCount) {
     const HeaderCase& h = GetParam();
-    EXPECT_EQ(kalvinty::chart::PageHeader(h.day, h.month, h.year, h.name, h.lifeDays),
-              h.expected);
+    EXPECT_EQ(kalvinty::chart::PageHeader(h.day, h.month, h.year, h.name, h.lifeDays), h.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -224,8 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HeaderCase{1, 1, 2000, "%s%n%d", 1, "01 Styczen 2000 %s%n%d 1"}));
 
 TEST(PolishMonthName, NamesEveryMonthAndNothingElse) {
-    const char* const names[] = {"Styczen",  "Luty",     "Marzec",      "Kwiecien",
-                                 "Maj",      "Czerwiec", "Lipiec",      "Sierpien",
+    const char* const names[] = {"Styczen",  "Luty",        "Marzec",   "Kwiecien",
+                                 "Maj",      "Czerwiec",    "Lipiec",   "Sierpien",
                                  "Wrzesien", "Pazdziernik", "Listopad", "Grudzien"};
     for (int m = 1; m <= 12; ++m) {
         EXPECT_EQ(kalvinty::chart::PolishMonthName(m), names[m - 1]);

@@ -18,6 +18,11 @@ namespace {
 
 constexpr QRgb kGrey = 0xFF808080;
 
+template <class Case>
+std::string NameOf(const testing::TestParamInfo<Case>& param) {
+    return param.param.name;
+}
+
 // An image with a painter and a context on it, over a background of one colour.
 class Canvas {
 public:
@@ -84,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"down", {4, 1}, {4, 12}, {4, 11}},
                     LineCase{"up", {4, 12}, {4, 1}, {4, 2}},
                     LineCase{"diagonal", {2, 2}, {9, 9}, {8, 8}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NameOf<LineCase>);
 
 TEST(LineTo, MovesThePositionSoThatLinesChain) {
     Canvas canvas(20, 20);
@@ -97,15 +102,18 @@ TEST(LineTo, MovesThePositionSoThatLinesChain) {
     EXPECT_FALSE(canvas.Painted(10, 10));
 }
 
+// Segments that climb, fall and turn back: every joint is drawn, the last point is not.
 TEST(Polyline, GoesThroughEveryPointAndLeavesOutTheLast) {
-    Canvas canvas(20, 20);
-    const std::array<plat::Point, 3> points = {{{2, 2}, {8, 2}, {8, 8}}};
+    Canvas canvas(30, 20);
+    const std::array<plat::Point, 6> points = {
+        {{1, 12}, {3, 2}, {5, 12}, {12, 10}, {14, 1}, {8, 1}}};
     canvas.dc().Polyline(points);
     canvas.Finish();
-    EXPECT_TRUE(canvas.Painted(2, 2));
-    EXPECT_TRUE(canvas.Painted(8, 2));
-    EXPECT_TRUE(canvas.Painted(8, 7));
-    EXPECT_FALSE(canvas.Painted(8, 8));
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        EXPECT_TRUE(canvas.Painted(points[i].x, points[i].y)) << "point " << i;
+    }
+    EXPECT_FALSE(canvas.Painted(8, 1));
+    EXPECT_TRUE(canvas.Painted(9, 1));
 }
 
 struct FillCase {
@@ -140,8 +148,8 @@ class TextAtTest : public testing::TestWithParam<TextCase> {};
 
 // The cell is filled with the opaque white background, so on grey it shows exactly.
 TEST_P(TextAtTest, PutsTheCellWhereTheAlignmentSays) {
-    Canvas canvas(120, 60, kGrey);
-    const QPoint at(60, 30);
+    Canvas canvas(200, 60, kGrey);
+    const QPoint at(100, 30);
     canvas.dc().SetTextAlign(GetParam().align);
     canvas.dc().TextAt(at.x(), at.y(), "Psychiczny 25");
     const QFontMetrics metrics(canvas.font());
@@ -161,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                              [](QPoint at, QSize cell) {
                                  return at - QPoint(0, cell.height());
                              }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NameOf<TextCase>);
 
 TEST(TextAt, DrawsInTheTextColour) {
     Canvas canvas(120, 30);

@@ -86,8 +86,7 @@ TEST_F(KalvintyScript, MainDialogIsTemplate102) {
     EXPECT_TRUE(dialog.extended);
     EXPECT_EQ(dialog.language.primary, 0x15);  // Polish
     EXPECT_EQ(dialog.language.sub, 1);
-    EXPECT_EQ((std::array{dialog.x, dialog.y, dialog.cx, dialog.cy}),
-              (std::array{0, 0, 477, 210}));
+    EXPECT_EQ((std::array{dialog.x, dialog.y, dialog.cx, dialog.cy}), (std::array{0, 0, 477, 210}));
     EXPECT_EQ(dialog.caption, "Kalvinty 1.0");
     EXPECT_EQ(dialog.fontName, "MS Sans Serif");
     EXPECT_EQ(dialog.fontSize, 8);
@@ -113,7 +112,12 @@ TEST_F(KalvintyScript, MainDialogIsTemplate102) {
                                {-1, "Static", heads, {5, 182, 70, 10}, kText},
                                {-1, "Static", "Godzina", {81, 182, 30, 10}, kText},
                                {1008, "Edit", "", {270, 192, 40, 14}, kField | kReadOnly},
-                               {-1, "Static", "Dni \xC5\xBC" "ycia", {270, 182, 30, 8}, kText},
+                               {-1,
+                                "Static",
+                                "Dni \xC5\xBC"
+                                "ycia",
+                                {270, 182, 30, 8},
+                                kText},
                                {1012, "Static", "", {5, 5, 415, 165}, kChartFrame},
                                {1011, "Button", "O Programie", {425, 60, 50, 14}, kButton},
                                {-1, "Static", "Data urodzenia", {5, 173, 100, 8}, kText},
@@ -129,8 +133,7 @@ TEST_F(KalvintyScript, AboutBoxIsTemplate100) {
     EXPECT_FALSE(dialog.extended);
     EXPECT_EQ(dialog.language.primary, 0x09);  // English (United States)
     EXPECT_EQ(dialog.language.sub, 1);
-    EXPECT_EQ((std::array{dialog.x, dialog.y, dialog.cx, dialog.cy}),
-              (std::array{0, 0, 235, 55}));
+    EXPECT_EQ((std::array{dialog.x, dialog.y, dialog.cx, dialog.cy}), (std::array{0, 0, 235, 55}));
     EXPECT_EQ(dialog.caption, "About kalvinty");
     EXPECT_EQ(dialog.fontName, "MS Sans Serif");
     EXPECT_EQ(dialog.fontSize, 8);
@@ -140,14 +143,14 @@ TEST_F(KalvintyScript, AboutBoxIsTemplate100) {
     constexpr std::uint32_t kIcon = kChild | kVisible | 0x3;
     constexpr std::uint32_t kNoPrefix = 0x80;
     constexpr std::uint32_t kDefButton = kButton | kGroup | 0x1;
-    ExpectControls(dialog, {
-                               {-1, "Static", "128", {11, 17, 20, 20}, kIcon},
-                               {-1, "Static", "kalvinty Version 1.0", {40, 10, 119, 8},
-                                kText | kNoPrefix},
-                               {-1, "Static", nullptr, {40, 30, 119, 8}, kText},
-                               {1, "Button", "OK", {178, 7, 50, 14}, kDefButton},
-                               {-1, "Static", nullptr, {40, 20, 119, 8}, kText},
-                           });
+    ExpectControls(dialog,
+                   {
+                       {-1, "Static", "128", {11, 17, 20, 20}, kIcon},
+                       {-1, "Static", "kalvinty Version 1.0", {40, 10, 119, 8}, kText | kNoPrefix},
+                       {-1, "Static", nullptr, {40, 30, 119, 8}, kText},
+                       {1, "Button", "OK", {178, 7, 50, 14}, kDefButton},
+                       {-1, "Static", nullptr, {40, 20, 119, 8}, kText},
+                   });
 }
 
 TEST_F(KalvintyScript, HasTheSystemMenuStringAndTheIcon) {

@@ -63,10 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"CTEXT \"a\", -1, 1, 2, 3, 4", "Static", "a", 1, 2, 3, 4, 0x50020001, 0},
         ControlCase{"RTEXT \"a\", -1, 1, 2, 3, 4", "Static", "a", 1, 2, 3, 4, 0x50020002, 0},
         ControlCase{"EDITTEXT 5, 1, 2, 3, 4", "Edit", "", 1, 2, 3, 4, 0x50810000, 0},
-        ControlCase{"PUSHBUTTON \"p\", 6, 1, 2, 3, 4", "Button", "p", 1, 2, 3, 4, 0x50010000,
-                    0},
-        ControlCase{"DEFPUSHBUTTON \"p\", 6, 1, 2, 3, 4", "Button", "p", 1, 2, 3, 4,
-                    0x50010001, 0},
+        ControlCase{"PUSHBUTTON \"p\", 6, 1, 2, 3, 4", "Button", "p", 1, 2, 3, 4, 0x50010000, 0},
+        ControlCase{"DEFPUSHBUTTON \"p\", 6, 1, 2, 3, 4", "Button", "p", 1, 2, 3, 4, 0x50010001, 0},
         ControlCase{"ICON \"app\", -1, 1, 2", "Static", "app", 1, 2, 0, 0, 0x50000003, 0}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,23 +77,22 @@ INSTANTIATE_TEST_SUITE_P(
                     0x50010001, 0},
         ControlCase{"RTEXT \"a\", -1, 1, 2, 3, 4, NOT WS_GROUP", "Static", "a", 1, 2, 3, 4,
                     0x50000002, 0},
-        ControlCase{"LTEXT \"a\", -1, 1, 2, 3, 4, 0, WS_EX_TRANSPARENT", "Static", "a", 1, 2, 3,
-                    4, 0x50000000, 0x20},
-        ControlCase{"EDITTEXT 5, 1, 2, 3, 4, NOT WS_BORDER", "Edit", "", 1, 2, 3, 4, 0x50010000,
-                    0},
-        ControlCase{"EDITTEXT 5, 1, 2, 3, 4, ES_AUTOHSCROLL | ES_READONLY", "Edit", "", 1, 2, 3,
-                    4, 0x50810880, 0},
+        ControlCase{"LTEXT \"a\", -1, 1, 2, 3, 4, 0, WS_EX_TRANSPARENT", "Static", "a", 1, 2, 3, 4,
+                    0x50000000, 0x20},
+        ControlCase{"EDITTEXT 5, 1, 2, 3, 4, NOT WS_BORDER", "Edit", "", 1, 2, 3, 4, 0x50010000, 0},
+        ControlCase{"EDITTEXT 5, 1, 2, 3, 4, ES_AUTOHSCROLL | ES_READONLY", "Edit", "", 1, 2, 3, 4,
+                    0x50810880, 0},
         ControlCase{"PUSHBUTTON \"p\", 6, 1, 2, 3, 4, NOT WS_TABSTOP", "Button", "p", 1, 2, 3, 4,
                     0x50000000, 0},
         ControlCase{"PUSHBUTTON \"p\", 6, 1, 2, 3, 4, WS_DISABLED", "Button", "p", 1, 2, 3, 4,
                     0x58010000, 0},
-        ControlCase{"DEFPUSHBUTTON \"OK\", IDOK, 178, 7, 50, 14, WS_GROUP", "Button", "OK", 178,
-                    7, 50, 14, 0x50030001, 0},
+        ControlCase{"DEFPUSHBUTTON \"OK\", IDOK, 178, 7, 50, 14, WS_GROUP", "Button", "OK", 178, 7,
+                    50, 14, 0x50030001, 0},
         // windres keeps no size for an ICON statement.
-        ControlCase{"ICON 128, -1, 11, 17, 20, 20, SS_CENTERIMAGE", "Static", "128", 11, 17, 0,
-                    0, 0x50000203, 0},
-        ControlCase{"CONTROL 128, -1, \"Static\", SS_ICON, 11, 17, 20, 20", "Static", "128", 11,
-                    17, 20, 20, 0x50000003, 0},
+        ControlCase{"ICON 128, -1, 11, 17, 20, 20, SS_CENTERIMAGE", "Static", "128", 11, 17, 0, 0,
+                    0x50000203, 0},
+        ControlCase{"CONTROL 128, -1, \"Static\", SS_ICON, 11, 17, 20, 20", "Static", "128", 11, 17,
+                    20, 20, 0x50000003, 0},
         ControlCase{"CONTROL \"x\", 7, \"Button\", BS_AUTOCHECKBOX | NOT WS_VISIBLE, 1, 2, 3, 4",
                     "Button", "x", 1, 2, 3, 4, 0x40000003, 0},
         ControlCase{"CONTROL \"x\", 7, \"edit\", ES_LEFT, 1, 2, 3, 4, WS_EX_CLIENTEDGE", "Edit",
@@ -167,16 +164,16 @@ struct TextCase {
 class StringLiteral : public testing::TestWithParam<TextCase> {};
 
 TEST_P(StringLiteral, IsDecoded) {
-    const Script script = Parse("#pragma code_page(65001)\nSTRINGTABLE BEGIN 1, " +
-                                GetParam().literal + " END\n");
+    const Script script =
+        Parse("#pragma code_page(65001)\nSTRINGTABLE BEGIN 1, " + GetParam().literal + " END\n");
     EXPECT_EQ(script.strings.at(1), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StringLiteral,
-    testing::Values(TextCase{R"("")", ""}, TextCase{R"("a""b")", "a\"b"},
-                    TextCase{R"("""")", "\""}, TextCase{R"("a\\b")", "a\\b"},
-                    TextCase{R"("\"q\"")", "\"q\""}, TextCase{R"("t\tn\nr\r")", "t\tn\nr\r"},
+    testing::Values(TextCase{R"("")", ""}, TextCase{R"("a""b")", "a\"b"}, TextCase{R"("""")", "\""},
+                    TextCase{R"("a\\b")", "a\\b"}, TextCase{R"("\"q\"")", "\"q\""},
+                    TextCase{R"("t\tn\nr\r")", "t\tn\nr\r"},
                     TextCase{R"("\x41\x4a\101\7")", "AJA\a"}, TextCase{R"("\x4g")", "\x04g"},
                     TextCase{R"("// not a comment")", "// not a comment"},
                     TextCase{R"("/* nor this */")", "/* nor this */"},
@@ -191,8 +188,7 @@ struct NumberCase {
 class NumberExpression : public testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumberExpression, IsEvaluated) {
-    const Script script =
-        Parse("STRINGTABLE BEGIN " + GetParam().expression + " \"x\" END\n");
+    const Script script = Parse("STRINGTABLE BEGIN " + GetParam().expression + " \"x\" END\n");
     ASSERT_EQ(script.strings.size(), 1u);
     EXPECT_EQ(script.strings.begin()->first, GetParam().value);
 }
@@ -214,12 +210,11 @@ TEST(Preprocessor, ReadsDefinesFromIncludedFilesAndIgnoresSystemHeaders) {
         "BEGIN\n"
         "    PUSHBUTTON \"Go\", IDC_GO, 0, 0, 10, 10\n"
         "END\n",
-        {{"ids.h",
-          "// ids\n#define IDD_MAIN 7\n#define IDC_GO 0x3E8L\n#include \"more.h\"\n"},
+        {{"ids.h", "// ids\n#define IDD_MAIN 7\n#define IDC_GO 0x3E8L\n#include \"more.h\"\n"},
          {"more.h", "/* sizes */ #define X_SIZE (IDC_GO | 1)\n#define NEGATIVE (-1)\n"}});
-    EXPECT_EQ(script.defines, (std::map<std::string, std::int64_t>{
-                                  {"IDD_MAIN", 7}, {"IDC_GO", 1000}, {"X_SIZE", 1001},
-                                  {"NEGATIVE", -1}}));
+    EXPECT_EQ(script.defines,
+              (std::map<std::string, std::int64_t>{
+                  {"IDD_MAIN", 7}, {"IDC_GO", 1000}, {"X_SIZE", 1001}, {"NEGATIVE", -1}}));
     EXPECT_EQ(script.dialogs.at(7).cx, 1001);
     EXPECT_EQ(script.dialogs.at(7).controls.at(0).id, 1000);
 }
@@ -306,8 +301,8 @@ class BrokenScript : public testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenScript, NamesTheFileAndLine) {
     const BrokenCase& c = GetParam();
-    const auto reader = ReaderOf({{"inc.h", "#define A 1\n#define B nope\n"},
-                                  {"self.h", "\n#include \"self.h\"\n"}});
+    const auto reader = ReaderOf(
+        {{"inc.h", "#define A 1\n#define B nope\n"}, {"self.h", "\n#include \"self.h\"\n"}});
     try {
         ParseScript(c.text, "test.rc", reader);
         FAIL() << "no error";
@@ -355,8 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"DefineWithoutValue", "#define GUARD\n", "test.rc", 1},
         BrokenCase{"DefineWithTwoValues", "\n#define A 1 2\n", "test.rc", 2},
         BrokenCase{"DefineRedefined", "#define A 1\n#define A 2\n", "test.rc", 2},
-        BrokenCase{"NonAsciiWithoutCodePage", "\nSTRINGTABLE BEGIN 1 \"Imię\" END\n", "test.rc",
-                   2},
+        BrokenCase{"NonAsciiWithoutCodePage", "\nSTRINGTABLE BEGIN 1 \"Imię\" END\n", "test.rc", 2},
         BrokenCase{"InvalidUtf8", "#pragma code_page(65001)\nSTRINGTABLE BEGIN 1 \"\xC5\" END\n",
                    "test.rc", 2},
         BrokenCase{"EscapeAboveAscii", "STRINGTABLE BEGIN 1 \"\\xC5\" END\n", "test.rc", 1},
@@ -366,14 +360,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"HexWithoutDigits", "STRINGTABLE BEGIN\n0x \"a\" END\n", "test.rc", 2},
         BrokenCase{"StrayCharacter", "STRINGTABLE BEGIN 1 \"a\" END\n\n@\n", "test.rc", 3},
         BrokenCase{"UnterminatedComment", "\n/* one\ntwo\n", "test.rc", 2},
-        BrokenCase{"LineAfterLongComment", "/* one\ntwo\nthree */ LANGUAGE 9 1\n", "test.rc",
-                   3},
-        BrokenCase{"SecondVersion",
-                   "1 VERSIONINFO BEGIN END\n2 VERSIONINFO BEGIN END\n", "test.rc", 2},
-        BrokenCase{"UnknownVersionBlock", "1 VERSIONINFO\nBEGIN\nBLOCK \"Other\"\n", "test.rc",
-                   3},
-        BrokenCase{"TooManyVersionParts", "1 VERSIONINFO\nFILEVERSION 1,2,3,4,5\n", "test.rc",
-                   2}),
+        BrokenCase{"LineAfterLongComment", "/* one\ntwo\nthree */ LANGUAGE 9 1\n", "test.rc", 3},
+        BrokenCase{"SecondVersion", "1 VERSIONINFO BEGIN END\n2 VERSIONINFO BEGIN END\n", "test.rc",
+                   2},
+        BrokenCase{"UnknownVersionBlock", "1 VERSIONINFO\nBEGIN\nBLOCK \"Other\"\n", "test.rc", 3},
+        BrokenCase{"TooManyVersionParts", "1 VERSIONINFO\nFILEVERSION 1,2,3,4,5\n", "test.rc", 2}),
     [](const testing::TestParamInfo<BrokenCase>& param) { return param.param.name; });
 
 }  // namespace

@@ -1,0 +1,112 @@
+// The print dialog and the printer context, with the dialog replaced by a factory that
+// chooses a PDF file at 600 dpi.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <QDir>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "platform/printing.h"
+#include "platform/qt/qt_testing.h"
+
+namespace {
+
+constexpr std::uint32_t kFlags = plat::kPdAllPages | plat::kPdNoSelection | plat::kPdNoPageNums |
+                                 plat::kPdReturnDc | plat::kPdUseDevModeCopies |
+                                 plat::kPdHidePrintToFile;
+
+std::string PdfText(const QString& file) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(20000)) {
+        return "(pdftotext did not finish)";
+    }
+    return pdftotext.readAllStandardOutput().toStdString();
+}
+
+class PrintDialogTest : public testing::Test {
+protected:
+    void TearDown() override { plat::qt::SetPrinterFactoryForTests({}); }
+
+    // Chooses the PDF printer writing to output (a file or a folder) at 600 dpi.
+    void ChoosePdf(const QString& output) {
+        plat::qt::SetPrinterFactoryForTests([this, output](QPrinter& printer) {
+            offeredCopies_ = printer.copyCount();
+            offeredPages_ = {printer.fromPage(), printer.toPage()};
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(output);
+            printer.setResolution(600);
+            return true;
+        });
+    }
+
+    // One page with a header line and a line below it, as the program prints it.
+    static void PrintPage(plat::PrinterContext& dc) {
+        dc.BeginDocument("Kalvinty");
+        dc.BeginPage();
+        dc.SetTextAlign(plat::TextAlign::LeftTop);
+        dc.TextAt(480, 0, "05 Grudzien 2001 Anna 9000");
+        dc.MoveTo(120, 840);
+        dc.LineTo(4440, 840);
+        dc.EndPage();
+        dc.EndDocument();
+    }
+
+    static std::unique_ptr<plat::PrinterContext> RunDialog(std::uint32_t flags) {
+        plat::PrintDialog dialog(flags);
+        dialog.Options().copies = 1;
+        dialog.Options().maxPage = 1;
+        dialog.Options().minPage = 1;
+        if (!dialog.DoModal()) {
+            return nullptr;
+        }
+        return dialog.TakePrinterContext();
+    }
+
+    QTemporaryDir dir_;
+    int offeredCopies_ = 0;
+    std::pair<int, int> offeredPages_;
+};
+
+TEST_F(PrintDialogTest, PrintsAPageIntoThePdfChosen) {
+    const QString file = dir_.filePath(QStringLiteral("chart.pdf"));
+    ChoosePdf(file);
+    std::unique_ptr<plat::PrinterContext> dc = RunDialog(kFlags);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(offeredCopies_, 1);
+    EXPECT_EQ(offeredPages_, std::make_pair(1, 1));
+    EXPECT_EQ(dc->DotsPerInchX(), 600);
+    EXPECT_EQ(dc->DotsPerInchY(), 600);
+    PrintPage(*dc);
+    dc.reset();
+    EXPECT_NE(PdfText(file).find("05 Grudzien 2001 Anna 9000"), std::string::npos);
+}
+
+// The dialog proposes a folder as the PDF file's name wherever X11 is not in use.
+TEST_F(PrintDialogTest, AFolderChosenForThePdfGetsAFileInIt) {
+    ChoosePdf(dir_.path());
+    std::unique_ptr<plat::PrinterContext> dc = RunDialog(kFlags);
+    ASSERT_NE(dc, nullptr);
+    PrintPage(*dc);
+    dc.reset();
+    const QStringList written = QDir(dir_.path()).entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_NE(PdfText(dir_.filePath(written.front())).find("Anna"), std::string::npos);
+}
+
+TEST_F(PrintDialogTest, CancelGivesNoPrinterContext) {
+    plat::qt::SetPrinterFactoryForTests([](QPrinter&) { return false; });
+    EXPECT_EQ(RunDialog(kFlags), nullptr);
+}
+
+TEST_F(PrintDialogTest, OnlyAskingForAContextGivesOne) {
+    ChoosePdf(dir_.filePath(QStringLiteral("unused.pdf")));
+    EXPECT_EQ(RunDialog(kFlags & ~plat::kPdReturnDc), nullptr);
+}
+
+}  // namespace

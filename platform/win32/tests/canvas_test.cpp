@@ -1,0 +1,165 @@
+// Drawing on a control outside painting: what is drawn through the control's context stays
+// on the screen and in what WM_PRINTCLIENT (PrintWindow) shows, across repaints of the
+// dialog, which would otherwise let the static control paint itself white again.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "form_dialog.h"
+#include "platform/win32/gdi_context_win32.h"
+#include "platform/win32/win32_testing.h"
+#include "scripted_user.h"
+
+namespace plat::win32::testing {
+namespace {
+
+// The pixels of a window's client area as PrintWindow renders them.
+class Snapshot {
+public:
+    explicit Snapshot(HWND window) {
+        RECT client{};
+        GetClientRect(window, &client);
+        width_ = client.right;
+        height_ = client.bottom;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width_;
+        info.bmiHeader.biHeight = -height_;  // top-down
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        const HDC memory = CreateCompatibleDC(nullptr);
+        const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        const HGDIOBJ previous = SelectObject(memory, bitmap);
+        PrintWindow(window, memory, PW_CLIENTONLY);
+        GdiFlush();
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        pixels_.assign(pixels, pixels + width_ * height_);
+        SelectObject(memory, previous);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+    }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Returns the pixel as 0xRRGGBB.
+    std::uint32_t At(int x, int y) const {
+        return pixels_[static_cast<std::size_t>(y * width_ + x)] & 0xFFFFFF;
+    }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+};
+
+// Returns the pixel on the screen as 0xRRGGBB.
+std::uint32_t ScreenPixel(HWND window, int x, int y) {
+    const HDC dc = GetDC(window);
+    const COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+constexpr std::uint32_t kWhitePixel = 0xFFFFFF;
+constexpr std::uint32_t kBlackPixel = 0x000000;
+constexpr std::uint32_t kRedPixel = 0xFF0000;
+constexpr std::uint32_t kGreenPixel = 0x00FF00;
+
+// What the compute command of the test draws on the chart control.
+void DrawMarks(FormDialog& dialog, bool& fontOfTheDialog) {
+    const std::unique_ptr<DrawContext> dc = dialog.chart.GetDC();
+    ASSERT_NE(dc, nullptr);
+    const HWND window = DialogWindow(dialog);
+    fontOfTheDialog = GetCurrentObject(HandleOf(*dc), OBJ_FONT) ==
+                      reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0));
+    dc->MoveTo(10, 20);
+    dc->LineTo(110, 20);
+    dc->FillRect({50, 50, 60, 60}, kRed);
+    const PenId green = dc->CreatePen(PenStyle::Solid, 1, kGreen);
+    const PenId previous = dc->SelectPen(green);
+    const Point corner[] = {{200, 10}, {200, 40}, {230, 40}};
+    dc->Polyline(corner);
+    dc->SelectPen(previous);
+    dc->DeletePen(green);
+}
+
+void ExpectMarks(std::uint32_t (*pixel)(HWND, int, int), HWND chart) {
+    EXPECT_EQ(pixel(chart, 10, 20), kBlackPixel);
+    EXPECT_EQ(pixel(chart, 109, 20), kBlackPixel);
+    EXPECT_EQ(pixel(chart, 110, 20), kWhitePixel) << "a line leaves out its end point";
+    EXPECT_EQ(pixel(chart, 55, 55), kRedPixel);
+    EXPECT_EQ(pixel(chart, 60, 60), kWhitePixel);
+    EXPECT_EQ(pixel(chart, 200, 25), kGreenPixel);
+    EXPECT_EQ(pixel(chart, 215, 40), kGreenPixel);
+    EXPECT_EQ(pixel(chart, 5, 5), kWhitePixel);
+}
+
+std::uint32_t PrintedPixel(HWND window, int x, int y) { return Snapshot(window).At(x, y); }
+
+TEST(Canvas, ChartIsWhiteBeforeAnythingIsDrawn) {
+    FormDialog dialog;
+    ScriptedUser user({
+        Inspect(dialog, [](HWND window) {
+            const Snapshot chart(GetDlgItem(window, IDC_CHART));
+            ASSERT_GT(chart.width(), 600);
+            ASSERT_GT(chart.height(), 200);
+            for (const auto& [x, y] : {std::pair{0, 0}, {chart.width() / 2, chart.height() / 2},
+                                      {chart.width() - 1, chart.height() - 1}}) {
+                EXPECT_EQ(chart.At(x, y), kWhitePixel) << x << "," << y;
+            }
+        }),
+        Click(dialog, IDCANCEL),
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(user.Done());
+}
+
+TEST(Canvas, DrawingOutsidePaintingStaysThroughRepaints) {
+    FormDialog dialog;
+    bool fontOfTheDialog = false;
+    dialog.onCompute = [&](FormDialog& d) { DrawMarks(d, fontOfTheDialog); };
+    ScriptedUser user({
+        Click(dialog, IDC_COMPUTE),
+        Inspect(dialog, [](HWND window) {
+            const HWND chart = GetDlgItem(window, IDC_CHART);
+            ExpectMarks(&PrintedPixel, chart);
+            ExpectMarks(&ScreenPixel, chart);
+            RedrawWindow(window, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            ExpectMarks(&PrintedPixel, chart);
+            ExpectMarks(&ScreenPixel, chart);
+        }),
+        Click(dialog, IDCANCEL),
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(user.Done()) << user.Stuck();
+    EXPECT_TRUE(fontOfTheDialog) << "labels on the chart are written in the dialog's font";
+}
+
+TEST(Canvas, EachContextStartsWithTheDefaults) {
+    FormDialog dialog;
+    std::vector<std::string> seen;
+    dialog.onCompute = [&](FormDialog& d) {
+        const std::unique_ptr<DrawContext> dc = d.chart.GetDC();
+        const HDC hdc = HandleOf(*dc);
+        seen.push_back(std::to_string(GetTextAlign(hdc)) + " " +
+                       std::to_string(GetTextColor(hdc)));
+        dc->SetTextAlign(TextAlign::LeftBottom);
+        dc->SetTextColor(kRed);
+        const PenId pen = dc->CreatePen(PenStyle::Dot, 1, kRed);
+        dc->SelectPen(pen);  // left selected: the context puts it away itself
+    };
+    ScriptedUser user({
+        Click(dialog, IDC_COMPUTE),
+        Click(dialog, IDC_COMPUTE),
+        Click(dialog, IDCANCEL),
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(user.Done()) << user.Stuck();
+    EXPECT_EQ(seen, (std::vector<std::string>{"0 0", "0 0"}));
+}
+
+}  // namespace
+}  // namespace plat::win32::testing

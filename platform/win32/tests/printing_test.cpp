@@ -1,0 +1,135 @@
+// Printing through the common print dialog onto Wine's PostScript driver, with the
+// document sent to a file instead of the printer's port.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/printing.h"
+#include "platform/win32/win32_testing.h"
+#include "scripted_user.h"
+#include "test_printer.h"
+
+namespace plat::win32::testing {
+namespace {
+
+constexpr std::uint32_t kFlags = kPdAllPages | kPdNoSelection | kPdNoPageNums | kPdReturnDc |
+                                 kPdUseDevModeCopies | kPdHidePrintToFile;
+
+class Printing : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { installError_ = InstallTestPrinter(); }
+
+    void SetUp() override { ASSERT_EQ(installError_, ""); }
+    void TearDown() override { SetPrintOutputFileForTests({}); }
+
+    // Runs the print dialog and answers it with the button.
+    static bool RunPrintDialog(PrintDialog& dialog, int button, std::string* caption = nullptr) {
+        ScriptedUser user({[button, caption] {
+            const HWND box = FrontBox(nullptr);
+            if (box == nullptr) {
+                return false;
+            }
+            if (caption != nullptr) {
+                *caption = WindowText(box);
+            }
+            return PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(button), 0) != FALSE;
+        }});
+        const bool accepted = dialog.DoModal();
+        EXPECT_TRUE(user.Done()) << "no print dialog appeared";
+        return accepted;
+    }
+
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    inline static std::string installError_;
+};
+
+TEST_F(Printing, CancelledDialogGivesNoPrinter) {
+    PrintDialog dialog(kFlags);
+    EXPECT_FALSE(RunPrintDialog(dialog, IDCANCEL));
+    EXPECT_EQ(dialog.TakePrinterContext(), nullptr);
+}
+
+TEST_F(Printing, AcceptedDialogGivesThePrintersContext) {
+    PrintDialog dialog(kFlags);
+    dialog.Options().copies = 1;
+    dialog.Options().maxPage = 1;
+    dialog.Options().minPage = 1;
+    ASSERT_TRUE(RunPrintDialog(dialog, IDOK));
+    std::unique_ptr<PrinterContext> printer = dialog.TakePrinterContext();
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->DotsPerInchX(), 600);
+    EXPECT_EQ(printer->DotsPerInchY(), 600);
+    EXPECT_EQ(dialog.TakePrinterContext(), nullptr);
+    EXPECT_EQ(dialog.Options().copies, 1);
+}
+
+// The page that check_printout.cmake renders with Ghostscript: a header line and one long
+// line in each dashed style, whose dashes must come out as long as on the screen.
+TEST_F(Printing, DocumentGoesToTheFileWithTheScreensDashLengths) {
+    const std::string path = "win32_printout.ps";
+    DeleteFileA(path.c_str());
+    SetPrintOutputFileForTests(std::wstring(path.begin(), path.end()));
+    PrintDialog dialog(kFlags);
+    ASSERT_TRUE(RunPrintDialog(dialog, IDOK));
+    {
+        std::unique_ptr<PrinterContext> printer = dialog.TakePrinterContext();
+        ASSERT_NE(printer, nullptr);
+        printer->BeginDocument("Kalvinty");
+        printer->BeginPage();
+        printer->SetTextAlign(TextAlign::LeftTop);
+        printer->TextAt(480, 0, "05 Grudzien 2001 Anna 9000");
+        printer->MoveTo(120, 840);
+        printer->LineTo(4440, 840);
+        const struct {
+            PenStyle style;
+            Color color;
+            std::int32_t y;
+        } lines[] = {{PenStyle::Dash, kGreen, 1800},
+                     {PenStyle::Dot, kRed, 2000},
+                     {PenStyle::DashDot, Color{0, 0, 255}, 2200}};
+        for (const auto& line : lines) {
+            const PenId pen = printer->CreatePen(line.style, 1, line.color);
+            const PenId previous = printer->SelectPen(pen);
+            printer->MoveTo(120, line.y);
+            printer->LineTo(4440, line.y);
+            printer->SelectPen(previous);
+            printer->DeletePen(pen);
+        }
+        printer->EndPage();
+        printer->EndDocument();
+    }
+    const std::string ps = ReadFile(path);
+    EXPECT_EQ(ps.rfind("%!PS-Adobe", 0), 0u);
+    EXPECT_NE(ps.find("%%Title: Kalvinty"), std::string::npos);
+    // 18 on, 6 off and so on at 96 dpi, in dots of 600 dpi.
+    EXPECT_NE(ps.find("[113 38] 0 setdash"), std::string::npos);
+    EXPECT_NE(ps.find("[19 19] 0 setdash"), std::string::npos);
+    EXPECT_NE(ps.find("[56 38 19 38] 0 setdash"), std::string::npos);
+    EXPECT_NE(ps.find("showpage"), std::string::npos);
+}
+
+TEST_F(Printing, ContextDeletedInsideADocumentPrintsNothing) {
+    const std::string path = "win32_aborted.ps";
+    DeleteFileA(path.c_str());
+    SetPrintOutputFileForTests(std::wstring(path.begin(), path.end()));
+    PrintDialog dialog(kFlags);
+    ASSERT_TRUE(RunPrintDialog(dialog, IDOK));
+    {
+        std::unique_ptr<PrinterContext> printer = dialog.TakePrinterContext();
+        ASSERT_NE(printer, nullptr);
+        printer->BeginDocument("Kalvinty");
+        printer->BeginPage();
+        printer->MoveTo(0, 0);
+        printer->LineTo(100, 100);
+    }
+    EXPECT_EQ(ReadFile(path).find("showpage"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace plat::win32::testing

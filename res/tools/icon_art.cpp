@@ -1,0 +1,300 @@
+#include "res/tools/icon_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace kalvinty::icon {
+
+namespace {
+
+constexpr int kBlack = 0;
+constexpr int kGreen = 2;
+constexpr int kRed = 9;
+
+// One wave of the icon: its colour, its period in days of the 40-day window that spans the
+// picture, and where in its period it starts.
+struct Wave {
+    int colour;
+    double periodDays;
+    double startPhase;  // in periods
+};
+
+// The chart's three cycles in their chart colours: intellectual red, psychic green, physical
+// black, drawn in that order so that black lies on top. Starting a third of a period apart,
+// the waves cross as little as three waves can.
+constexpr Wave kWaves[] = {
+    {kRed, 33.0, 2.0 / 3.0},
+    {kGreen, 28.0, 1.0 / 3.0},
+    {kBlack, 23.0, 0.0},
+};
+
+// Fewer days than the chart's 40, so that each wave is about one period wide and a small
+// picture still shows three clear curves.
+constexpr double kWindowDays = 28.0;
+
+class Canvas {
+public:
+    explicit Canvas(int size) {
+        picture_.size = size;
+        picture_.pixels.assign(static_cast<std::size_t>(size * size), kTransparent);
+    }
+
+    // Plots a square of pen × pen pixels whose top left corner is (x, y), clipped to the
+    // picture.
+    void Plot(int x, int y, int colour, int pen) {
+        for (int dy = 0; dy < pen; ++dy) {
+            for (int dx = 0; dx < pen; ++dx) {
+                const int px = x + dx;
+                const int py = y + dy;
+                if (px >= 0 && py >= 0 && px < picture_.size && py < picture_.size) {
+                    picture_.pixels[static_cast<std::size_t>(py * picture_.size + px)] = colour;
+                }
+            }
+        }
+    }
+
+    // Bresenham's line, both ends included.
+    void Line(int x0, int y0, int x1, int y1, int colour, int pen) {
+        const int dx = std::abs(x1 - x0);
+        const int dy = -std::abs(y1 - y0);
+        const int sx = x0 < x1 ? 1 : -1;
+        const int sy = y0 < y1 ? 1 : -1;
+        int error = dx + dy;
+        for (;;) {
+            Plot(x0, y0, colour, pen);
+            if (x0 == x1 && y0 == y1) {
+                return;
+            }
+            const int twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                x0 += sx;
+            }
+            if (twice <= dx) {
+                error += dx;
+                y0 += sy;
+            }
+        }
+    }
+
+    Picture Take() { return std::move(picture_); }
+
+private:
+    Picture picture_;
+};
+
+void PutU16(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    PutU16(out, value & 0xFFFF);
+    PutU16(out, value >> 16);
+}
+
+void PutU32BigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFF));
+    }
+}
+
+// Bytes of one row of an image stored at bits per pixel, padded to whole 32-bit words.
+std::size_t RowBytes(int size, int bitsPerPixel) {
+    return static_cast<std::size_t>((size * bitsPerPixel + 31) / 32 * 4);
+}
+
+// The image of one picture inside an .ico: its bitmap header, palette, colour bits and
+// AND mask, rows from the bottom up as in every device-independent bitmap.
+std::vector<std::uint8_t> IcoImage(const Picture& picture) {
+    const int size = picture.size;
+    const std::size_t colourRow = RowBytes(size, 4);
+    const std::size_t maskRow = RowBytes(size, 1);
+    const std::size_t bitsSize = (colourRow + maskRow) * static_cast<std::size_t>(size);
+    std::vector<std::uint8_t> out;
+    PutU32(out, 40);  // header size
+    PutU32(out, static_cast<std::uint32_t>(size));
+    PutU32(out, static_cast<std::uint32_t>(2 * size));  // colour bits and mask together
+    PutU16(out, 1);                                     // planes
+    PutU16(out, 4);                                     // bits per pixel
+    PutU32(out, 0);                                     // uncompressed
+    PutU32(out, static_cast<std::uint32_t>(bitsSize));
+    PutU32(out, 0);  // horizontal resolution
+    PutU32(out, 0);  // vertical resolution
+    PutU32(out, 0);  // colours used: all 16
+    PutU32(out, 0);  // important colours: all
+    for (const Rgb& colour : kPalette) {
+        out.insert(out.end(), {colour.b, colour.g, colour.r, 0});
+    }
+    for (int y = size - 1; y >= 0; --y) {
+        std::vector<std::uint8_t> row(colourRow, 0);
+        for (int x = 0; x < size; ++x) {
+            const int index = picture.At(x, y);
+            const auto nibble = static_cast<std::uint8_t>(index == kTransparent ? 0 : index);
+            row[static_cast<std::size_t>(x / 2)] |=
+                static_cast<std::uint8_t>(x % 2 == 0 ? nibble << 4 : nibble);
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    for (int y = size - 1; y >= 0; --y) {
+        std::vector<std::uint8_t> row(maskRow, 0);
+        for (int x = 0; x < size; ++x) {
+            if (picture.At(x, y) == kTransparent) {
+                row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            }
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t length) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (std::size_t i = 0; i < length; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return crc ^ 0xFFFFFFFF;
+}
+
+std::uint32_t Adler32(const std::vector<std::uint8_t>& data) {
+    std::uint32_t a = 1;
+    std::uint32_t b = 0;
+    for (const std::uint8_t byte : data) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    return (b << 16) | a;
+}
+
+void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5],
+              const std::vector<std::uint8_t>& data) {
+    PutU32BigEndian(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    PutU32BigEndian(out, Crc32(out.data() + start, out.size() - start));
+}
+
+// A zlib stream that stores data in deflate blocks without compressing it.
+std::vector<std::uint8_t> StoredZlib(const std::vector<std::uint8_t>& data) {
+    constexpr std::size_t kMaxBlock = 65535;
+    std::vector<std::uint8_t> out = {0x78, 0x01};
+    std::size_t pos = 0;
+    do {
+        const std::size_t length = std::min(kMaxBlock, data.size() - pos);
+        const bool last = pos + length == data.size();
+        out.push_back(last ? 1 : 0);
+        PutU16(out, static_cast<std::uint32_t>(length));
+        PutU16(out, static_cast<std::uint32_t>(~length & 0xFFFF));
+        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(pos),
+                   data.begin() + static_cast<std::ptrdiff_t>(pos + length));
+        pos += length;
+    } while (pos < data.size());
+    PutU32BigEndian(out, Adler32(data));
+    return out;
+}
+
+}  // namespace
+
+bool IsSupportedSize(int size) {
+    return size == 16 || size == 32 || size == 48;
+}
+
+Picture Draw(int size) {
+    if (!IsSupportedSize(size)) {
+        throw std::invalid_argument("no icon of " + std::to_string(size) + " pixels");
+    }
+    const int pen = size >= 48 ? 2 : 1;
+    Canvas canvas(size);
+    const int mid = size / 2 - pen / 2;
+    if (size >= 32) {
+        // Dotted, so that the grid stays behind the black wave.
+        for (int i = 0; i < size; i += 2) {
+            canvas.Plot(i, mid, kBlack, 1);
+        }
+        for (int k = 0; k < 5; ++k) {
+            const int x = (2 * k + 1) * size / 10;
+            for (int i = 0; i < size; i += 2) {
+                canvas.Plot(x, i, kBlack, 1);
+            }
+        }
+    }
+    const double amplitude = size / 2.0 - pen - 1.0;
+    for (const Wave& wave : kWaves) {
+        int previous = 0;
+        for (int x = 0; x < size; ++x) {
+            const double day = (x + 0.5) * kWindowDays / size;
+            const double angle = 2.0 * std::numbers::pi * (day / wave.periodDays + wave.startPhase);
+            const int y = mid - static_cast<int>(std::lround(amplitude * std::sin(angle)));
+            canvas.Line(x == 0 ? 0 : x - 1, x == 0 ? y : previous, x, y, wave.colour, pen);
+            previous = y;
+        }
+    }
+    return canvas.Take();
+}
+
+std::vector<std::uint8_t> EncodeIco(const std::vector<Picture>& pictures) {
+    std::vector<std::uint8_t> out;
+    PutU16(out, 0);  // reserved
+    PutU16(out, 1);  // icon
+    PutU16(out, static_cast<std::uint32_t>(pictures.size()));
+    std::vector<std::vector<std::uint8_t>> images;
+    std::size_t offset = 6 + 16 * pictures.size();
+    for (const Picture& picture : pictures) {
+        images.push_back(IcoImage(picture));
+        out.push_back(static_cast<std::uint8_t>(picture.size));  // 0 would mean 256
+        out.push_back(static_cast<std::uint8_t>(picture.size));
+        out.push_back(16);  // colours
+        out.push_back(0);   // reserved
+        PutU16(out, 1);     // planes
+        PutU16(out, 4);     // bits per pixel
+        PutU32(out, static_cast<std::uint32_t>(images.back().size()));
+        PutU32(out, static_cast<std::uint32_t>(offset));
+        offset += images.back().size();
+    }
+    for (const std::vector<std::uint8_t>& image : images) {
+        out.insert(out.end(), image.begin(), image.end());
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> EncodePng(const Picture& picture) {
+    const auto size = static_cast<std::uint32_t>(picture.size);
+    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    PutU32BigEndian(header, size);
+    PutU32BigEndian(header, size);
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, deflate, no filter, no interlace
+    PutChunk(out, "IHDR", header);
+    std::vector<std::uint8_t> raw;
+    for (int y = 0; y < picture.size; ++y) {
+        raw.push_back(0);  // filter: none
+        for (int x = 0; x < picture.size; ++x) {
+            const int index = picture.At(x, y);
+            if (index == kTransparent) {
+                raw.insert(raw.end(), {0, 0, 0, 0});
+            } else {
+                const Rgb& colour = kPalette[static_cast<std::size_t>(index)];
+                raw.insert(raw.end(), {colour.r, colour.g, colour.b, 0xFF});
+            }
+        }
+    }
+    PutChunk(out, "IDAT", StoredZlib(raw));
+    PutChunk(out, "IEND", {});
+    return out;
+}
+
+std::vector<std::uint8_t> MakeIconFile() {
+    return EncodeIco({Draw(32), Draw(16)});
+}
+
+}  // namespace kalvinty::icon
