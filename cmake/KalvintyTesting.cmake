@@ -31,9 +31,13 @@ function(kalvinty_add_test name)
     else()
         target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest_main)
     endif()
+    # An empty ENVIRONMENT would take the next property's name as its value.
+    set(_environment "")
+    if(arg_ENVIRONMENT)
+        set(_environment ENVIRONMENT "${arg_ENVIRONMENT}")
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 120
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES TIMEOUT ${KALVINTY_TEST_TIMEOUT} ENVIRONMENT "${arg_ENVIRONMENT}"
-                   ${arg_PROPERTIES})
+        PROPERTIES TIMEOUT ${KALVINTY_TEST_TIMEOUT} ${_environment} ${arg_PROPERTIES})
 endfunction()

@@ -11,7 +11,9 @@ using Limits = std::numeric_limits<std::int32_t>;
 
 // Returns sin(n * pi * 2 / P). n is a double so that days near the ends of the 32-bit range
 // need no overflowing arithmetic; every such n is exact.
-double SineOf(double n, CycleKind kind) { return std::sin(n * kPi * 2 / PeriodOf(kind)); }
+double SineOf(double n, CycleKind kind) {
+    return std::sin(n * kPi * 2 / PeriodOf(kind));
+}
 
 // Returns the screen y: trunc(((1 - s) / 2) * H), for s in [-1, 1] within 0..H.
 std::int32_t ScreenY(double s, const ChartFrame& frame) {
@@ -44,19 +46,17 @@ std::int32_t XOf(std::int32_t k, const ChartFrame& frame) {
 
 }  // namespace
 
-double CycleValue(CycleKind kind, std::int32_t n) { return SineOf(n, kind); }
+double CycleValue(CycleKind kind, std::int32_t n) {
+    return SineOf(n, kind);
+}
 
 std::int32_t TruncToInt32(double v) {
-    if (std::isnan(v)) {
-        return 0;
-    }
-    if (v <= Limits::min()) {
-        return Limits::min();
-    }
-    if (v >= Limits::max()) {
-        return Limits::max();
-    }
-    return static_cast<std::int32_t>(v);
+    // Written as two selections so that they compile to min and max instructions: this
+    // runs for every sampled point. A NaN fails the first comparison and becomes the low end.
+    constexpr double low = Limits::min();
+    constexpr double high = Limits::max();
+    const double above = v > low ? v : low;
+    return static_cast<std::int32_t>(above < high ? above : high);
 }
 
 void SampleCurves(std::int32_t lifeDays, const ChartFrame& frame, ChartVariant variant,

@@ -57,17 +57,15 @@ struct CurveSet {
     std::array<Curve, kCycles.size()> curves{};
 
     Curve& operator[](CycleKind kind) { return curves[static_cast<std::size_t>(kind)]; }
-    const Curve& operator[](CycleKind kind) const {
-        return curves[static_cast<std::size_t>(kind)];
-    }
+    const Curve& operator[](CycleKind kind) const { return curves[static_cast<std::size_t>(kind)]; }
 };
 
 // Returns sin(n * pi * 2 / P) for day n since birth, in exactly that order of operations.
 double CycleValue(CycleKind kind, std::int32_t n);
 
 // Returns v truncated toward zero as a device coordinate. Values beyond the 32-bit range
-// (only absurd frames or resolutions produce them) are clamped to its ends and NaN gives 0,
-// where a plain conversion would be undefined.
+// (only absurd frames or resolutions produce them) are clamped to its ends, and NaN gives
+// the low end, where a plain conversion would be undefined.
 std::int32_t TruncToInt32(double v);
 
 // Fills all 120 points for the days lifeDays - 10 .. lifeDays + 29, for any lifeDays and

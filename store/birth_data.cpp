@@ -6,8 +6,8 @@
 #include <array>
 #include <charconv>
 #include <chrono>
-#include <fstream>
 #include <exception>
+#include <fstream>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -25,7 +25,9 @@ bool IsSpace(char c) {
 }
 
 // Returns whether c is a decimal digit.
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads one "%d" item from the front of text: white space, an optional sign directly
 // followed by digits, the digits. Returns true with the number in value and dropped from
@@ -64,8 +66,8 @@ std::optional<std::string> ReadFile(const fs::path& file) {
 // where there is any, the clock and the stack's address (randomised per process) always.
 std::uint64_t UniqueSeed() {
     const int local = 0;
-    std::uint64_t seed = static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    std::uint64_t seed =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     seed ^= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&local)) << 16;
     try {
         std::random_device device;
@@ -80,10 +82,13 @@ std::uint64_t UniqueSeed() {
 // of the program may close at the same moment.
 fs::path TemporaryPathFor(const fs::path& file) {
     std::mt19937_64 random(UniqueSeed());
-    std::array<char, 17> hex{};
-    std::to_chars(hex.data(), hex.data() + hex.size() - 1, random(), 16);
+    std::array<char, 16> hex{};  // a 64-bit number in hexadecimal always fits
+    char* const end = std::to_chars(hex.data(), hex.data() + hex.size(), random(), 16).ptr;
+    std::string suffix = ".";
+    suffix.append(hex.data(), end);
+    suffix += ".tmp";
     fs::path temporary = file;
-    temporary += "." + std::string(hex.data()) + ".tmp";
+    temporary += suffix;
     return temporary;
 }
 
@@ -123,7 +128,9 @@ void LoadBirthData(const fs::path& file, BirthData& data) {
     }
 }
 
-void LoadBirthData(BirthData& data) { LoadBirthData(kBirthDataFileName, data); }
+void LoadBirthData(BirthData& data) {
+    LoadBirthData(kBirthDataFileName, data);
+}
 
 bool SaveBirthData(const fs::path& file, const BirthData& data) {
     const fs::path temporary = TemporaryPathFor(file);
@@ -140,6 +147,8 @@ bool SaveBirthData(const fs::path& file, const BirthData& data) {
     return true;
 }
 
-void SaveBirthData(const BirthData& data) { SaveBirthData(kBirthDataFileName, data); }
+void SaveBirthData(const BirthData& data) {
+    SaveBirthData(kBirthDataFileName, data);
+}
 
 }  // namespace kalvinty

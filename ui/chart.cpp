@@ -109,6 +109,10 @@ std::optional<std::string> DayLabel(double targetSerial, int column) {
     return std::to_string(*day);
 }
 
+std::int32_t LabelX(const ChartFrame& f, int column) {
+    return Truncate((column + 0.5) * f.W / 40.0 + f.L);
+}
+
 void DrawMidline(plat::DrawContext& dc, const ChartFrame& f) {
     dc.MoveTo(f.L, f.H / 2 + f.T);
     dc.LineTo(f.W + f.L, f.H / 2 + f.T);
@@ -130,11 +134,10 @@ void DrawGrid(plat::DrawContext& dc, const Style& style) {
 }
 
 void DrawDayLabels(plat::DrawContext& dc, const Style& style, double targetSerial) {
-    const ChartFrame& f = style.frame;
     dc.SetTextAlign(plat::TextAlign::CenterTop);
     for (const int k : kLabelColumns) {
         if (const auto label = DayLabel(targetSerial, k)) {
-            dc.TextAt(Truncate((k + 0.5) * f.W / 40.0 + f.L), style.labelY, *label);
+            dc.TextAt(LabelX(style.frame, k), style.labelY, *label);
         }
     }
 }

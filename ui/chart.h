@@ -64,6 +64,9 @@ std::string PageHeader(std::int32_t day, std::int32_t month, std::int32_t year,
 // day lies outside the calendar).
 inline constexpr std::array<int, 10> kLabelColumns = {2, 6, 10, 14, 18, 22, 26, 30, 34, 38};
 std::optional<std::string> DayLabel(double targetSerial, int column);
+// Returns the x a day label is centred on, halfway between grid lines k and k + 1:
+// trunc((k + 0.5) * W / 40.0 + L) in double arithmetic.
+std::int32_t LabelX(const ChartFrame& frame, int column);
 
 void DrawMidline(plat::DrawContext& dc, const ChartFrame& frame);
 void DrawGrid(plat::DrawContext& dc, const Style& style);

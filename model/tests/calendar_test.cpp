@@ -27,7 +27,9 @@ std::ostream& operator<<(std::ostream& out, const Date& d) {
 
 // An independent calendar: the month lengths with the Gregorian leap rule, stepped one day
 // at a time.
-bool IsLeap(std::int32_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(std::int32_t y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 std::int32_t MonthLength(std::int32_t y, std::int32_t m) {
     constexpr std::int32_t lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -61,7 +63,9 @@ struct SerialCase {
     double serial;
 };
 
-std::ostream& operator<<(std::ostream& out, const SerialCase& c) { return out << c.date; }
+std::ostream& operator<<(std::ostream& out, const SerialCase& c) {
+    return out << c.date;
+}
 
 class KnownSerialTest : public testing::TestWithParam<SerialCase> {};
 
@@ -71,16 +75,13 @@ TEST_P(KnownSerialTest, GivesSerialAndDayOfMonth) {
     EXPECT_EQ(DayOfMonth(serial), date.day);
 }
 
-INSTANTIATE_TEST_SUITE_P(Anchors, KnownSerialTest,
-                         testing::Values(SerialCase{{1899, 12, 30}, 0},
-                                         SerialCase{{1899, 12, 31}, 1},
-                                         SerialCase{{1900, 1, 1}, 2},
-                                         SerialCase{{1899, 12, 29}, -1},
-                                         SerialCase{{1975, 5, 7}, 27521},
-                                         SerialCase{{2001, 3, 5}, 36955},
-                                         SerialCase{{2000, 2, 29}, 36585},
-                                         SerialCase{{100, 1, 1}, -657434},
-                                         SerialCase{{9999, 12, 31}, 2958465}));
+INSTANTIATE_TEST_SUITE_P(
+    Anchors, KnownSerialTest,
+    testing::Values(SerialCase{{1899, 12, 30}, 0}, SerialCase{{1899, 12, 31}, 1},
+                    SerialCase{{1900, 1, 1}, 2}, SerialCase{{1899, 12, 29}, -1},
+                    SerialCase{{1975, 5, 7}, 27521}, SerialCase{{2001, 3, 5}, 36955},
+                    SerialCase{{2000, 2, 29}, 36585}, SerialCase{{100, 1, 1}, -657434},
+                    SerialCase{{9999, 12, 31}, 2958465}));
 
 class ImpossibleDateTest : public testing::TestWithParam<Date> {};
 
@@ -89,21 +90,20 @@ TEST_P(ImpossibleDateTest, HasNoSerial) {
     EXPECT_EQ(DateSerial(d.year, d.month, d.day), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calendar, ImpossibleDateTest,
-    testing::Values(Date{2001, 2, 31}, Date{2001, 2, 29}, Date{1900, 2, 29}, Date{2100, 2, 29},
-                    Date{2001, 4, 31}, Date{2001, 6, 31}, Date{2001, 1, 32}, Date{2001, 1, 0},
-                    Date{2001, 1, -1}, Date{2001, 0, 1}, Date{2001, 13, 1}, Date{2001, -1, 1}));
+INSTANTIATE_TEST_SUITE_P(Calendar, ImpossibleDateTest,
+                         testing::Values(Date{2001, 2, 31}, Date{2001, 2, 29}, Date{1900, 2, 29},
+                                         Date{2100, 2, 29}, Date{2001, 4, 31}, Date{2001, 6, 31},
+                                         Date{2001, 1, 32}, Date{2001, 1, 0}, Date{2001, 1, -1},
+                                         Date{2001, 0, 1}, Date{2001, 13, 1}, Date{2001, -1, 1}));
 
 // Values that a narrowing conversion would wrap onto a valid field (257 onto 1, for one).
 INSTANTIATE_TEST_SUITE_P(OutOfRange, ImpossibleDateTest,
                          testing::Values(Date{99, 12, 31}, Date{10000, 1, 1}, Date{0, 1, 1},
                                          Date{-1, 1, 1}, Date{-2001, 3, 5}, Date{2001, 257, 1},
-                                         Date{2001, 1, 257},
-                                         Date{kMin, 1, 1}, Date{kMax, 1, 1}, Date{2001, kMin, 1},
-                                         Date{2001, kMax, 1}, Date{2001, 1, kMin},
-                                         Date{2001, 1, kMax}, Date{kMin, kMin, kMin},
-                                         Date{kMax, kMax, kMax}));
+                                         Date{2001, 1, 257}, Date{kMin, 1, 1}, Date{kMax, 1, 1},
+                                         Date{2001, kMin, 1}, Date{2001, kMax, 1},
+                                         Date{2001, 1, kMin}, Date{2001, 1, kMax},
+                                         Date{kMin, kMin, kMin}, Date{kMax, kMax, kMax}));
 
 TEST(DateSerialTest, LeapDaysFollowTheGregorianRule) {
     EXPECT_EQ(DateSerial(1900, 2, 29), std::nullopt);
@@ -116,17 +116,21 @@ TEST(DateSerialTest, LeapDaysFollowTheGregorianRule) {
 
 class InvalidSerialTest : public testing::TestWithParam<double> {};
 
-TEST_P(InvalidSerialTest, HasNoDayOfMonth) { EXPECT_EQ(DayOfMonth(GetParam()), std::nullopt); }
+TEST_P(InvalidSerialTest, HasNoDayOfMonth) {
+    EXPECT_EQ(DayOfMonth(GetParam()), std::nullopt);
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    NotADay, InvalidSerialTest,
-    testing::Values(0.5, -0.5, 36955.25, kFirstSerial - 1, kLastSerial + 1, kFirstSerial - 0.5,
-                    kLastSerial + 0.5, 1e300, -1e300, std::numeric_limits<double>::infinity(),
-                    -std::numeric_limits<double>::infinity(),
-                    std::numeric_limits<double>::quiet_NaN(),
-                    std::numeric_limits<double>::denorm_min()));
+INSTANTIATE_TEST_SUITE_P(NotADay, InvalidSerialTest,
+                         testing::Values(0.5, -0.5, 36955.25, kFirstSerial - 1, kLastSerial + 1,
+                                         kFirstSerial - 0.5, kLastSerial + 0.5, 1e300, -1e300,
+                                         std::numeric_limits<double>::infinity(),
+                                         -std::numeric_limits<double>::infinity(),
+                                         std::numeric_limits<double>::quiet_NaN(),
+                                         std::numeric_limits<double>::denorm_min()));
 
-TEST(DayOfMonthTest, NegativeZeroIsSerialZero) { EXPECT_EQ(DayOfMonth(-0.0), 30); }
+TEST(DayOfMonthTest, NegativeZeroIsSerialZero) {
+    EXPECT_EQ(DayOfMonth(-0.0), 30);
+}
 
 // A day label adds the column's offset to the target serial; the hour plays no part.
 TEST(DayOfMonthTest, LabelsCountFromTheTargetDate) {
@@ -157,27 +161,26 @@ TEST_P(LifeDaysTest, Counts) {
               c.count);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, LifeDaysTest,
-    testing::Values(
-        // The birth day is day 1; an hour after noon counts one day less.
-        LifeDaysCase{{2000, 1, 1}, 0, {2000, 1, 1}, 1},
-        LifeDaysCase{{2000, 1, 1}, 12, {2000, 1, 1}, 1},
-        LifeDaysCase{{2000, 1, 1}, 13, {2000, 1, 1}, 0},
-        LifeDaysCase{{2000, 1, 1}, 24, {2000, 1, 1}, 0},
-        LifeDaysCase{{2000, 1, 1}, 8, {2000, 1, 2}, 2},
-        LifeDaysCase{{2000, 2, 28}, 0, {2000, 3, 1}, 3},
-        LifeDaysCase{{1900, 2, 28}, 0, {1900, 3, 1}, 2},
-        LifeDaysCase{{2001, 5, 10}, 0, {2001, 5, 5}, -4},
-        LifeDaysCase{{1975, 5, 7}, 12, {2001, 3, 5}, 9435},
-        LifeDaysCase{{1975, 5, 7}, 14, {2001, 3, 5}, 9434},
-        // The hour is compared, never computed with.
-        LifeDaysCase{{2000, 1, 1}, kMin, {2000, 1, 1}, 1},
-        LifeDaysCase{{2000, 1, 1}, kMax, {2000, 1, 1}, 0},
-        LifeDaysCase{{2000, 1, 1}, -5, {2000, 1, 1}, 1},
-        // The widest spans.
-        LifeDaysCase{{100, 1, 1}, 0, {9999, 12, 31}, 3615900},
-        LifeDaysCase{{9999, 12, 31}, 13, {100, 1, 1}, -3615899}));
+INSTANTIATE_TEST_SUITE_P(Counts, LifeDaysTest,
+                         testing::Values(
+                             // The birth day is day 1; an hour after noon counts one day less.
+                             LifeDaysCase{{2000, 1, 1}, 0, {2000, 1, 1}, 1},
+                             LifeDaysCase{{2000, 1, 1}, 12, {2000, 1, 1}, 1},
+                             LifeDaysCase{{2000, 1, 1}, 13, {2000, 1, 1}, 0},
+                             LifeDaysCase{{2000, 1, 1}, 24, {2000, 1, 1}, 0},
+                             LifeDaysCase{{2000, 1, 1}, 8, {2000, 1, 2}, 2},
+                             LifeDaysCase{{2000, 2, 28}, 0, {2000, 3, 1}, 3},
+                             LifeDaysCase{{1900, 2, 28}, 0, {1900, 3, 1}, 2},
+                             LifeDaysCase{{2001, 5, 10}, 0, {2001, 5, 5}, -4},
+                             LifeDaysCase{{1975, 5, 7}, 12, {2001, 3, 5}, 9435},
+                             LifeDaysCase{{1975, 5, 7}, 14, {2001, 3, 5}, 9434},
+                             // The hour is compared, never computed with.
+                             LifeDaysCase{{2000, 1, 1}, kMin, {2000, 1, 1}, 1},
+                             LifeDaysCase{{2000, 1, 1}, kMax, {2000, 1, 1}, 0},
+                             LifeDaysCase{{2000, 1, 1}, -5, {2000, 1, 1}, 1},
+                             // The widest spans.
+                             LifeDaysCase{{100, 1, 1}, 0, {9999, 12, 31}, 3615900},
+                             LifeDaysCase{{9999, 12, 31}, 13, {100, 1, 1}, -3615899}));
 
 INSTANTIATE_TEST_SUITE_P(
     ImpossibleDates, LifeDaysTest,

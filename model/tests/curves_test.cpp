@@ -125,13 +125,12 @@ TEST_P(CutPiTest, LandsOnTheSideThatTheCutPiGives) {
     EXPECT_EQ(YOnDay(c.kind, c.n, {620, c.height, 0, 0}), c.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WholePhysicalPeriods, CutPiTest,
-    testing::Values(CutPiCase{CycleKind::Physical, 23, 230, 115},
-                    CutPiCase{CycleKind::Physical, 115, 230, 115},
-                    CutPiCase{CycleKind::Physical, 23 * 1000, 230, 115},
-                    CutPiCase{CycleKind::Physical, 23 * 1000, 231, 115},
-                    CutPiCase{CycleKind::Physical, 23 * 50000, 100, 50}));
+INSTANTIATE_TEST_SUITE_P(WholePhysicalPeriods, CutPiTest,
+                         testing::Values(CutPiCase{CycleKind::Physical, 23, 230, 115},
+                                         CutPiCase{CycleKind::Physical, 115, 230, 115},
+                                         CutPiCase{CycleKind::Physical, 23 * 1000, 230, 115},
+                                         CutPiCase{CycleKind::Physical, 23 * 1000, 231, 115},
+                                         CutPiCase{CycleKind::Physical, 23 * 50000, 100, 50}));
 
 INSTANTIATE_TEST_SUITE_P(HalfPsychicPeriods, CutPiTest,
                          testing::Values(CutPiCase{CycleKind::Psychic, 14, 230, 114},
@@ -215,7 +214,9 @@ std::ostream& operator<<(std::ostream& out, const ExtremeCase& c) {
 class ExtremeInputTest : public testing::TestWithParam<ExtremeCase> {};
 
 // Returns v clamped to the 32-bit range.
-std::int64_t Clamped(std::int64_t v) { return std::clamp<std::int64_t>(v, kMin, kMax); }
+std::int64_t Clamped(std::int64_t v) {
+    return std::clamp<std::int64_t>(v, kMin, kMax);
+}
 
 // Nothing a caller passes may overflow: every point stays inside its frame, clamped to the
 // 32-bit range.
@@ -237,12 +238,12 @@ TEST_P(ExtremeInputTest, StaysInsideTheFrameWithoutOverflow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limits, ExtremeInputTest,
-    testing::Values(ExtremeCase{kMin, {620, 230, 0, 0}}, ExtremeCase{kMax, {620, 230, 0, 0}},
-                    ExtremeCase{9434, {kMax, kMax, kMax, kMax}},
-                    ExtremeCase{9434, {kMin, kMin, kMin, kMin}},
-                    ExtremeCase{kMin, {kMax, kMin, kMin, kMax}}));
+INSTANTIATE_TEST_SUITE_P(Limits, ExtremeInputTest,
+                         testing::Values(ExtremeCase{kMin, {620, 230, 0, 0}},
+                                         ExtremeCase{kMax, {620, 230, 0, 0}},
+                                         ExtremeCase{9434, {kMax, kMax, kMax, kMax}},
+                                         ExtremeCase{9434, {kMin, kMin, kMin, kMin}},
+                                         ExtremeCase{kMin, {kMax, kMin, kMin, kMax}}));
 
 TEST(SampleCurvesTest, ClampsCoordinatesOfAHugeFrame) {
     const CurveSet curves = Sampled(9434, {kMax, kMax, kMax, kMax}, ChartVariant::Page);
@@ -258,7 +259,9 @@ struct TruncCase {
     std::int32_t result;
 };
 
-std::ostream& operator<<(std::ostream& out, const TruncCase& c) { return out << c.value; }
+std::ostream& operator<<(std::ostream& out, const TruncCase& c) {
+    return out << c.value;
+}
 
 class TruncToInt32Test : public testing::TestWithParam<TruncCase> {};
 
@@ -270,9 +273,9 @@ INSTANTIATE_TEST_SUITE_P(
     Values, TruncToInt32Test,
     testing::Values(TruncCase{2.9, 2}, TruncCase{-2.9, -2}, TruncCase{-0.5, 0},
                     TruncCase{2147483646.9, kMax - 1}, TruncCase{2147483647.5, kMax},
-                    TruncCase{-2147483648.9, kMin}, TruncCase{1e300, kMax},
-                    TruncCase{-1e300, kMin}, TruncCase{std::numeric_limits<double>::infinity(), kMax},
-                    TruncCase{std::numeric_limits<double>::quiet_NaN(), 0}));
+                    TruncCase{-2147483648.9, kMin}, TruncCase{1e300, kMax}, TruncCase{-1e300, kMin},
+                    TruncCase{std::numeric_limits<double>::infinity(), kMax},
+                    TruncCase{std::numeric_limits<double>::quiet_NaN(), kMin}));
 
 }  // namespace
 }  // namespace kalvinty

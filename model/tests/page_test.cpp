@@ -34,7 +34,8 @@ TEST_P(PageFrameTest, FollowsTheResolution) {
 INSTANTIATE_TEST_SUITE_P(
     Printers, PageFrameTest,
     testing::Values(FrameCase{600, 600, {240.0f, 240.0f}, {4320, 1440, 120, 120}},
-                    FrameCase{96, 96, {38.400001525878906f, 38.400001525878906f}, {691, 230, 19, 19}},
+                    FrameCase{
+                        96, 96, {38.400001525878906f, 38.400001525878906f}, {691, 230, 19, 19}},
                     FrameCase{360, 360, {144.0f, 144.0f}, {2592, 864, 72, 72}},
                     FrameCase{600, 300, {240.0f, 120.0f}, {4320, 720, 120, 60}},
                     FrameCase{0, 0, {0.0f, 0.0f}, {0, 0, 0, 0}}));
@@ -63,12 +64,13 @@ TEST_P(PageCoordTest, TruncatesTheDoubleProduct) {
 
 // 240 * 9.2 and 240 * 15.2 round up to whole doubles; a wider intermediate would give
 // 2207 and 3647.
-INSTANTIATE_TEST_SUITE_P(
-    Legend, PageCoordTest,
-    testing::Values(CoordCase{9.2, 240.0f, 2208}, CoordCase{15.2, 240.0f, 3648},
-                    CoordCase{2.2, 144.0f, 316}, CoordCase{2.2, 240.0f, 528},
-                    CoordCase{7.2, 240.0f, 1728}, CoordCase{7.5, 240.0f, 1800},
-                    CoordCase{2, 38.400001525878906f, 76}, CoordCase{-2.2, 144.0f, -316}));
+INSTANTIATE_TEST_SUITE_P(Legend, PageCoordTest,
+                         testing::Values(CoordCase{9.2, 240.0f, 2208},
+                                         CoordCase{15.2, 240.0f, 3648}, CoordCase{2.2, 144.0f, 316},
+                                         CoordCase{2.2, 240.0f, 528}, CoordCase{7.2, 240.0f, 1728},
+                                         CoordCase{7.5, 240.0f, 1800},
+                                         CoordCase{2, 38.400001525878906f, 76},
+                                         CoordCase{-2.2, 144.0f, -316}));
 
 TEST(PageFrameTest, AbsurdResolutionsClampInsteadOfOverflowing) {
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();

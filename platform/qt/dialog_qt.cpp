@@ -143,13 +143,6 @@ struct BaseUnits {
     }
 };
 
-QFont TemplateFont(const rc::DialogTemplate& dialog) {
-    if (dialog.fontName.empty()) {
-        return QApplication::font();
-    }
-    return QFont(FromUtf8(dialog.fontName), dialog.fontSize);
-}
-
 // What a static text shows: "&&" stands for "&", and a single "&" marks the next letter as
 // the mnemonic, which Windows underlines only while the keyboard is in use.
 QString WithoutPrefixes(const QString& text) {
@@ -195,9 +188,8 @@ public:
         : QWidget(parent), border_(border), sunken_(sunken) {
         setGeometry(geometry);
         const int frame = (border_ ? 1 : 0) + (sunken_ ? 1 : 0);
-        image_ = QImage(std::max(geometry.width() - 2 * frame, 0),
-                        std::max(geometry.height() - 2 * frame, 0), QImage::Format_RGB32);
-        image_.fill(Qt::white);
+        image_ = qt::ClientAreaImage(std::max(geometry.width() - 2 * frame, 0),
+                                     std::max(geometry.height() - 2 * frame, 0));
         // The image covers the whole client area, so the dialog need not paint beneath it;
         // that also keeps an update of the chart from repainting the dialog.
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -424,7 +416,7 @@ void DialogImpl::Build(const rc::DialogTemplate& dialog, QWidget* parentWindow) 
         flags |= Qt::WindowMinimizeButtonHint;
     }
     window = std::make_unique<DialogWindow>(*this, parentWindow, flags);
-    font = TemplateFont(dialog);
+    font = qt::TemplateFont(dialog);
     window->setFont(font);
     window->setWindowTitle(FromUtf8(dialog.caption));
 
@@ -701,9 +693,15 @@ void Dialog::FocusItem(int id) {
 }
 
 void Dialog::ShowMessage(std::string_view utf8) {
+    QWidget* owner = impl_->OwnerWindow();
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Kalvinty"), FromUtf8(utf8),
-                    QMessageBox::Ok, impl_->OwnerWindow());
+                    QMessageBox::Ok, owner);
     box.exec();
+    // As on Windows, the owner is active again when the box has gone, so the focus that
+    // the caller sets next is the keyboard's, even where no window manager hands it back.
+    if (owner != nullptr) {
+        owner->activateWindow();
+    }
 }
 
 Rect Dialog::ControlClientRect(int id) const {

@@ -124,6 +124,12 @@ void RasterLine(QPainter& painter, const QColor& color, const LineStyle& style, 
 
 }  // namespace
 
+QImage ClientAreaImage(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
 PainterContext::PainterContext(QPainter& painter, int dotsPerInch)
     : painter_(painter), dotsPerInch_(dotsPerInch) {
     pens_.emplace(kDefaultPen, GdiPen(PenStyle::Solid, 1, kBlack, dotsPerInch_));

@@ -22,6 +22,7 @@
 #include <map>
 
 #include <QColor>
+#include <QImage>
 #include <QPen>
 #include <QPoint>
 
@@ -30,6 +31,10 @@
 class QPainter;
 
 namespace plat::qt {
+
+// Returns the image that keeps a control's client area (the chart frame's), white at first.
+// A chart drawn on it without a window comes out pixel for pixel as in the control.
+QImage ClientAreaImage(int width, int height);
 
 class PainterContext : public DrawContext {
 public:

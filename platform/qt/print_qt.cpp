@@ -127,14 +127,15 @@ bool PrintDialog::DoModal() {
         accepted = factory(*printer);
     } else {
         QPrintDialog dialog(printer.get(), nullptr);
+        // Qt's setMinMax switches the page range on, so it goes before the options.
+        if (hasPages) {
+            dialog.setMinMax(options_.minPage, options_.maxPage);
+        }
         QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
         options.setFlag(QAbstractPrintDialog::PrintSelection, (flags_ & kPdNoSelection) == 0);
         options.setFlag(QAbstractPrintDialog::PrintPageRange, (flags_ & kPdNoPageNums) == 0);
         options.setFlag(QAbstractPrintDialog::PrintCurrentPage, false);
         dialog.setOptions(options);
-        if (hasPages) {
-            dialog.setMinMax(options_.minPage, options_.maxPage);
-        }
         accepted = dialog.exec() == QDialog::Accepted;
     }
     if (!accepted) {

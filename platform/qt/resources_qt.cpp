@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
@@ -73,6 +74,19 @@ const rc::Script& qt::ResourceScript() {
         return rc::ParseScript(*text, kScriptName, ReadInclude);
     }();
     return script;
+}
+
+QFont qt::TemplateFont(const rc::DialogTemplate& dialog) {
+    if (dialog.fontName.empty()) {
+        return QGuiApplication::font();
+    }
+    return QFont(QString::fromStdString(dialog.fontName), dialog.fontSize);
+}
+
+QFont qt::DialogFont(int templateId) {
+    const auto& dialogs = ResourceScript().dialogs;
+    const auto found = dialogs.find(templateId);
+    return found != dialogs.end() ? TemplateFont(found->second) : QGuiApplication::font();
 }
 
 std::string LoadResourceString(int id) {

@@ -2,6 +2,7 @@
 // handle points to.
 #pragma once
 
+#include <QFont>
 #include <QIcon>
 
 #include "platform/drawing.h"
@@ -12,6 +13,14 @@ namespace plat::qt {
 // The embedded script, parsed on first use; throws rc::ParseError when it does not parse,
 // which the start-up reports before anything else runs.
 const rc::Script& ResourceScript();
+
+// The font of a dialog built from the template, and of everything drawn on it: the
+// template's FONT, or the application's font when it names none.
+QFont TemplateFont(const rc::DialogTemplate& dialog);
+
+// The font of the dialog with the template id (the application's font for an unknown id),
+// for drawing as that dialog draws without building it.
+QFont DialogFont(int templateId);
 
 // The icon a handle stands for; the backend keeps it for the life of the application.
 inline const QIcon* ToQIcon(const Icon& icon) { return static_cast<const QIcon*>(icon.handle()); }

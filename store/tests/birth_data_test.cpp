@@ -55,39 +55,39 @@ TEST_P(ParseTest, ScansLikeScanf) {
     EXPECT_EQ(data, c.data);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Separators, ParseTest,
-    testing::Values(ParseCase{"7\n5\n1975\n14", {7, 5, 1975, 14}, 4},
-                    ParseCase{"7\r\n5\r\n1975\r\n14\r\n", {7, 5, 1975, 14}, 4},
-                    ParseCase{"\t7\t5 \t1975\v\f14", {7, 5, 1975, 14}, 4},
-                    ParseCase{"12 3 1980", {12, 3, 1980, 0}, 3},
-                    ParseCase{"7 5 1975 14 99", {7, 5, 1975, 14}, 4},
-                    ParseCase{"12-3", {12, -3, 0, 0}, 2}, ParseCase{"007 08", {7, 8, 0, 0}, 2},
-                    ParseCase{"", {}, 0}, ParseCase{" \r\n\t ", {}, 0}));
+INSTANTIATE_TEST_SUITE_P(Separators, ParseTest,
+                         testing::Values(ParseCase{"7\n5\n1975\n14", {7, 5, 1975, 14}, 4},
+                                         ParseCase{"7\r\n5\r\n1975\r\n14\r\n", {7, 5, 1975, 14}, 4},
+                                         ParseCase{"\t7\t5 \t1975\v\f14", {7, 5, 1975, 14}, 4},
+                                         ParseCase{"12 3 1980", {12, 3, 1980, 0}, 3},
+                                         ParseCase{"7 5 1975 14 99", {7, 5, 1975, 14}, 4},
+                                         ParseCase{"12-3", {12, -3, 0, 0}, 2},
+                                         ParseCase{"007 08", {7, 8, 0, 0}, 2}, ParseCase{"", {}, 0},
+                                         ParseCase{" \r\n\t ", {}, 0}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Signs, ParseTest,
-    testing::Values(ParseCase{"+7 +5 +1975 +14", {7, 5, 1975, 14}, 4},
-                    ParseCase{"-7 -5 -1975 -14", {-7, -5, -1975, -14}, 4},
-                    ParseCase{"-", {}, 0}, ParseCase{"+", {}, 0}, ParseCase{"- 5", {}, 0},
-                    ParseCase{"+ 5", {}, 0}, ParseCase{"+-5", {}, 0}, ParseCase{"--5", {}, 0},
-                    ParseCase{"7 -", {7, 0, 0, 0}, 1}));
+INSTANTIATE_TEST_SUITE_P(Signs, ParseTest,
+                         testing::Values(ParseCase{"+7 +5 +1975 +14", {7, 5, 1975, 14}, 4},
+                                         ParseCase{"-7 -5 -1975 -14", {-7, -5, -1975, -14}, 4},
+                                         ParseCase{"-", {}, 0}, ParseCase{"+", {}, 0},
+                                         ParseCase{"- 5", {}, 0}, ParseCase{"+ 5", {}, 0},
+                                         ParseCase{"+-5", {}, 0}, ParseCase{"--5", {}, 0},
+                                         ParseCase{"7 -", {7, 0, 0, 0}, 1}));
 
-INSTANTIATE_TEST_SUITE_P(
-    StopsAtANonNumber, ParseTest,
-    testing::Values(ParseCase{"x7 5 1975 14", {}, 0}, ParseCase{"7 5x 1975", {7, 5, 0, 0}, 2},
-                    ParseCase{"1e5 2", {1, 0, 0, 0}, 1}, ParseCase{"0x10", {0, 0, 0, 0}, 1},
-                    ParseCase{"7.5 1", {7, 0, 0, 0}, 1}));
+INSTANTIATE_TEST_SUITE_P(StopsAtANonNumber, ParseTest,
+                         testing::Values(ParseCase{"x7 5 1975 14", {}, 0},
+                                         ParseCase{"7 5x 1975", {7, 5, 0, 0}, 2},
+                                         ParseCase{"1e5 2", {1, 0, 0, 0}, 1},
+                                         ParseCase{"0x10", {0, 0, 0, 0}, 1},
+                                         ParseCase{"7.5 1", {7, 0, 0, 0}, 1}));
 
 // A number that does not fit 32 bits is no number: it ends the scan and is not assigned.
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, ParseTest,
-    testing::Values(ParseCase{"2147483647 -2147483648", {kMax, kMin, 0, 0}, 2},
-                    ParseCase{"7 5 2147483648 14", {7, 5, 0, 0}, 2},
-                    ParseCase{"7 -2147483649 1975 14", {7, 0, 0, 0}, 1},
-                    ParseCase{"99999999999999999999999 1", {}, 0},
-                    ParseCase{"+4294967303", {}, 0},
-                    ParseCase{"00000000000000000000001 2", {1, 2, 0, 0}, 2}));
+INSTANTIATE_TEST_SUITE_P(Ranges, ParseTest,
+                         testing::Values(ParseCase{"2147483647 -2147483648", {kMax, kMin, 0, 0}, 2},
+                                         ParseCase{"7 5 2147483648 14", {7, 5, 0, 0}, 2},
+                                         ParseCase{"7 -2147483649 1975 14", {7, 0, 0, 0}, 1},
+                                         ParseCase{"99999999999999999999999 1", {}, 0},
+                                         ParseCase{"+4294967303", {}, 0},
+                                         ParseCase{"00000000000000000000001 2", {1, 2, 0, 0}, 2}));
 
 TEST(ParseBirthDataTest, MembersAfterTheStopKeepTheirValues) {
     BirthData data{1, 2, 3, 4};
@@ -255,8 +255,7 @@ TEST_F(BirthDataFileTest, SaveIntoAReadOnlyDirectoryKeepsTheOldFile) {
                         "covered by the file-size limit and directory cases";
     }
     Write("1\n2\n3\n4");
-    fs::permissions(dir_, fs::perms::owner_write | fs::perms::group_write |
-                              fs::perms::others_write,
+    fs::permissions(dir_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     EXPECT_FALSE(SaveBirthData(file_, {7, 5, 1975, 14}));
     fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);

@@ -216,7 +216,7 @@ struct ExchangeCase {
     const char* birthMonth;
     const char* hour;
     std::vector<std::string> messages;
-    int focus;  // the field that keeps the focus
+    int focus;  // the field with the focus afterwards
     // The members after the transfer; the name is typed as "Anna" and stays "Ola" unless
     // the transfer reaches it.
     std::int32_t expectDay, expectMonth, expectHour;
@@ -248,6 +248,7 @@ TEST_P(DataExchangeTest, StopsAtTheFirstFailingField) {
             EXPECT_EQ(box.buttons, 1);
         }
         EXPECT_EQ(texts, c.messages);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(DialogWidget(dialog)));
         auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(focused, nullptr);
         EXPECT_EQ(focused, Control(dialog, c.focus));
@@ -265,7 +266,7 @@ TEST_P(DataExchangeTest, StopsAtTheFirstFailingField) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, DataExchangeTest,
     testing::Values(
-        ExchangeCase{"AllValid", "7", "5", "14", {}, IDC_COMPUTE, 7, 5, 14, "Anna"},
+        ExchangeCase{"AllValid", "7", "5", "14", {}, IDC_BIRTH_DAY, 7, 5, 14, "Anna"},
         ExchangeCase{"NotAnInteger", "12a", "5", "14", {"Wpisz liczbę całkowitą."},
                      IDC_BIRTH_DAY, 3, 4, 5, "Ola"},
         ExchangeCase{"LaterFieldNotAnInteger", "7", "", "14", {"Wpisz liczbę całkowitą."},
@@ -383,6 +384,8 @@ TEST(Keyboard, TabVisitsTheTabStopsInTemplateOrder) {
 
 TEST(Keyboard, EnterAndSpaceOnAPushButtonClickIt) {
     TestDialog dialog;
+    dialog.birthDay = 7;
+    dialog.birthMonth = 5;
     RunModal(dialog, [&] {
         QWidget* compute = Control(dialog, IDC_COMPUTE);
         compute->setFocus();
@@ -405,9 +408,11 @@ TEST(SystemMenu, HasThePlatformsItemsAndTheDialogsOwn) {
         EXPECT_EQ(texts, (QStringList{QStringLiteral("Minimalizuj"), QStringLiteral("Zamknij"),
                                       QStringLiteral("-"), QStringLiteral("&About kalvinty...")}));
 
-        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, QPoint(700, 320));
+        // Below the buttons, where no control lies.
+        QTest::mousePress(window->windowHandle(), Qt::RightButton, {}, QPoint(788, 163));
         EXPECT_TRUE(menu->isVisible()) << "right button";
         menu->hide();
+        QTest::mouseRelease(window->windowHandle(), Qt::RightButton, {}, QPoint(788, 163));
         QTest::keyClick(Control(dialog, IDC_BIRTH_DAY), Qt::Key_F10, Qt::ShiftModifier);
         EXPECT_TRUE(menu->isVisible()) << "Shift+F10";
         menu->hide();

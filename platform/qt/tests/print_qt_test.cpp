@@ -6,10 +6,15 @@
 #include <memory>
 #include <string>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "platform/printing.h"
 #include "platform/qt/qt_testing.h"
@@ -97,6 +102,61 @@ TEST_F(PrintDialogTest, AFolderChosenForThePdfGetsAFileInIt) {
     const QStringList written = QDir(dir_.path()).entryList({QStringLiteral("*.pdf")});
     ASSERT_EQ(written.size(), 1);
     EXPECT_NE(PdfText(dir_.filePath(written.front())).find("Anna"), std::string::npos);
+}
+
+// Makes a folder the home and the current directory for as long as it lives.
+class HomeAt {
+public:
+    explicit HomeAt(const QString& folder) : home_(qgetenv("HOME")), current_(QDir::currentPath()) {
+        qputenv("HOME", folder.toLocal8Bit());
+        QDir::setCurrent(folder);
+    }
+    ~HomeAt() {
+        qputenv("HOME", home_);
+        QDir::setCurrent(current_);
+    }
+    HomeAt(const HomeAt&) = delete;
+    HomeAt& operator=(const HomeAt&) = delete;
+
+private:
+    QByteArray home_;
+    QString current_;
+};
+
+// Qt's own dialog, accepted as it opens. Offscreen it proposes the current folder itself
+// as the PDF file's name.
+TEST_F(PrintDialogTest, TheRealDialogOffersThePdfPrinterButNoPageChoice) {
+    QStringList printers;
+    bool pageRange = true;
+    bool selection = true;
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            if (const auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("printers"))) {
+                for (int i = 0; i < combo->count(); ++i) {
+                    printers << combo->itemText(i);
+                }
+            }
+            pageRange = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
+            selection = dialog->testOption(QAbstractPrintDialog::PrintSelection);
+            dialog->accept();
+        }
+    });
+    accept.start(5);
+    std::unique_ptr<plat::PrinterContext> dc;
+    {
+        const HomeAt home(dir_.path());
+        dc = RunDialog(kFlags);
+        accept.stop();
+        ASSERT_NE(dc, nullptr);
+        PrintPage(*dc);
+        dc.reset();
+    }
+    EXPECT_TRUE(printers.contains(QStringLiteral("Print to File (PDF)"))) << printers.size();
+    EXPECT_FALSE(pageRange);
+    EXPECT_FALSE(selection);
+    EXPECT_EQ(QDir(dir_.path()).entryList({QStringLiteral("*.pdf")}),
+              QStringList{QStringLiteral("print.pdf")});
 }
 
 TEST_F(PrintDialogTest, CancelGivesNoPrinterContext) {

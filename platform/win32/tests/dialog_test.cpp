@@ -129,6 +129,20 @@ TEST(Dialog, NotificationsOfAFieldAreNoCommands) {
 // The ways of cancelling; none of them transfers what was typed.
 enum class CancelBy { Button, EscapeKey, CloseCommand };
 
+std::string Name(CancelBy way) {
+    switch (way) {
+        case CancelBy::Button:
+            return "Button";
+        case CancelBy::EscapeKey:
+            return "EscapeKey";
+        case CancelBy::CloseCommand:
+            return "CloseCommand";
+    }
+    return "Unknown";
+}
+
+void PrintTo(CancelBy way, std::ostream* out) { *out << Name(way); }
+
 class DialogCancel : public ::testing::TestWithParam<CancelBy> {};
 
 TEST_P(DialogCancel, EndsWithoutTransfer) {
@@ -161,7 +175,8 @@ TEST_P(DialogCancel, EndsWithoutTransfer) {
 
 INSTANTIATE_TEST_SUITE_P(Win32, DialogCancel,
                          ::testing::Values(CancelBy::Button, CancelBy::EscapeKey,
-                                           CancelBy::CloseCommand));
+                                           CancelBy::CloseCommand),
+                         [](const auto& test) { return Name(test.param); });
 
 TEST(Dialog, SystemMenuGetsTheAboutItemWhichReachesTheHandler) {
     FormDialog dialog;

@@ -41,7 +41,7 @@ protected:
             msg::Command<&FormDialog::OnNameCommand>(IDC_NAME),
             msg::Destroy<&FormDialog::OnDestroy>(),
         };
-        static const MessageMap kMap{&Dialog::BaseMessageMap, kEntries};
+        static constexpr MessageMap kMap{&Dialog::BaseMessageMap, kEntries};
         return kMap;
     }
 
