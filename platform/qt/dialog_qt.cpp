@@ -336,8 +336,8 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override {
         const int key = event->key();
-        const bool menuKey = key == Qt::Key_Menu ||
-                             (key == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+        const bool menuKey =
+            key == Qt::Key_Menu || (key == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
         if (key == Qt::Key_Escape) {
             impl_.Command(kIdCancel);
         } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -432,8 +432,8 @@ void DialogImpl::Build(const rc::DialogTemplate& dialog, QWidget* parentWindow) 
         QWidget::setTabOrder(controls[i - 1].widget, controls[i].widget);
     }
     if (dialog.style & kWsSysMenu) {
-        systemMenu = std::make_unique<SystemMenu>(window.get(),
-                                                  [this](unsigned id) { SysCommand(id); });
+        systemMenu =
+            std::make_unique<SystemMenu>(window.get(), [this](unsigned id) { SysCommand(id); });
     }
 }
 
@@ -586,9 +586,13 @@ Dialog::Dialog(int templateId, Dialog* parent)
 
 Dialog::~Dialog() = default;
 
-int Dialog::DoModal() { return impl_->Run(); }
+int Dialog::DoModal() {
+    return impl_->Run();
+}
 
-void Dialog::EndDialog(int result) { impl_->End(result); }
+void Dialog::EndDialog(int result) {
+    impl_->End(result);
+}
 
 void Dialog::DefaultSysCommand(unsigned id) {
     if (!impl_->window) {
@@ -613,7 +617,9 @@ void Dialog::DefaultPaint() {}
 // Nothing of the window needs undoing before Qt deletes it.
 void Dialog::DefaultDestroy() {}
 
-Menu* Dialog::GetSystemMenu() { return impl_->systemMenu.get(); }
+Menu* Dialog::GetSystemMenu() {
+    return impl_->systemMenu.get();
+}
 
 void Dialog::SetIcon(const Icon& icon, bool) {
     // One QIcon carries every size, so the big and the small icon are the same.
@@ -622,7 +628,9 @@ void Dialog::SetIcon(const Icon& icon, bool) {
     }
 }
 
-bool Dialog::IsIconic() const { return impl_->window && impl_->window->isMinimized(); }
+bool Dialog::IsIconic() const {
+    return impl_->window && impl_->window->isMinimized();
+}
 
 Rect Dialog::GetClientRect() const {
     if (!impl_->window) {
@@ -728,7 +736,9 @@ std::unique_ptr<DrawContext> Dialog::ControlDC(int id) {
     });
 }
 
-QWidget* qt::DialogWidget(const Dialog& dialog) { return DialogImpl::Of(dialog).window.get(); }
+QWidget* qt::DialogWidget(const Dialog& dialog) {
+    return DialogImpl::Of(dialog).window.get();
+}
 
 QWidget* qt::ControlWidget(const Dialog& dialog, int id) {
     const ControlSlot* slot = DialogImpl::Of(dialog).Find(id);

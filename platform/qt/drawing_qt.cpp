@@ -19,7 +19,9 @@ namespace plat::qt {
 
 namespace {
 
-QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b); }
+QColor ToQColor(Color c) {
+    return QColor(c.r, c.g, c.b);
+}
 
 // GDI's cosmetic patterns, in pixels of a 96-dpi screen: on, off, on, off.
 QList<qreal> DashPattern(PenStyle style) {
@@ -109,8 +111,8 @@ void RasterLine(QPainter& painter, const QColor& color, const LineStyle& style, 
             continue;
         }
         const int minor = minorSign * ((2 * i * std::abs(minorDelta) + length) / (2 * length));
-        const QPoint pixel = xMajor ? from + QPoint(majorSign * i, minor)
-                                    : from + QPoint(minor, majorSign * i);
+        const QPoint pixel =
+            xMajor ? from + QPoint(majorSign * i, minor) : from + QPoint(minor, majorSign * i);
         const QRect dot(pixel, QSize(1, 1));
         const bool sameRow = xMajor ? !run.isNull() && run.top() == pixel.y()
                                     : !run.isNull() && run.left() == pixel.x();
@@ -159,7 +161,9 @@ void PainterContext::FillRect(const Rect& rect, Color color) {
     painter_.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ToQColor(color));
 }
 
-void PainterContext::MoveTo(std::int32_t x, std::int32_t y) { position_ = QPoint(x, y); }
+void PainterContext::MoveTo(std::int32_t x, std::int32_t y) {
+    position_ = QPoint(x, y);
+}
 
 void PainterContext::LineTo(std::int32_t x, std::int32_t y) {
     const QPoint to(x, y);
@@ -208,9 +212,13 @@ void PainterContext::Polyline(std::span<const Point> points) {
     }
 }
 
-void PainterContext::SetTextAlign(TextAlign align) { align_ = align; }
+void PainterContext::SetTextAlign(TextAlign align) {
+    align_ = align;
+}
 
-void PainterContext::SetTextColor(Color color) { textColor_ = ToQColor(color); }
+void PainterContext::SetTextColor(Color color) {
+    textColor_ = ToQColor(color);
+}
 
 void PainterContext::TextAt(std::int32_t x, std::int32_t y, std::string_view utf8) {
     if (!painter_.isActive()) {

@@ -61,7 +61,9 @@ std::map<int, QIcon>& Icons() {
     return icons;
 }
 
-void ReleaseIcons() { Icons().clear(); }
+void ReleaseIcons() {
+    Icons().clear();
+}
 
 }  // namespace
 
@@ -120,6 +122,8 @@ Icon LoadIconResource(int id) {
     return Icon(&icons.emplace(id, std::move(icon)).first->second);
 }
 
-Size IconMetrics() { return Size{32, 32}; }
+Size IconMetrics() {
+    return Size{32, 32};
+}
 
 }  // namespace plat

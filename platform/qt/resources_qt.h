@@ -23,6 +23,8 @@ QFont TemplateFont(const rc::DialogTemplate& dialog);
 QFont DialogFont(int templateId);
 
 // The icon a handle stands for; the backend keeps it for the life of the application.
-inline const QIcon* ToQIcon(const Icon& icon) { return static_cast<const QIcon*>(icon.handle()); }
+inline const QIcon* ToQIcon(const Icon& icon) {
+    return static_cast<const QIcon*>(icon.handle());
+}
 
 }  // namespace plat::qt

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -163,7 +164,9 @@ void Type(const plat::Dialog& dialog, int id, const char* text) {
 }
 
 // Windows' MulDiv rounding for the positive values of a template.
-int MulDiv(int a, int b, int c) { return (a * b + c / 2) / c; }
+int MulDiv(int a, int b, int c) {
+    return (a * b + c / 2) / c;
+}
 
 struct Geometry {
     int id;
@@ -172,12 +175,11 @@ struct Geometry {
 
 TEST(DialogLayout, PlacesControlsByTheTemplateFontsBaseUnits) {
     const QFontMetrics metrics(QFont(QStringLiteral("MS Sans Serif"), 8));
-    const int baseX =
-        (metrics.horizontalAdvance(
-             QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-             26 +
-         1) /
-        2;
+    const int baseX = (metrics.horizontalAdvance(
+                           QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                           26 +
+                       1) /
+                      2;
     const int baseY = metrics.height();
     const auto pixels = [&](QRect du) {
         return QRect(MulDiv(du.x(), baseX, 4), MulDiv(du.y(), baseY, 8),
@@ -205,8 +207,8 @@ TEST(DialogLayout, PlacesControlsByTheTemplateFontsBaseUnits) {
         EXPECT_EQ(client, (plat::Rect{0, 0, frame.width() - 4, frame.height() - 4}));
         std::cout << "base units " << baseX << " x " << baseY << ", dialog client "
                   << window->width() << " x " << window->height() << ", chart control "
-                  << frame.width() << " x " << frame.height() << ", chart client "
-                  << client.right << " x " << client.bottom << "\n";
+                  << frame.width() << " x " << frame.height() << ", chart client " << client.right
+                  << " x " << client.bottom << "\n";
     });
 }
 
@@ -223,6 +225,10 @@ struct ExchangeCase {
     const char* expectName;
 };
 
+void PrintTo(const ExchangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DataExchangeTest : public testing::TestWithParam<ExchangeCase> {};
 
 TEST_P(DataExchangeTest, StopsAtTheFirstFailingField) {
@@ -237,9 +243,8 @@ TEST_P(DataExchangeTest, StopsAtTheFirstFailingField) {
         Type(dialog, IDC_BIRTH_MONTH, c.birthMonth);
         Type(dialog, IDC_HOUR, c.hour);
         Type(dialog, IDC_NAME, "Anna");
-        const std::vector<Box> boxes = AnsweringBoxes([&] {
-            static_cast<QPushButton*>(Control(dialog, IDC_COMPUTE))->click();
-        });
+        const std::vector<Box> boxes = AnsweringBoxes(
+            [&] { static_cast<QPushButton*>(Control(dialog, IDC_COMPUTE))->click(); });
         std::vector<std::string> texts;
         for (const Box& box : boxes) {
             texts.push_back(box.text);
@@ -265,19 +270,50 @@ TEST_P(DataExchangeTest, StopsAtTheFirstFailingField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, DataExchangeTest,
-    testing::Values(
-        ExchangeCase{"AllValid", "7", "5", "14", {}, IDC_BIRTH_DAY, 7, 5, 14, "Anna"},
-        ExchangeCase{"NotAnInteger", "12a", "5", "14", {"Wpisz liczbę całkowitą."},
-                     IDC_BIRTH_DAY, 3, 4, 5, "Ola"},
-        ExchangeCase{"LaterFieldNotAnInteger", "7", "", "14", {"Wpisz liczbę całkowitą."},
-                     IDC_BIRTH_MONTH, 7, 4, 5, "Ola"},
-        ExchangeCase{"OutOfRangeIsStoredFirst", "7", "5", "25",
-                     {"Wpisz liczbę całkowitą z zakresu od 0 do 24."}, IDC_HOUR, 7, 5, 25,
-                     "Ola"},
-        ExchangeCase{"DayOutOfRange", "32", "5", "14",
-                     {"Wpisz liczbę całkowitą z zakresu od 1 do 31."}, IDC_BIRTH_DAY, 32, 4, 5,
-                     "Ola"}),
-    [](const testing::TestParamInfo<ExchangeCase>& param) { return std::string(param.param.name); });
+    testing::Values(ExchangeCase{"AllValid", "7", "5", "14", {}, IDC_BIRTH_DAY, 7, 5, 14, "Anna"},
+                    ExchangeCase{"NotAnInteger",
+                                 "12a",
+                                 "5",
+                                 "14",
+                                 {"Wpisz liczbę całkowitą."},
+                                 IDC_BIRTH_DAY,
+                                 3,
+                                 4,
+                                 5,
+                                 "Ola"},
+                    ExchangeCase{"LaterFieldNotAnInteger",
+                                 "7",
+                                 "",
+                                 "14",
+                                 {"Wpisz liczbę całkowitą."},
+                                 IDC_BIRTH_MONTH,
+                                 7,
+                                 4,
+                                 5,
+                                 "Ola"},
+                    ExchangeCase{"OutOfRangeIsStoredFirst",
+                                 "7",
+                                 "5",
+                                 "25",
+                                 {"Wpisz liczbę całkowitą z zakresu od 0 do 24."},
+                                 IDC_HOUR,
+                                 7,
+                                 5,
+                                 25,
+                                 "Ola"},
+                    ExchangeCase{"DayOutOfRange",
+                                 "32",
+                                 "5",
+                                 "14",
+                                 {"Wpisz liczbę całkowitą z zakresu od 1 do 31."},
+                                 IDC_BIRTH_DAY,
+                                 32,
+                                 4,
+                                 5,
+                                 "Ola"}),
+    [](const testing::TestParamInfo<ExchangeCase>& param) {
+        return std::string(param.param.name);
+    });
 
 struct EndCase {
     const char* name;
@@ -286,9 +322,15 @@ struct EndCase {
     bool transferred;
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EndingTest : public testing::TestWithParam<EndCase> {};
 
-void PressInField(TestDialog& dialog, Qt::Key key) { QTest::keyClick(Control(dialog, IDC_NAME), key); }
+void PressInField(TestDialog& dialog, Qt::Key key) {
+    QTest::keyClick(Control(dialog, IDC_NAME), key);
+}
 
 TEST_P(EndingTest, EndsWithTheCommandsCode) {
     TestDialog dialog;
@@ -308,36 +350,37 @@ TEST_P(EndingTest, EndsWithTheCommandsCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, EndingTest,
-    testing::Values(
-        EndCase{"Escape", [](TestDialog& d) { PressInField(d, Qt::Key_Escape); }, plat::kIdCancel,
-                false},
-        EndCase{"EnterInAField", [](TestDialog& d) { PressInField(d, Qt::Key_Return); },
-                plat::kIdOk, true},
-        EndCase{"EnterOnTheKeypad", [](TestDialog& d) { PressInField(d, Qt::Key_Enter); },
-                plat::kIdOk, true},
-        EndCase{"Koniec",
-                [](TestDialog& d) {
-                    static_cast<QPushButton*>(Control(d, plat::kIdCancel))->click();
-                },
-                plat::kIdCancel, false},
-        EndCase{"EnterOnKoniec",
-                [](TestDialog& d) {
-                    Control(d, plat::kIdCancel)->setFocus();
-                    QTest::keyClick(Control(d, plat::kIdCancel), Qt::Key_Return);
-                },
-                plat::kIdCancel, false},
-        EndCase{"CloseButton",
-                [](TestDialog& d) {
-                    DialogWidget(d)->close();
-                    EXPECT_EQ(d.sysCommands, std::vector<unsigned>{plat::kScClose});
-                },
-                plat::kIdCancel, false},
-        EndCase{"MenuClose",
-                [](TestDialog& d) {
-                    QMenu* menu = DialogWidget(d)->findChild<QMenu*>(QStringLiteral("systemMenu"));
-                    menu->actions().at(1)->trigger();
-                },
-                plat::kIdCancel, false}),
+    testing::Values(EndCase{"Escape", [](TestDialog& d) { PressInField(d, Qt::Key_Escape); },
+                            plat::kIdCancel, false},
+                    EndCase{"EnterInAField", [](TestDialog& d) { PressInField(d, Qt::Key_Return); },
+                            plat::kIdOk, true},
+                    EndCase{"EnterOnTheKeypad",
+                            [](TestDialog& d) { PressInField(d, Qt::Key_Enter); }, plat::kIdOk,
+                            true},
+                    EndCase{"Koniec",
+                            [](TestDialog& d) {
+                                static_cast<QPushButton*>(Control(d, plat::kIdCancel))->click();
+                            },
+                            plat::kIdCancel, false},
+                    EndCase{"EnterOnKoniec",
+                            [](TestDialog& d) {
+                                Control(d, plat::kIdCancel)->setFocus();
+                                QTest::keyClick(Control(d, plat::kIdCancel), Qt::Key_Return);
+                            },
+                            plat::kIdCancel, false},
+                    EndCase{"CloseButton",
+                            [](TestDialog& d) {
+                                DialogWidget(d)->close();
+                                EXPECT_EQ(d.sysCommands, std::vector<unsigned>{plat::kScClose});
+                            },
+                            plat::kIdCancel, false},
+                    EndCase{"MenuClose",
+                            [](TestDialog& d) {
+                                QMenu* menu = DialogWidget(d)->findChild<QMenu*>(
+                                    QStringLiteral("systemMenu"));
+                                menu->actions().at(1)->trigger();
+                            },
+                            plat::kIdCancel, false}),
     [](const testing::TestParamInfo<EndCase>& param) { return std::string(param.param.name); });
 
 TEST(Ending, EnterWithAFailingFieldKeepsTheDialogOpen) {
@@ -355,10 +398,9 @@ TEST(Ending, EnterWithAFailingFieldKeepsTheDialogOpen) {
 }
 
 TEST(Keyboard, TabVisitsTheTabStopsInTemplateOrder) {
-    const std::vector<int> expected = {IDC_BIRTH_DAY, IDC_BIRTH_MONTH, IDC_BIRTH_YEAR,
-                                       IDC_HOUR,      IDC_DAY,         IDC_MONTH,
-                                       IDC_YEAR,      IDC_COMPUTE,     IDC_PRINT,
-                                       plat::kIdCancel, IDC_LIFE_DAYS, IDC_ABOUT,
+    const std::vector<int> expected = {IDC_BIRTH_DAY, IDC_BIRTH_MONTH, IDC_BIRTH_YEAR, IDC_HOUR,
+                                       IDC_DAY,       IDC_MONTH,       IDC_YEAR,       IDC_COMPUTE,
+                                       IDC_PRINT,     plat::kIdCancel, IDC_LIFE_DAYS,  IDC_ABOUT,
                                        IDC_NAME,      IDC_BIRTH_DAY};
     TestDialog dialog;
     dialog.birthDay = 12;

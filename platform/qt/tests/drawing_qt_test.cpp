@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ struct LineCase {
     QPoint lastDrawn;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LineToTest : public testing::TestWithParam<LineCase> {};
 
 TEST_P(LineToTest, DrawsFromTheStartAndLeavesOutTheEndPoint) {
@@ -82,14 +87,13 @@ TEST_P(LineToTest, DrawsFromTheStartAndLeavesOutTheEndPoint) {
     EXPECT_FALSE(canvas.Painted(c.to.x(), c.to.y()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, LineToTest,
-    testing::Values(LineCase{"right", {2, 5}, {10, 5}, {9, 5}},
-                    LineCase{"left", {10, 5}, {2, 5}, {3, 5}},
-                    LineCase{"down", {4, 1}, {4, 12}, {4, 11}},
-                    LineCase{"up", {4, 12}, {4, 1}, {4, 2}},
-                    LineCase{"diagonal", {2, 2}, {9, 9}, {8, 8}}),
-    NameOf<LineCase>);
+INSTANTIATE_TEST_SUITE_P(Lines, LineToTest,
+                         testing::Values(LineCase{"right", {2, 5}, {10, 5}, {9, 5}},
+                                         LineCase{"left", {10, 5}, {2, 5}, {3, 5}},
+                                         LineCase{"down", {4, 1}, {4, 12}, {4, 11}},
+                                         LineCase{"up", {4, 12}, {4, 1}, {4, 2}},
+                                         LineCase{"diagonal", {2, 2}, {9, 9}, {8, 8}}),
+                         NameOf<LineCase>);
 
 TEST(LineTo, MovesThePositionSoThatLinesChain) {
     Canvas canvas(20, 20);
@@ -121,6 +125,10 @@ struct FillCase {
     QRect filled;  // empty when nothing is filled
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.rect.left << "," << c.rect.top << " to " << c.rect.right << "," << c.rect.bottom;
+}
+
 class FillRectTest : public testing::TestWithParam<FillCase> {};
 
 TEST_P(FillRectTest, CoversLeftToRightAndTopToBottomExclusive) {
@@ -144,6 +152,10 @@ struct TextCase {
     QPoint (*topLeft)(QPoint at, QSize cell);
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TextAtTest : public testing::TestWithParam<TextCase> {};
 
 // The cell is filled with the opaque white background, so on grey it shows exactly.
@@ -158,18 +170,18 @@ TEST_P(TextAtTest, PutsTheCellWhereTheAlignmentSays) {
     EXPECT_EQ(canvas.Touched(), QRect(GetParam().topLeft(at, cell), cell));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Alignments, TextAtTest,
-    testing::Values(TextCase{"LeftTop", plat::TextAlign::LeftTop, [](QPoint at, QSize) { return at; }},
-                    TextCase{"CenterTop", plat::TextAlign::CenterTop,
-                             [](QPoint at, QSize cell) {
-                                 return at - QPoint(cell.width() / 2, 0);
-                             }},
-                    TextCase{"LeftBottom", plat::TextAlign::LeftBottom,
-                             [](QPoint at, QSize cell) {
-                                 return at - QPoint(0, cell.height());
-                             }}),
-    NameOf<TextCase>);
+INSTANTIATE_TEST_SUITE_P(Alignments, TextAtTest,
+                         testing::Values(TextCase{"LeftTop", plat::TextAlign::LeftTop,
+                                                  [](QPoint at, QSize) { return at; }},
+                                         TextCase{"CenterTop", plat::TextAlign::CenterTop,
+                                                  [](QPoint at, QSize cell) {
+                                                      return at - QPoint(cell.width() / 2, 0);
+                                                  }},
+                                         TextCase{"LeftBottom", plat::TextAlign::LeftBottom,
+                                                  [](QPoint at, QSize cell) {
+                                                      return at - QPoint(0, cell.height());
+                                                  }}),
+                         NameOf<TextCase>);
 
 TEST(TextAt, DrawsInTheTextColour) {
     Canvas canvas(120, 30);
@@ -239,6 +251,10 @@ struct DashCase {
     plat::PenStyle style;
     std::vector<int> pattern;  // on, off, ... at 96 dpi
 };
+
+void PrintTo(const DashCase& c, std::ostream* os) {
+    *os << "style " << static_cast<int>(c.style);
+}
 
 class DashTest : public testing::TestWithParam<DashCase> {};
 

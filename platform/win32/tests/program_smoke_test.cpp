@@ -72,6 +72,8 @@ TEST(Program, StartsWithItsDialogAndEndsWhenItIsCancelled) {
     EXPECT_EQ(Text(GetDlgItem(dialog, IDCANCEL)), "Koniec");
     EXPECT_NE(GetDlgItem(dialog, IDC_CHART), nullptr);
     EXPECT_NE(SendMessageW(dialog, WM_GETICON, ICON_BIG, 0), 0);
+    DWORD_PTR r = 0; LRESULT ok = SendMessageTimeoutW(dialog, WM_GETICON, ICON_BIG, 0, SMTO_NORMAL, 2000, &r);
+    std::cout << "DBG timeout ok " << ok << " r " << r << " err " << GetLastError() << " qd " << SendMessageW(dialog, WM_QUERYDRAGICON, 0, 0) << " gettext " << SendMessageW(dialog, WM_GETTEXTLENGTH, 0, 0) << "\n";
     std::cout << "DBG small " << SendMessageW(dialog, WM_GETICON, ICON_SMALL, 0) << " drag " << SendMessageW(dialog, WM_QUERYDRAGICON, 0, 0) << " class " << GetClassLongPtrW(dialog, GCLP_HICON) << "\n";
     Sleep(500);
     std::cout << "DBG later big " << SendMessageW(dialog, WM_GETICON, ICON_BIG, 0) << "\n";
