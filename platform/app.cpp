@@ -1,7 +1,5 @@
 #include "platform/app.h"
 
-#include "platform/resources.h"
-
 namespace plat {
 
 namespace {
@@ -21,10 +19,6 @@ Application::~Application() {
 
 Application* Application::Instance() {
     return theApplication;
-}
-
-Icon Application::LoadAppIcon(int id) const {
-    return LoadIconResource(id);
 }
 
 }  // namespace plat

@@ -3,8 +3,6 @@
 // ends the process instead of entering a message loop of the application.
 #pragma once
 
-#include "platform/drawing.h"
-
 namespace plat {
 
 class Dialog;
@@ -23,7 +21,6 @@ public:
 
     // Asks for the three-dimensional look of dialog controls where the platform has a choice.
     void Enable3dControls();
-    Icon LoadAppIcon(int id) const;
 
     void SetMainWindow(Dialog* dialog) { mainWindow_ = dialog; }
     Dialog* MainWindow() const { return mainWindow_; }

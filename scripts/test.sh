@@ -14,4 +14,11 @@ for preset in ci asan; do
     cmake --build --preset "$preset" -j "$jobs"
     ctest --preset "$preset" -j "$jobs" || status=1
 done
+
+# The Windows program, cross-compiled, its tests run under Wine with their own X server and
+# wine server (scripts/wine-env.sh). A build that fails stops the script, as above.
+echo "== win32 =="
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j "$jobs"
+scripts/wine-env.sh build/win32 ctest --preset win32 -j "$jobs" || status=1
 exit $status

@@ -7,7 +7,8 @@
 # about 15 s and a start in an existing one a fraction of a second. The command runs under
 # its own Xvfb display with one persistent wine server, which is stopped when it ends, so
 # that every program it starts finds the server running and no stale server is left for
-# the next run. The command's exit status is the script's.
+# the next run. The command's exit status is the script's. One run at a time per build
+# directory: a run stops any wine server still serving its prefix.
 set -euo pipefail
 
 if [ $# -lt 2 ]; then
@@ -47,7 +48,7 @@ fi
 
 wineserver -p
 wine cmd /c exit >/dev/null 2>&1
-trap 'wineserver -k 2>/dev/null || true' EXIT
+trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null || true' EXIT
 status=0
 "$@" || status=$?
 exit $status

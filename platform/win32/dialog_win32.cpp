@@ -147,7 +147,9 @@ private:
     HMENU menu_;
 };
 
-Rect ToRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+Rect ToRect(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
 
 }  // namespace
 
@@ -175,8 +177,7 @@ struct DialogImpl {
     std::map<int, Canvas> canvases;
 };
 
-INT_PTR CALLBACK DialogImpl::Procedure(HWND window, UINT message, WPARAM wParam,
-                                       LPARAM lParam) {
+INT_PTR CALLBACK DialogImpl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         SetWindowLongPtrW(window, DWLP_USER, lParam);
     }
@@ -303,10 +304,9 @@ Dialog::Dialog(int templateId, Dialog* parent)
 Dialog::~Dialog() = default;
 
 int Dialog::DoModal() {
-    const INT_PTR result =
-        DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId_),
-                        DialogImpl::OwnerOf(*this), &DialogImpl::Procedure,
-                        reinterpret_cast<LPARAM>(this));
+    const INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId_),
+                                           DialogImpl::OwnerOf(*this), &DialogImpl::Procedure,
+                                           reinterpret_cast<LPARAM>(this));
     return static_cast<int>(result);
 }
 
@@ -413,6 +413,8 @@ std::unique_ptr<DrawContext> Dialog::ControlDC(int id) {
     return std::make_unique<CanvasContext>(*canvas, font);
 }
 
-HWND win32::DialogWindow(const Dialog& dialog) { return DialogImpl::WindowOf(dialog); }
+HWND win32::DialogWindow(const Dialog& dialog) {
+    return DialogImpl::WindowOf(dialog);
+}
 
 }  // namespace plat

@@ -10,7 +10,9 @@ namespace plat::win32 {
 
 namespace {
 
-COLORREF ToColorRef(Color color) { return RGB(color.r, color.g, color.b); }
+COLORREF ToColorRef(Color color) {
+    return RGB(color.r, color.g, color.b);
+}
 
 // The screen's patterns of the cosmetic styles, dash and gap lengths in pixels.
 constexpr DWORD kDashPattern[] = {18, 6};
@@ -43,9 +45,7 @@ HDC HandleOf(DrawContext& dc) {
 
 template <class Interface>
 GdiContext<Interface>::GdiContext(HDC dc, DashScale dashes)
-    : dc_(dc),
-      dashes_(dashes),
-      pens_{static_cast<HPEN>(GetCurrentObject(dc, OBJ_PEN))} {}
+    : dc_(dc), dashes_(dashes), pens_{static_cast<HPEN>(GetCurrentObject(dc, OBJ_PEN))} {}
 
 template <class Interface>
 GdiContext<Interface>::~GdiContext() {
@@ -121,8 +121,8 @@ HPEN GdiContext<Interface>::MakePen(PenStyle style, int width, COLORREF color) c
     }
     const LOGBRUSH brush{BS_SOLID, color, 0};
     // A cosmetic pen is one dot wide whatever the width asked for; the chart asks for 1.
-    return ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &brush,
-                        static_cast<DWORD>(pattern.size()), scaled.data());
+    return ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &brush, static_cast<DWORD>(pattern.size()),
+                        scaled.data());
 }
 
 template <class Interface>

@@ -31,8 +31,8 @@ HDC HandleOf(DrawContext& dc);
 enum class DashScale {
     // The device's own patterns, in device pixels: right for the screen.
     Device,
-    // The screen's patterns in points of 1/96 inch, converted to the device's dots, so that a
-    // dash printed at 600 dpi is as long as one on the screen rather than six times shorter.
+    // The screen's patterns, counted in pixels of 1/96 inch, converted to the device's dots, so
+    // that a dash printed at 600 dpi is as long as on the screen rather than six times shorter.
     Resolution,
 };
 

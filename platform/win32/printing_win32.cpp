@@ -30,8 +30,7 @@ protected:
     HDC printerDC_;
 };
 
-class Win32PrinterContext final : private PrinterDC,
-                                  public win32::GdiContext<PrinterContext> {
+class Win32PrinterContext final : private PrinterDC, public win32::GdiContext<PrinterContext> {
 public:
     explicit Win32PrinterContext(HDC dc)
         : PrinterDC(dc), GdiContext(printerDC_, win32::DashScale::Resolution) {}
@@ -131,6 +130,8 @@ std::unique_ptr<PrinterContext> PrintDialog::TakePrinterContext() {
     return std::make_unique<Win32PrinterContext>(dc);
 }
 
-void win32::SetPrintOutputFileForTests(std::wstring path) { PrintOutputFile() = std::move(path); }
+void win32::SetPrintOutputFileForTests(std::wstring path) {
+    PrintOutputFile() = std::move(path);
+}
 
 }  // namespace plat

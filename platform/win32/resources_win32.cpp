@@ -19,6 +19,8 @@ Icon LoadIconResource(int id) {
     return Icon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id)));
 }
 
-Size IconMetrics() { return {GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)}; }
+Size IconMetrics() {
+    return {GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
+}
 
 }  // namespace plat

@@ -96,45 +96,48 @@ void ExpectMarks(std::uint32_t (*pixel)(HWND, int, int), HWND chart) {
     EXPECT_EQ(pixel(chart, 5, 5), kWhitePixel);
 }
 
-std::uint32_t PrintedPixel(HWND window, int x, int y) { return Snapshot(window).At(x, y); }
+std::uint32_t PrintedPixel(HWND window, int x, int y) {
+    return Snapshot(window).At(x, y);
+}
 
 TEST(Canvas, ChartIsWhiteBeforeAnythingIsDrawn) {
     FormDialog dialog;
-    ScriptedUser user({
-        Inspect(dialog, [](HWND window) {
-            const Snapshot chart(GetDlgItem(window, IDC_CHART));
-            ASSERT_GT(chart.width(), 600);
-            ASSERT_GT(chart.height(), 200);
-            for (const auto& [x, y] : {std::pair{0, 0}, {chart.width() / 2, chart.height() / 2},
-                                      {chart.width() - 1, chart.height() - 1}}) {
-                EXPECT_EQ(chart.At(x, y), kWhitePixel) << x << "," << y;
-            }
-        }),
+    const std::vector<Step> steps = {
+        Inspect(dialog,
+                [](HWND window) {
+                    const Snapshot chart(GetDlgItem(window, IDC_CHART));
+                    ASSERT_GT(chart.width(), 600);
+                    ASSERT_GT(chart.height(), 200);
+                    for (const auto& [x, y] : {std::pair{0, 0},
+                                               {chart.width() / 2, chart.height() / 2},
+                                               {chart.width() - 1, chart.height() - 1}}) {
+                        EXPECT_EQ(chart.At(x, y), kWhitePixel) << x << "," << y;
+                    }
+                }),
         Click(dialog, IDCANCEL),
-    });
-    dialog.DoModal();
-    EXPECT_TRUE(user.Done());
+    };
+    RunWith(dialog, steps);
 }
 
 TEST(Canvas, DrawingOutsidePaintingStaysThroughRepaints) {
     FormDialog dialog;
     bool fontOfTheDialog = false;
     dialog.onCompute = [&](FormDialog& d) { DrawMarks(d, fontOfTheDialog); };
-    ScriptedUser user({
+    const std::vector<Step> steps = {
         Click(dialog, IDC_COMPUTE),
-        Inspect(dialog, [](HWND window) {
-            const HWND chart = GetDlgItem(window, IDC_CHART);
-            ExpectMarks(&PrintedPixel, chart);
-            ExpectMarks(&ScreenPixel, chart);
-            RedrawWindow(window, nullptr, nullptr,
-                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-            ExpectMarks(&PrintedPixel, chart);
-            ExpectMarks(&ScreenPixel, chart);
-        }),
+        Inspect(dialog,
+                [](HWND window) {
+                    const HWND chart = GetDlgItem(window, IDC_CHART);
+                    ExpectMarks(&PrintedPixel, chart);
+                    ExpectMarks(&ScreenPixel, chart);
+                    RedrawWindow(window, nullptr, nullptr,
+                                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                    ExpectMarks(&PrintedPixel, chart);
+                    ExpectMarks(&ScreenPixel, chart);
+                }),
         Click(dialog, IDCANCEL),
-    });
-    dialog.DoModal();
-    EXPECT_TRUE(user.Done()) << user.Stuck();
+    };
+    RunWith(dialog, steps);
     EXPECT_TRUE(fontOfTheDialog) << "labels on the chart are written in the dialog's font";
 }
 
@@ -144,21 +147,21 @@ TEST(Canvas, EachContextStartsWithTheDefaults) {
     dialog.onCompute = [&](FormDialog& d) {
         const std::unique_ptr<DrawContext> dc = d.chart.GetDC();
         const HDC hdc = HandleOf(*dc);
-        seen.push_back(std::to_string(GetTextAlign(hdc)) + " " +
-                       std::to_string(GetTextColor(hdc)));
+        const bool stockPen = GetCurrentObject(hdc, OBJ_PEN) == GetStockObject(BLACK_PEN);
+        seen.push_back(std::to_string(GetTextAlign(hdc)) + " " + std::to_string(GetTextColor(hdc)) +
+                       (stockPen ? " black pen" : " other pen"));
         dc->SetTextAlign(TextAlign::LeftBottom);
         dc->SetTextColor(kRed);
         const PenId pen = dc->CreatePen(PenStyle::Dot, 1, kRed);
         dc->SelectPen(pen);  // left selected: the context puts it away itself
     };
-    ScriptedUser user({
+    const std::vector<Step> steps = {
         Click(dialog, IDC_COMPUTE),
         Click(dialog, IDC_COMPUTE),
         Click(dialog, IDCANCEL),
-    });
-    dialog.DoModal();
-    EXPECT_TRUE(user.Done()) << user.Stuck();
-    EXPECT_EQ(seen, (std::vector<std::string>{"0 0", "0 0"}));
+    };
+    RunWith(dialog, steps);
+    EXPECT_EQ(seen, (std::vector<std::string>{"0 0 black pen", "0 0 black pen"}));
 }
 
 }  // namespace

@@ -10,15 +10,6 @@
 namespace plat::win32::testing {
 namespace {
 
-// Runs the dialog while the user takes the steps; fails the test if the user got stuck.
-int RunWith(Dialog& dialog, std::vector<Step> steps) {
-    ScriptedUser user(std::move(steps));
-    const int result = dialog.DoModal();
-    EXPECT_TRUE(user.Done()) << "the dialog ended before " << user.Stuck();
-    EXPECT_EQ(user.Stuck(), "");
-    return result;
-}
-
 void ExpectFocusOnWholeField(HWND window, int id) {
     const HWND field = GetDlgItem(window, id);
     EXPECT_EQ(GetFocus(), field);
@@ -30,23 +21,27 @@ void ExpectFocusOnWholeField(HWND window, int id) {
     EXPECT_EQ(end, static_cast<DWORD>(GetWindowTextLengthW(field)));
 }
 
-std::string FieldText(HWND window, int id) { return WindowText(GetDlgItem(window, id)); }
+std::string FieldText(HWND window, int id) {
+    return WindowText(GetDlgItem(window, id));
+}
 
 TEST(Dialog, StartsWithTheMembersInTheFieldsAndTheFocusOnTheFirst) {
     FormDialog dialog;
     dialog.birthDay = 31;
     dialog.hour = 25;  // out of range, yet shown without a message
     dialog.name = "Łucja";
-    const int result = RunWith(dialog, {
-        Inspect(dialog, [](HWND window) {
-            EXPECT_EQ(FieldText(window, IDC_BIRTH_DAY), "31");
-            EXPECT_EQ(FieldText(window, IDC_HOUR), "25");
-            EXPECT_EQ(FieldText(window, IDC_NAME), "Łucja");
-            EXPECT_EQ(GetFocus(), GetDlgItem(window, IDC_BIRTH_DAY));
-            EXPECT_EQ(WindowText(window), "Kalvinty 1.0");
-        }),
+    const std::vector<Step> steps = {
+        Inspect(dialog,
+                [](HWND window) {
+                    EXPECT_EQ(FieldText(window, IDC_BIRTH_DAY), "31");
+                    EXPECT_EQ(FieldText(window, IDC_HOUR), "25");
+                    EXPECT_EQ(FieldText(window, IDC_NAME), "Łucja");
+                    EXPECT_EQ(GetFocus(), GetDlgItem(window, IDC_BIRTH_DAY));
+                    EXPECT_EQ(WindowText(window), "Kalvinty 1.0");
+                }),
         Click(dialog, IDCANCEL),
-    });
+    };
+    const int result = RunWith(dialog, steps);
     EXPECT_EQ(result, kIdCancel);
 }
 
@@ -54,17 +49,19 @@ TEST(Dialog, TextThatIsNoIntegerShowsTheMessageAndKeepsTheDialogOpen) {
     FormDialog dialog;
     std::string message;
     HWND owner = nullptr;
-    const int result = RunWith(dialog, {
+    const std::vector<Step> steps = {
         TypeInto(dialog, IDC_BIRTH_DAY, "12a"),
         TypeInto(dialog, IDC_HOUR, "7"),
         Command(dialog, IDOK),
         AnswerMessageBox(dialog, message, &owner),
-        Inspect(dialog, [&](HWND window) {
-            EXPECT_EQ(owner, window);
-            ExpectFocusOnWholeField(window, IDC_BIRTH_DAY);
-        }),
+        Inspect(dialog,
+                [&](HWND window) {
+                    EXPECT_EQ(owner, window);
+                    ExpectFocusOnWholeField(window, IDC_BIRTH_DAY);
+                }),
         Click(dialog, IDCANCEL),
-    });
+    };
+    const int result = RunWith(dialog, steps);
     EXPECT_EQ(message, "Wpisz liczbę całkowitą.");
     EXPECT_EQ(result, kIdCancel);
     EXPECT_EQ(dialog.birthDay, 1);
@@ -75,15 +72,16 @@ TEST(Dialog, ValueOutOfRangeIsStoredAndShowsTheRangeMessage) {
     FormDialog dialog;
     dialog.name = "Anna";
     std::string message;
-    const int result = RunWith(dialog, {
-        TypeInto(dialog, IDC_BIRTH_DAY, "5"),
-        TypeInto(dialog, IDC_HOUR, "25"),
-        TypeInto(dialog, IDC_NAME, "Ewa"),
-        Command(dialog, IDOK),
-        AnswerMessageBox(dialog, message),
-        Inspect(dialog, [](HWND window) { ExpectFocusOnWholeField(window, IDC_HOUR); }),
-        Click(dialog, IDCANCEL),
-    });
+    const int result = RunWith(
+        dialog, {
+                    TypeInto(dialog, IDC_BIRTH_DAY, "5"),
+                    TypeInto(dialog, IDC_HOUR, "25"),
+                    TypeInto(dialog, IDC_NAME, "Ewa"),
+                    Command(dialog, IDOK),
+                    AnswerMessageBox(dialog, message),
+                    Inspect(dialog, [](HWND window) { ExpectFocusOnWholeField(window, IDC_HOUR); }),
+                    Click(dialog, IDCANCEL),
+                });
     EXPECT_EQ(message, "Wpisz liczbę całkowitą z zakresu od 0 do 24.");
     EXPECT_EQ(result, kIdCancel);
     EXPECT_EQ(dialog.birthDay, 5);
@@ -94,15 +92,13 @@ TEST(Dialog, ValueOutOfRangeIsStoredAndShowsTheRangeMessage) {
 TEST(Dialog, EnterInAFieldEndsWithOkOnceEveryFieldPasses) {
     FormDialog dialog;
     std::string message;
-    const int result = RunWith(dialog, {
-        TypeInto(dialog, IDC_BIRTH_DAY, "0"),
+    const std::vector<Step> steps = {
+        TypeInto(dialog, IDC_BIRTH_DAY, "0"),  PressKey(dialog, IDC_NAME, VK_RETURN),
+        AnswerMessageBox(dialog, message),     TypeInto(dialog, IDC_BIRTH_DAY, " 31 "),
+        TypeInto(dialog, IDC_HOUR, "24"),      TypeInto(dialog, IDC_NAME, "Zażółć gęślą jaźń"),
         PressKey(dialog, IDC_NAME, VK_RETURN),
-        AnswerMessageBox(dialog, message),
-        TypeInto(dialog, IDC_BIRTH_DAY, " 31 "),
-        TypeInto(dialog, IDC_HOUR, "24"),
-        TypeInto(dialog, IDC_NAME, "Zażółć gęślą jaźń"),
-        PressKey(dialog, IDC_NAME, VK_RETURN),
-    });
+    };
+    const int result = RunWith(dialog, steps);
     EXPECT_EQ(message, "Wpisz liczbę całkowitą z zakresu od 1 do 31.");
     EXPECT_EQ(result, kIdOk);
     EXPECT_EQ(dialog.birthDay, 31);
@@ -116,12 +112,13 @@ TEST(Dialog, NotificationsOfAFieldAreNoCommands) {
     FormDialog dialog;
     int computed = 0;
     dialog.onCompute = [&computed](FormDialog&) { ++computed; };
-    RunWith(dialog, {
+    const std::vector<Step> steps = {
         TypeInto(dialog, IDC_NAME, "Ewa"),
         PressKey(dialog, IDC_NAME, VK_END),
         Click(dialog, IDC_COMPUTE),
         Click(dialog, IDCANCEL),
-    });
+    };
+    RunWith(dialog, steps);
     EXPECT_EQ(computed, 1);
     EXPECT_EQ(dialog.nameCommands, 0);
 }
@@ -141,7 +138,9 @@ std::string Name(CancelBy way) {
     return "Unknown";
 }
 
-void PrintTo(CancelBy way, std::ostream* out) { *out << Name(way); }
+void PrintTo(CancelBy way, std::ostream* out) {
+    *out << Name(way);
+}
 
 class DialogCancel : public ::testing::TestWithParam<CancelBy> {};
 
@@ -159,12 +158,13 @@ TEST_P(DialogCancel, EndsWithoutTransfer) {
             cancel = PostSysCommand(dialog, SC_CLOSE);
             break;
     }
-    const int result = RunWith(dialog, {
+    const std::vector<Step> steps = {
         TypeInto(dialog, IDC_BIRTH_DAY, "7"),
         TypeInto(dialog, IDC_HOUR, "8"),
         TypeInto(dialog, IDC_NAME, "Ola"),
         cancel,
-    });
+    };
+    const int result = RunWith(dialog, steps);
     EXPECT_EQ(result, kIdCancel);
     EXPECT_EQ(dialog.birthDay, 1);
     EXPECT_EQ(dialog.hour, 0);
@@ -180,29 +180,33 @@ INSTANTIATE_TEST_SUITE_P(Win32, DialogCancel,
 
 TEST(Dialog, SystemMenuGetsTheAboutItemWhichReachesTheHandler) {
     FormDialog dialog;
-    const int result = RunWith(dialog, {
-        Inspect(dialog, [](HWND window) {
-            const HMENU menu = GetSystemMenu(window, FALSE);
-            ASSERT_NE(menu, nullptr);
-            const int count = GetMenuItemCount(menu);
-            ASSERT_GE(count, 2);
-            EXPECT_EQ(GetMenuItemID(menu, count - 1), static_cast<UINT>(IDM_ABOUTBOX));
-            wchar_t text[64] = {};
-            GetMenuStringW(menu, static_cast<UINT>(count - 1), text, 64, MF_BYPOSITION);
-            EXPECT_STREQ(text, L"&About kalvinty...");
-            MENUITEMINFOW separator{};
-            separator.cbSize = sizeof separator;
-            separator.fMask = MIIM_FTYPE;
-            GetMenuItemInfoW(menu, static_cast<UINT>(count - 2), TRUE, &separator);
-            EXPECT_TRUE(separator.fType & MFT_SEPARATOR);
-        }),
-        PostSysCommand(dialog, IDM_ABOUTBOX),
-        Inspect(dialog, [&dialog](HWND) {
-            ASSERT_EQ(dialog.sysCommands.size(), 1u);
-            EXPECT_EQ(dialog.sysCommands[0], static_cast<unsigned>(IDM_ABOUTBOX));
-        }),
-        PostSysCommand(dialog, SC_CLOSE),
-    });
+    const int result = RunWith(
+        dialog,
+        {
+            Inspect(dialog,
+                    [](HWND window) {
+                        const HMENU menu = GetSystemMenu(window, FALSE);
+                        ASSERT_NE(menu, nullptr);
+                        const int count = GetMenuItemCount(menu);
+                        ASSERT_GE(count, 2);
+                        EXPECT_EQ(GetMenuItemID(menu, count - 1), static_cast<UINT>(IDM_ABOUTBOX));
+                        wchar_t text[64] = {};
+                        GetMenuStringW(menu, static_cast<UINT>(count - 1), text, 64, MF_BYPOSITION);
+                        EXPECT_STREQ(text, L"&About kalvinty...");
+                        MENUITEMINFOW separator{};
+                        separator.cbSize = sizeof separator;
+                        separator.fMask = MIIM_FTYPE;
+                        GetMenuItemInfoW(menu, static_cast<UINT>(count - 2), TRUE, &separator);
+                        EXPECT_TRUE(separator.fType & MFT_SEPARATOR);
+                    }),
+            PostSysCommand(dialog, IDM_ABOUTBOX),
+            Inspect(dialog,
+                    [&dialog](HWND) {
+                        ASSERT_EQ(dialog.sysCommands.size(), 1u);
+                        EXPECT_EQ(dialog.sysCommands[0], static_cast<unsigned>(IDM_ABOUTBOX));
+                    }),
+            PostSysCommand(dialog, SC_CLOSE),
+        });
     EXPECT_EQ(result, kIdCancel);
     EXPECT_EQ(dialog.sysCommands,
               (std::vector<unsigned>{IDM_ABOUTBOX, static_cast<unsigned>(SC_CLOSE)}));
@@ -212,14 +216,16 @@ TEST(Dialog, WindowCarriesTheIconAndAnswersTheDragIconQuery) {
     FormDialog dialog;
     ASSERT_FALSE(dialog.icon.IsNull());
     const auto icon = reinterpret_cast<LRESULT>(dialog.icon.handle());
-    RunWith(dialog, {
-        Inspect(dialog, [icon](HWND window) {
-            EXPECT_EQ(SendMessageW(window, WM_GETICON, ICON_BIG, 0), icon);
-            EXPECT_EQ(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), icon);
-            EXPECT_EQ(SendMessageW(window, WM_QUERYDRAGICON, 0, 0), icon);
-        }),
+    const std::vector<Step> steps = {
+        Inspect(dialog,
+                [icon](HWND window) {
+                    EXPECT_EQ(SendMessageW(window, WM_GETICON, ICON_BIG, 0), icon);
+                    EXPECT_EQ(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), icon);
+                    EXPECT_EQ(SendMessageW(window, WM_QUERYDRAGICON, 0, 0), icon);
+                }),
         Click(dialog, IDCANCEL),
-    });
+    };
+    RunWith(dialog, steps);
 }
 
 class TestApplication : public Application {
@@ -237,17 +243,19 @@ TEST(Dialog, DialogWithoutParentIsModalOverTheMainWindow) {
     BOOL mainEnabled = TRUE;
     int aboutResult = 0;
     main.onCompute = [&](FormDialog&) { aboutResult = about.DoModal(); };
-    RunWith(main, {
+    const std::vector<Step> steps = {
         Click(main, IDC_COMPUTE),
-        Inspect(about, [&](HWND window) {
-            mainWindow = DialogWindow(main);
-            aboutOwner = GetWindow(window, GW_OWNER);
-            mainEnabled = IsWindowEnabled(DialogWindow(main));
-            EXPECT_EQ(WindowText(window), "About kalvinty");
-        }),
+        Inspect(about,
+                [&](HWND window) {
+                    mainWindow = DialogWindow(main);
+                    aboutOwner = GetWindow(window, GW_OWNER);
+                    mainEnabled = IsWindowEnabled(DialogWindow(main));
+                    EXPECT_EQ(WindowText(window), "About kalvinty");
+                }),
         Click(about, IDOK),
         Click(main, IDCANCEL),
-    });
+    };
+    RunWith(main, steps);
     EXPECT_NE(mainWindow, nullptr);
     EXPECT_EQ(aboutOwner, mainWindow);
     EXPECT_FALSE(mainEnabled);

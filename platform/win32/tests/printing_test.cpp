@@ -4,8 +4,9 @@
 
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
+#include "form_dialog.h"
+#include "platform/app.h"
 #include "platform/printing.h"
 #include "platform/win32/win32_testing.h"
 #include "scripted_user.h"
@@ -67,6 +68,46 @@ TEST_F(Printing, AcceptedDialogGivesThePrintersContext) {
     EXPECT_EQ(printer->DotsPerInchY(), 600);
     EXPECT_EQ(dialog.TakePrinterContext(), nullptr);
     EXPECT_EQ(dialog.Options().copies, 1);
+}
+
+class TestApplication : public Application {
+public:
+    bool InitInstance() override { return false; }
+};
+
+// The print dialog is modal over the program's window, so that the buttons of the main
+// dialog cannot start a second printout while the first one is being chosen.
+TEST_F(Printing, DialogIsModalOverTheMainWindow) {
+    TestApplication app;
+    FormDialog main;
+    app.SetMainWindow(&main);
+    bool accepted = true;
+    main.onCompute = [&accepted](FormDialog&) {
+        PrintDialog dialog(kFlags);
+        accepted = dialog.DoModal();
+    };
+    HWND mainWindow = nullptr;
+    HWND owner = nullptr;
+    BOOL mainEnabled = TRUE;
+    const std::vector<Step> steps = {
+        Click(main, IDC_COMPUTE),
+        [&] {
+            mainWindow = DialogWindow(main);
+            const HWND box = FrontBox(mainWindow);
+            if (box == nullptr) {
+                return false;
+            }
+            owner = GetWindow(box, GW_OWNER);
+            mainEnabled = IsWindowEnabled(mainWindow);
+            return PostMessageW(box, WM_COMMAND, IDCANCEL, 0) != FALSE;
+        },
+        Click(main, IDCANCEL),
+    };
+    RunWith(main, steps);
+    EXPECT_NE(mainWindow, nullptr);
+    EXPECT_EQ(owner, mainWindow);
+    EXPECT_FALSE(mainEnabled);
+    EXPECT_FALSE(accepted);
 }
 
 // The page that check_printout.cmake renders with Ghostscript: a header line and one long

@@ -1,5 +1,7 @@
 #include "scripted_user.h"
 
+#include <gtest/gtest.h>
+
 #include "platform/dialog.h"
 #include "platform/win32/unicode_win32.h"
 #include "platform/win32/win32_testing.h"
@@ -108,9 +110,8 @@ Step TypeInto(const Dialog& dialog, int id, std::string utf8) {
 Step Command(const Dialog& dialog, int id) {
     return [&dialog, id] {
         const HWND window = DialogWindow(dialog);
-        return window != nullptr &&
-               PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                            reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+        return window != nullptr && PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                                                 reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
     };
 }
 
@@ -166,6 +167,13 @@ Step Inspect(const Dialog& dialog, std::function<void(HWND window)> check) {
         check(window);
         return true;
     };
+}
+
+int RunWith(Dialog& dialog, const std::vector<Step>& steps) {
+    ScriptedUser user(steps);
+    const int result = dialog.DoModal();
+    EXPECT_TRUE(user.Done()) << "the dialog ended before " << user.Stuck();
+    return result;
 }
 
 }  // namespace plat::win32::testing

@@ -67,4 +67,8 @@ Step AnswerMessageBox(const Dialog& dialog, std::string& text, HWND* owner = nul
 // Runs checks once the dialog is up.
 Step Inspect(const Dialog& dialog, std::function<void(HWND window)> check);
 
+// Runs the dialog modally while a user takes the steps; the test fails unless every step
+// was taken. Returns the dialog's result.
+int RunWith(Dialog& dialog, const std::vector<Step>& steps);
+
 }  // namespace plat::win32::testing

@@ -8,7 +8,9 @@ namespace {
 TEST(Unicode, PolishTextCrossesTheBoundaryIntact) {
     const std::string utf8 = "Dni życia, Imię, Zażółć gęślą jaźń";
     const std::wstring utf16 = Widen(utf8);
-    EXPECT_EQ(utf16, L"Dni \u017cycia, Imi\u0119, Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 ja\u017a\u0144");
+    EXPECT_EQ(utf16,
+              L"Dni \u017cycia, Imi\u0119, Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 "
+              L"ja\u017a\u0144");
     EXPECT_EQ(Narrow(utf16), utf8);
     EXPECT_EQ(Widen(""), L"");
     EXPECT_EQ(Narrow(L""), "");
@@ -21,7 +23,9 @@ TEST(Unicode, TextOutsideTheBasicPlaneUsesSurrogatePairs) {
 }
 
 TEST(Unicode, InvalidUtf8BecomesReplacementCharacters) {
-    EXPECT_EQ(Widen("a\xFF" "b"), L"a\uFFFDb");
+    EXPECT_EQ(Widen("a\xFF"
+                    "b"),
+              L"a\uFFFDb");
 }
 
 }  // namespace

@@ -1,0 +1,199 @@
+#include "exporter/render_qt.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include "exporter/png_writer.h"
+#include "platform/qt/drawing_qt.h"
+#include "platform/qt/resources_qt.h"
+#include "res/resource.h"
+#include "ui/chart.h"
+
+namespace kalvinty::exporter {
+
+namespace {
+
+// The screen is the dialog's: Qt's logical 96 dpi, as the offscreen platform reports it.
+constexpr int kScreenDpi = 96;
+
+int DotsPerInch(const ChartReport& report) {
+    switch (report.request.layout) {
+        case Layout::Screen:
+            return kScreenDpi;
+        case Layout::Page:
+            return report.request.dpi;
+    }
+    return kScreenDpi;
+}
+
+// Qt's warnings (a missing runtime directory, say) mean nothing to the user of a command
+// whose own errors are one line each; only Qt's serious messages get through.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "kalvinty-chart: %s\n", message.toLocal8Bit().constData());
+    }
+}
+
+// Draws the chart as the dialog does: the screen chart in the dialog's font over the whole
+// canvas, or the page's content in the painter's default font, the printer's, on white
+// paper unless the device is paper.
+void DrawChart(QPainter& painter, const ChartReport& report, bool whitePaper) {
+    const ChartRequest& request = report.request;
+    plat::qt::PainterContext dc(painter, DotsPerInch(report));
+    switch (request.layout) {
+        case Layout::Screen:
+            painter.setFont(plat::qt::DialogFont(IDD_KALVINTY_DIALOG));
+            chart::DrawScreenChart(dc, {0, 0, request.width, request.height + chart::kScreenLegendStrip},
+                                   report.targetSerial, report.curves);
+            break;
+        case Layout::Page: {
+            if (whitePaper) {
+                const CanvasSize canvas = PictureCanvas(request);
+                dc.FillRect({0, 0, canvas.width, canvas.height}, plat::kWhite);
+            }
+            const CalendarDate& t = request.target;
+            const std::string header =
+                chart::PageHeader(t.day, t.month, t.year, request.name, report.lifeDays);
+            chart::DrawPage(dc, report.units, header, report.targetSerial, report.curves);
+            break;
+        }
+    }
+}
+
+QImage PictureImage(const ChartReport& report) {
+    const CanvasSize canvas = PictureCanvas(report.request);
+    switch (report.request.layout) {
+        case Layout::Screen:
+            return plat::qt::ClientAreaImage(canvas.width, canvas.height);
+        case Layout::Page: {
+            QImage image(canvas.width, canvas.height, QImage::Format_RGB32);
+            // The image's resolution sizes the font in points as a printer's does.
+            const int perMetre = static_cast<int>(std::lround(report.request.dpi / 0.0254));
+            image.setDotsPerMeterX(perMetre);
+            image.setDotsPerMeterY(perMetre);
+            return image;
+        }
+    }
+    return {};
+}
+
+std::string ToString(const QByteArray& bytes) {
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+QString Description(const ChartReport& report) {
+    const CalendarDate& t = report.request.target;
+    return QString::fromStdString(
+        chart::PageHeader(t.day, t.month, t.year, report.request.name, report.lifeDays));
+}
+
+std::variant<std::string, RenderError> RenderSvg(const ChartReport& report) {
+    const CanvasSize canvas = PictureCanvas(report.request);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(canvas.width, canvas.height));
+    svg.setViewBox(QRect(0, 0, canvas.width, canvas.height));
+    svg.setResolution(DotsPerInch(report));
+    svg.setTitle(QStringLiteral("Kalvinty"));
+    svg.setDescription(Description(report));
+    QPainter painter;
+    if (!painter.begin(&svg)) {
+        return RenderError{"the SVG generator did not start"};
+    }
+    DrawChart(painter, report, true);
+    painter.end();
+    return ToString(bytes);
+}
+
+std::variant<std::string, RenderError> RenderPdf(const ChartReport& report) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setCreator(QStringLiteral("kalvinty-chart"));
+    pdf.setTitle(QStringLiteral("Kalvinty"));
+    pdf.setResolution(DotsPerInch(report));
+    switch (report.request.layout) {
+        case Layout::Screen: {
+            // A page the size of the chart at the screen's resolution, without margins.
+            const CanvasSize canvas = PictureCanvas(report.request);
+            const QSizeF points(canvas.width * 72.0 / kScreenDpi, canvas.height * 72.0 / kScreenDpi);
+            pdf.setPageLayout(QPageLayout(
+                QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                QPageLayout::Portrait, QMarginsF()));
+            break;
+        }
+        case Layout::Page:
+            // The margins stay the writer's own, those of Qt's PDF printer.
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            break;
+    }
+    QPainter painter;
+    if (!painter.begin(&pdf)) {
+        return RenderError{"the PDF writer did not start"};
+    }
+    DrawChart(painter, report, false);
+    painter.end();
+    return ToString(bytes);
+}
+
+}  // namespace
+
+QtPictureRenderer::QtPictureRenderer() : png_(std::make_unique<PngEncoder>()) {}
+
+QtPictureRenderer::~QtPictureRenderer() = default;
+
+void QtPictureRenderer::EnsureApplication() {
+    if (QCoreApplication::instance() != nullptr) {
+        return;
+    }
+    qInstallMessageHandler(QuietMessages);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    application_ = std::make_unique<QGuiApplication>(argc_, argv_.data());
+}
+
+std::variant<std::string, RenderError> QtPictureRenderer::Render(const ChartReport& report) {
+    EnsureApplication();
+    switch (report.request.format) {
+        case Format::Png: {
+            QImage image = PictureImage(report);
+            if (image.isNull()) {
+                return RenderError{"not enough memory for the image"};
+            }
+            QPainter painter(&image);
+            DrawChart(painter, report, true);
+            painter.end();
+            const int dpi = report.request.layout == Layout::Page ? report.request.dpi : 0;
+            std::string png = png_->Encode(reinterpret_cast<const std::uint32_t*>(image.constBits()),
+                                           image.width(), image.height(),
+                                           image.bytesPerLine() / 4, dpi);
+            if (png.empty()) {
+                return RenderError{"the PNG encoder failed"};
+            }
+            return png;
+        }
+        case Format::Svg:
+            return RenderSvg(report);
+        case Format::Pdf:
+            return RenderPdf(report);
+        case Format::Json:
+        case Format::Csv:
+            break;
+    }
+    return RenderError{"not a picture format"};
+}
+
+}  // namespace kalvinty::exporter

@@ -1,0 +1,156 @@
+#include "exporter/run.h"
+
+#include <cerrno>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "exporter/output.h"
+
+namespace kalvinty::exporter {
+
+namespace {
+
+void Complain(std::ostream& err, std::string_view message) {
+    err << "kalvinty-chart: " << message << '\n';
+}
+
+std::variant<std::string, RenderError> Produce(const ChartRequest& request,
+                                               PictureRenderer& renderer) {
+    const ChartReport report = MakeReport(request);
+    switch (request.format) {
+        case Format::Json:
+            return JsonReport(report);
+        case Format::Csv:
+            return CsvReport(report);
+        case Format::Png:
+        case Format::Svg:
+        case Format::Pdf:
+            return renderer.Render(report);
+    }
+    return RenderError{"no such format"};
+}
+
+// Makes the request's result and writes it; returns what went wrong, if anything.
+std::optional<std::string> Deliver(const ChartRequest& request, PictureRenderer& renderer,
+                                   std::ostream& out) {
+    const std::string_view where =
+        request.output.empty() ? std::string_view("standard output") : request.output;
+    auto produced = Produce(request, renderer);
+    if (const auto* error = std::get_if<RenderError>(&produced)) {
+        return "cannot draw " + std::string(where) + ": " + error->message;
+    }
+    const std::string& bytes = std::get<std::string>(produced);
+    if (request.output.empty()) {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            return std::string("cannot write to standard output");
+        }
+        return std::nullopt;
+    }
+    if (const auto reason = WriteFileAtomically(request.output, bytes)) {
+        return "cannot write " + request.output + ": " + *reason;
+    }
+    return std::nullopt;
+}
+
+std::string OnLine(int number, std::string_view message) {
+    return "line " + std::to_string(number) + ": " + std::string(message);
+}
+
+// Checks every line first and writes nothing unless all of them are good; then writes each
+// result, going on past one that cannot be written.
+int RunBatchFile(const RunBatch& batch, CalendarDate today, PictureRenderer& renderer,
+                 Console console) {
+    std::ifstream file;
+    std::istream* in = &console.in;
+    if (batch.path != "-") {
+        file.open(batch.path, std::ios::binary);
+        if (!file) {
+            Complain(console.err, "cannot read " + batch.path + ": " +
+                                      std::generic_category().message(errno));
+            return kExitBadUsage;
+        }
+        in = &file;
+    }
+    std::vector<std::pair<int, ChartRequest>> requests;
+    std::map<std::string, int> lineOfOutput;
+    bool bad = false;
+    std::string line;
+    for (int number = 1; std::getline(*in, line); ++number) {
+        if (IsBlankBatchLine(line)) {
+            continue;
+        }
+        auto parsed = ParseBatchLine(line, today);
+        if (const auto* error = std::get_if<UsageError>(&parsed)) {
+            Complain(console.err, OnLine(number, error->message));
+            bad = true;
+            continue;
+        }
+        auto& request = std::get<ChartRequest>(parsed);
+        const auto [earlier, fresh] = lineOfOutput.emplace(request.output, number);
+        if (!fresh) {
+            Complain(console.err, OnLine(number, request.output + " is written by line " +
+                                                     std::to_string(earlier->second)));
+            bad = true;
+            continue;
+        }
+        requests.emplace_back(number, std::move(request));
+    }
+    if (in->bad()) {
+        Complain(console.err, "cannot read " + batch.path + ": " +
+                                  std::generic_category().message(errno));
+        return kExitBadUsage;
+    }
+    if (bad) {
+        return kExitBadUsage;
+    }
+    int status = kExitSuccess;
+    for (const auto& [number, request] : requests) {
+        if (const auto problem = Deliver(request, renderer, console.out)) {
+            Complain(console.err, OnLine(number, *problem));
+            status = kExitOutputFailed;
+        }
+    }
+    return status;
+}
+
+}  // namespace
+
+int RunCommand(std::span<const std::string> args, CalendarDate today, PictureRenderer& renderer,
+               Console console) {
+    const Command command = ParseCommandLine(args, today);
+    if (const auto* error = std::get_if<UsageError>(&command)) {
+        Complain(console.err, error->message);
+        return kExitBadUsage;
+    }
+    if (std::holds_alternative<ShowHelp>(command)) {
+        console.out << HelpText();
+        console.out.flush();
+        return console.out ? kExitSuccess : kExitOutputFailed;
+    }
+    if (const auto* batch = std::get_if<RunBatch>(&command)) {
+        return RunBatchFile(*batch, today, renderer, console);
+    }
+    if (const auto problem = Deliver(std::get<ChartRequest>(command), renderer, console.out)) {
+        Complain(console.err, *problem);
+        return kExitOutputFailed;
+    }
+    return kExitSuccess;
+}
+
+CalendarDate Today() {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    if (local == nullptr) {
+        return {1, 1, 2000};
+    }
+    return {local->tm_mday, local->tm_mon + 1, local->tm_year + 1900};
+}
+
+}  // namespace kalvinty::exporter

@@ -1,0 +1,53 @@
+// The kalvinty-chart command: reads the request (or a batch of them), makes each result and
+// writes it, and tells the user in one line per problem what went wrong.
+//
+// Nothing is written until every request has been checked, so bad usage or input never
+// leaves a file behind; each file is then written whole or not at all. Pictures are made by
+// a PictureRenderer, the only part that paints, so everything else runs without a GUI.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "exporter/report.h"
+#include "exporter/request.h"
+
+namespace kalvinty::exporter {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitOutputFailed = 1;
+inline constexpr int kExitBadUsage = 2;
+
+struct RenderError {
+    std::string message;
+};
+
+class PictureRenderer {
+public:
+    virtual ~PictureRenderer() = default;
+    // Returns the file's bytes for the report's picture format (PNG, SVG or PDF).
+    virtual std::variant<std::string, RenderError> Render(const ChartReport& report) = 0;
+
+protected:
+    PictureRenderer() = default;
+    PictureRenderer(const PictureRenderer&) = default;
+    PictureRenderer& operator=(const PictureRenderer&) = default;
+};
+
+struct Console {
+    std::istream& in;  // a batch read from "-"
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// Runs the command for the arguments (without the program's name); returns the exit code.
+int RunCommand(std::span<const std::string> args, CalendarDate today, PictureRenderer& renderer,
+               Console console);
+
+// Today's date in local time.
+CalendarDate Today();
+
+}  // namespace kalvinty::exporter

@@ -1,0 +1,285 @@
+// The command line and the batch lines of kalvinty-chart: what they mean, and the one-line
+// message for everything they may get wrong.
+#include "exporter/request.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kalvinty::exporter {
+namespace {
+
+constexpr CalendarDate kToday{24, 12, 2024};
+
+Command Parse(std::vector<std::string> args) { return ParseCommandLine(args, kToday); }
+
+ChartRequest ParseGood(std::vector<std::string> args) {
+    Command command = Parse(args);
+    if (const auto* error = std::get_if<UsageError>(&command)) {
+        ADD_FAILURE() << error->message;
+        return {};
+    }
+    EXPECT_TRUE(std::holds_alternative<ChartRequest>(command));
+    return std::holds_alternative<ChartRequest>(command) ? std::get<ChartRequest>(command)
+                                                         : ChartRequest{};
+}
+
+TEST(CommandLine, DefaultsToTodaysScreenChartOfTheDialogsSize) {
+    const ChartRequest r = ParseGood({"--birth", "7.5.1975", "-o", "chart.json"});
+    EXPECT_EQ(r.birth, (CalendarDate{7, 5, 1975}));
+    EXPECT_EQ(r.target, kToday);
+    EXPECT_EQ(r.hour, 0);
+    EXPECT_EQ(r.name, "");
+    EXPECT_EQ(r.layout, Layout::Screen);
+    EXPECT_EQ(r.width, 620);
+    EXPECT_EQ(r.height, 230);
+    EXPECT_EQ(r.format, Format::Json);
+    EXPECT_EQ(r.output, "chart.json");
+}
+
+TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
+    const ChartRequest r =
+        ParseGood({"--birth=07.05.1975", "--hour", "14", "--date=5.3.2001", "--name",
+                   "Zażółć \"gęślą\" %s", "--layout", "page", "--dpi=300", "--format", "PDF",
+                   "--output", "-"});
+    EXPECT_EQ(r.birth, (CalendarDate{7, 5, 1975}));
+    EXPECT_EQ(r.hour, 14);
+    EXPECT_EQ(r.target, (CalendarDate{5, 3, 2001}));
+    EXPECT_EQ(r.name, "Zażółć \"gęślą\" %s");
+    EXPECT_EQ(r.layout, Layout::Page);
+    EXPECT_EQ(r.dpi, 300);
+    EXPECT_EQ(r.format, Format::Pdf);
+    EXPECT_EQ(r.output, "");
+
+    const ChartRequest s = ParseGood({"--birth", "1.1.2000", "--size", "800X300", "--format",
+                                      "csv", "--name=a=b", "--hour=24", "--date", "1.1.100"});
+    EXPECT_EQ(s.width, 800);
+    EXPECT_EQ(s.height, 300);
+    EXPECT_EQ(s.format, Format::Csv);
+    EXPECT_EQ(s.output, "") << "no -o: standard output";
+    EXPECT_EQ(s.name, "a=b");
+    EXPECT_EQ(s.hour, 24);
+    EXPECT_EQ(s.target, (CalendarDate{1, 1, 100}));
+}
+
+struct FormatCase {
+    std::string output;
+    Format format;
+};
+
+class FormatFromExtension : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatFromExtension, FollowsTheFileName) {
+    EXPECT_EQ(ParseGood({"--birth", "1.1.2000", "-o", GetParam().output}).format,
+              GetParam().format);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FormatFromExtension,
+                         testing::Values(FormatCase{"a.png", Format::Png},
+                                         FormatCase{"dir.d/A.SVG", Format::Svg},
+                                         FormatCase{"/tmp/x.y.pdf", Format::Pdf},
+                                         FormatCase{"out.json", Format::Json},
+                                         FormatCase{"days.Csv", Format::Csv}));
+
+TEST(CommandLine, HelpWinsOverEverythingElse) {
+    EXPECT_TRUE(std::holds_alternative<ShowHelp>(Parse({"--help"})));
+    EXPECT_TRUE(std::holds_alternative<ShowHelp>(Parse({"--birth", "31.2.2001", "-h"})));
+    EXPECT_NE(HelpText().find("--batch FILE"), std::string_view::npos);
+}
+
+TEST(CommandLine, BatchStandsAlone) {
+    const Command command = Parse({"--batch", "requests.txt"});
+    ASSERT_TRUE(std::holds_alternative<RunBatch>(command));
+    EXPECT_EQ(std::get<RunBatch>(command).path, "requests.txt");
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    std::string message;
+};
+
+class BadCommandLine : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadCommandLine, SaysWhatIsWrongInOneLine) {
+    const Command command = Parse(GetParam().args);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(command));
+    const std::string& message = std::get<UsageError>(command).message;
+    EXPECT_EQ(message, GetParam().message);
+    EXPECT_EQ(message.find('\n'), std::string::npos);
+}
+
+// A request of the given options that is good apart from them.
+std::vector<std::string> With(std::vector<std::string> args) {
+    std::vector<std::string> all = {"--birth", "7.5.1975", "-o", "x.json"};
+    if (!args.empty() && args[0] == "--birth") {
+        all.erase(all.begin(), all.begin() + 2);
+    }
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+
+std::vector<std::string> Drawing(std::vector<std::string> args) {
+    std::vector<std::string> all = {"--birth", "7.5.1975"};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, BadCommandLine,
+    testing::Values(
+        BadCase{{"-o", "x.json"}, "missing --birth D.M.YYYY"},
+        BadCase{With({"--birth", "31.2.2001"}), "no such date: 31.2.2001"},
+        BadCase{With({"--birth", "1.13.2000"}), "no such date: 1.13.2000"},
+        BadCase{With({"--birth", "0.1.2000"}), "no such date: 0.1.2000"},
+        BadCase{With({"--birth", "29.2.1900"}), "no such date: 29.2.1900"},
+        BadCase{With({"--birth", "31.12.99"}), "no such date: 31.12.99"},
+        BadCase{With({"--birth", "1.1.10000"}), "no such date: 1.1.10000"},
+        BadCase{With({"--birth", "1.1.99999999999"}), "no such date: 1.1.99999999999"},
+        BadCase{With({"--date", "31.4.2001"}), "no such date: 31.4.2001"},
+        BadCase{With({"--birth", "7/5/1975"}), "not a date (D.M.YYYY): 7/5/1975"},
+        BadCase{With({"--birth", "7.5"}), "not a date (D.M.YYYY): 7.5"},
+        BadCase{With({"--birth", "7.5.1975.1"}), "not a date (D.M.YYYY): 7.5.1975.1"},
+        BadCase{With({"--birth", "-7.5.1975"}), "not a date (D.M.YYYY): -7.5.1975"},
+        BadCase{With({"--birth", "7..1975"}), "not a date (D.M.YYYY): 7..1975"},
+        BadCase{With({"--date", "today"}), "not a date (D.M.YYYY): today"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, BadCommandLine,
+    testing::Values(
+        BadCase{With({"--hour", "25"}), "hour must be a whole number from 0 to 24: 25"},
+        BadCase{With({"--hour", "-1"}), "hour must be a whole number from 0 to 24: -1"},
+        BadCase{With({"--hour", "1.5"}), "hour must be a whole number from 0 to 24: 1.5"},
+        BadCase{With({"--hour="}), "hour must be a whole number from 0 to 24: "},
+        BadCase{With({"--size", "0x230"}), "size must be WxH with W and H from 1 to 20000: 0x230"},
+        BadCase{With({"--size", "620x-5"}),
+                "size must be WxH with W and H from 1 to 20000: 620x-5"},
+        BadCase{With({"--size", "20001x10"}),
+                "size must be WxH with W and H from 1 to 20000: 20001x10"},
+        BadCase{With({"--size", "620"}), "size must be WxH with W and H from 1 to 20000: 620"},
+        BadCase{With({"--size", "620x230x1"}),
+                "size must be WxH with W and H from 1 to 20000: 620x230x1"},
+        BadCase{With({"--layout", "page", "--dpi", "0"}),
+                "dpi must be a whole number from 1 to 2400: 0"},
+        BadCase{With({"--layout", "page", "--dpi", "-600"}),
+                "dpi must be a whole number from 1 to 2400: -600"},
+        BadCase{With({"--layout", "page", "--dpi", "2401"}),
+                "dpi must be a whole number from 1 to 2400: 2401"},
+        BadCase{With({"--size", "620x230", "--layout", "page"}),
+                "--size is for --layout screen; the page's size follows --dpi"},
+        BadCase{With({"--dpi", "600"}),
+                "--dpi is for --layout page; the screen's size follows --size"},
+        BadCase{Drawing({"--size", "20000x20000", "-o", "big.png"}),
+                "image too large: 20000x20036 pixels, at most 100000000 (SVG and PDF have no "
+                "limit)"},
+        BadCase{Drawing({"--layout", "page", "--dpi", "2400", "-o", "big.png"}),
+                "image too large: 18240x7680 pixels, at most 100000000 (SVG and PDF have no "
+                "limit)"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Usage, BadCommandLine,
+    testing::Values(
+        BadCase{With({"--layout", "diagram"}), "unknown layout (screen or page): diagram"},
+        BadCase{With({"--format", "gif"}),
+                "unknown format (png, svg, pdf, json or csv): gif"},
+        BadCase{Drawing({"-o", "out.txt"}),
+                "unknown format, give --format png, svg, pdf, json or csv for out.txt"},
+        BadCase{Drawing({"-o", "png"}),
+                "unknown format, give --format png, svg, pdf, json or csv for png"},
+        BadCase{Drawing({}), "nothing to write: give -o FILE, or --format json or csv"},
+        BadCase{Drawing({"--format", "png"}), "png goes to a file: give -o FILE"},
+        BadCase{Drawing({"-o", "-", "--format", "svg"}), "svg goes to a file: give -o FILE"},
+        BadCase{Drawing({"-o", ""}), "empty file name for -o"},
+        BadCase{With({"--frobnicate"}), "unknown option: --frobnicate"},
+        BadCase{With({"-x"}), "unknown option: -x"},
+        BadCase{With({"stray"}), "unexpected argument: stray"},
+        BadCase{With({"-"}), "unexpected argument: -"},
+        BadCase{{"--birth"}, "missing value for --birth"},
+        BadCase{{"--birth", "--hour", "3"}, "missing value for --birth"},
+        BadCase{With({"--birth", "1.1.2000", "--birth", "2.1.2000"}),
+                "duplicate option: --birth"},
+        BadCase{With({"--output", "y.json"}), "duplicate option: --output"},
+        BadCase{With({"--help=yes"}), "--help takes no value"},
+        BadCase{With({"--name", "\xff"}), "the name is not valid UTF-8"},
+        BadCase{With({"--name", "\xc0\xaf"}), "the name is not valid UTF-8"},
+        BadCase{With({"--name", "\xed\xa0\x80"}), "the name is not valid UTF-8"},
+        BadCase{With({"--name", "ab\xe2\x82"}), "the name is not valid UTF-8"},
+        BadCase{{"--batch", "b.txt", "--hour", "3"},
+                "--batch takes no other options: put them on the batch's lines"}));
+
+TEST(CommandLine, LargePicturesAreFineWithoutPixels) {
+    EXPECT_EQ(ParseGood(Drawing({"--size", "20000x20000", "-o", "big.svg"})).width, 20000);
+    EXPECT_EQ(ParseGood(Drawing({"--layout", "page", "--dpi", "2400", "-o", "big.pdf"})).dpi,
+              2400);
+}
+
+TEST(Canvas, IsTheControlOnTheScreenAndThePrintedContentOnThePage) {
+    ChartRequest screen;
+    EXPECT_EQ(PictureCanvas(screen).width, 620);
+    EXPECT_EQ(PictureCanvas(screen).height, 266);
+
+    ChartRequest page;
+    page.layout = Layout::Page;
+    EXPECT_EQ(PictureCanvas(page).width, 4320 + 2 * 120);
+    EXPECT_EQ(PictureCanvas(page).height, 1920);
+    page.dpi = 96;  // ux = 38.4 as a float, a hair above
+    EXPECT_EQ(PictureCanvas(page).width, 691 + 2 * 19);
+    EXPECT_EQ(PictureCanvas(page).height, 307);
+}
+
+struct SplitCase {
+    std::string line;
+    std::vector<std::string> words;
+};
+
+class BatchLineWords : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(BatchLineWords, SplitAsAShellWould) {
+    const auto words = SplitBatchLine(GetParam().line);
+    ASSERT_TRUE(std::holds_alternative<std::vector<std::string>>(words));
+    EXPECT_EQ(std::get<std::vector<std::string>>(words), GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BatchLineWords,
+    testing::Values(SplitCase{"", {}}, SplitCase{" \t--birth  1.1.2000\r", {"--birth", "1.1.2000"}},
+                    SplitCase{"--name \"Anna Maria\" -o 'a b.png'",
+                              {"--name", "Anna Maria", "-o", "a b.png"}},
+                    SplitCase{R"(--name a\ b"c\"d"'e\f')", {"--name", R"(a bc"de\f)"}},
+                    SplitCase{"--name ''", {"--name", ""}}));
+
+TEST(BatchLine, RejectsBrokenQuotingAndWhatOnlyTheCommandLineMayHold) {
+    const auto quote = SplitBatchLine("--name \"Anna");
+    ASSERT_TRUE(std::holds_alternative<UsageError>(quote));
+    EXPECT_EQ(std::get<UsageError>(quote).message, "unterminated \" quote");
+    const auto escape = SplitBatchLine("--name Anna\\");
+    ASSERT_TRUE(std::holds_alternative<UsageError>(escape));
+    EXPECT_EQ(std::get<UsageError>(escape).message, "a backslash ends the line");
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"--birth 1.1.2000 --format json", "a batch line needs -o FILE"},
+        {"--birth 1.1.2000 -o - --format json", "a batch line needs -o FILE"},
+        {"--batch other.txt", "--batch is not allowed on a batch line"},
+        {"--birth 1.1.2000 -o a.png --help", "--help is not allowed on a batch line"},
+        {"--birth 30.2.2000 -o a.png", "no such date: 30.2.2000"},
+    };
+    for (const auto& [line, message] : cases) {
+        const BatchLine parsed = ParseBatchLine(line, kToday);
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << line;
+        EXPECT_EQ(std::get<UsageError>(parsed).message, message) << line;
+    }
+    const BatchLine good = ParseBatchLine("--birth 1.1.2000 --name 'Jan Maria' -o a.png", kToday);
+    ASSERT_TRUE(std::holds_alternative<ChartRequest>(good));
+    EXPECT_EQ(std::get<ChartRequest>(good).name, "Jan Maria");
+    EXPECT_EQ(std::get<ChartRequest>(good).format, Format::Png);
+}
+
+TEST(BatchLine, BlankLinesAndCommentsCarryNoRequest) {
+    for (const char* line : {"", "   ", "\r", "# a comment", "  \t# indented"}) {
+        EXPECT_TRUE(IsBlankBatchLine(line)) << '"' << line << '"';
+    }
+    EXPECT_FALSE(IsBlankBatchLine("--birth 1.1.2000 -o a.png # not a comment"));
+}
+
+}  // namespace
+}  // namespace kalvinty::exporter

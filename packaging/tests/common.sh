@@ -1,0 +1,76 @@
+# Checks shared by the packaging tests; sourced, not run.
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# expected_tree LIST CHART: the files an install holds, relative to its prefix, sorted;
+# CHART is with-chart or without-chart, as the exporter is part of the build or not.
+expected_tree() {
+    if [ "$2" = with-chart ]; then
+        sort "$1"
+    else
+        grep -vx 'bin/kalvinty-chart' "$1" | sort
+    fi
+}
+
+# check_tree PREFIX LIST CHART: PREFIX holds exactly the expected files.
+check_tree() {
+    local actual
+    actual="$(cd "$1" && find . ! -type d | sed 's|^\./||' | sort)"
+    diff -u <(expected_tree "$2" "$3") <(echo "$actual") ||
+        fail "the files under $1 are not the expected ones"
+}
+
+# png_size FILE: "WIDTH HEIGHT" from the image header, after checking the signature.
+png_size() {
+    local signature
+    signature="$(od -An -tx1 -N8 "$1" | tr -d ' \n')"
+    [ "$signature" = 89504e470d0a1a0a ] || fail "$1 is not a PNG file"
+    od -An -tu1 -j16 -N8 "$1" |
+        awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'
+}
+
+# check_desktop_files ROOT: the desktop entry, the AppStream metadata and the icons of the
+# tree installed under ROOT/usr are valid and belong together.
+check_desktop_files() {
+    local root="$1" prefix="$1/usr" out size
+    local desktop="$prefix/share/applications/org.kalvinty.Kalvinty.desktop"
+    local metainfo="$prefix/share/metainfo/org.kalvinty.Kalvinty.metainfo.xml"
+
+    out="$(desktop-file-validate "$desktop" 2>&1)" || fail "desktop-file-validate: $out"
+    [ -z "$out" ] || fail "desktop-file-validate reports: $out"
+    grep -qx 'Name=Kalvinty' "$desktop" || fail "the desktop entry's name is not Kalvinty"
+    grep -qx 'Icon=kalvinty' "$desktop" || fail "the desktop entry's icon is not kalvinty"
+    grep -q '^Categories=\(.*;\)\?Utility;' "$desktop" || fail "the entry is not in Utility"
+
+    # Pedantic notes are allowed: the one reported is the capital in the component id,
+    # which is how the reverse-DNS name is spelt.
+    out="$(appstreamcli validate --no-net --pedantic --no-color "$metainfo" 2>&1)" ||
+        fail "appstreamcli validate: $out"
+    if grep -E '^[[:space:]]*[EWI]:' <<<"$out"; then
+        fail "appstreamcli validate reports errors, warnings or infos"
+    fi
+    # The tree as a whole: the metadata finds its desktop entry and its icons.
+    out="$(appstreamcli validate-tree --no-net --pedantic --no-color "$root" 2>&1)" ||
+        fail "appstreamcli validate-tree: $out"
+    if grep -E '^[[:space:]]*[EWI]:' <<<"$out"; then
+        fail "appstreamcli validate-tree reports errors, warnings or infos"
+    fi
+
+    for size in 16 32 48; do
+        [ "$(png_size "$prefix/share/icons/hicolor/${size}x${size}/apps/kalvinty.png")" = \
+            "$size $size" ] || fail "the ${size}x${size} icon has another size"
+    done
+}
+
+# depends_on DEPENDS PACKAGE: a Depends field names PACKAGE, alone or as an alternative.
+depends_on() {
+    tr ',|' '\n\n' <<<"$1" | awk -v p="$2" '$1 == p { found = 1 } END { exit !found }'
+}
+
+# depends_on_version DEPENDS PACKAGE: a Depends field names PACKAGE with a version.
+depends_on_version() {
+    tr ',' '\n' <<<"$1" | awk -v p="$2" '$1 == p && $2 ~ /^\(/ { found = 1 } END { exit !found }'
+}

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The Debian package: built by CPack from this build, with the expected metadata and
+# files, valid desktop data once unpacked, installable by apt (simulated: the machine is
+# left as it was), and the unpacked program shows its dialog and quits, from its path and
+# from its desktop entry.
+#
+#     deb_test.sh BUILD_DIR WORK_DIR TREE_LIST with-chart|without-chart VERSION
+set -euo pipefail
+build="$1" work="$2" tree="$3" chart="$4" version="$5"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/common.sh"
+
+rm -rf "$work"
+mkdir -p "$work"
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    fail "cpack failed: $(cat "$work/cpack.log")"
+arch="$(dpkg --print-architecture)"
+deb="$work/out/kalvinty_${version}-1_${arch}.deb"
+[ -f "$deb" ] || fail "no $deb; cpack made: $(ls "$work/out")"
+
+field() {
+    dpkg-deb --field "$deb" "$1"
+}
+[ "$(field Package)" = kalvinty ] || fail "package name $(field Package)"
+[ "$(field Version)" = "${version}-1" ] || fail "version $(field Version)"
+[ "$(field Architecture)" = "$arch" ] || fail "architecture $(field Architecture)"
+dpkg-deb --info "$deb" >"$work/info.txt"
+depends="$(field Depends)"
+echo "Depends: $depends"
+# Versioned entries for the libraries the programs link show that the list was computed
+# from the binaries, not written by hand.
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6; do
+    depends_on_version "$depends" "$package" ||
+        fail "Depends lacks a versioned $package: $depends"
+done
+
+# Files: the install tree under /usr, root-owned, programs executable, data read-only.
+dpkg-deb --contents "$deb" >"$work/contents.txt"
+diff -u <(expected_tree "$tree" "$chart" | sed 's|^|./usr/|') \
+    <(awk '$1 !~ /^d/ { print $6 }' "$work/contents.txt" | sort) ||
+    fail "the package holds other files than the install tree"
+awk '$1 !~ /^d/ && $2 != "root/root" { print; bad = 1 } END { exit bad }' \
+    "$work/contents.txt" || fail "files not owned by root"
+awk '$1 !~ /^d/ && !(($6 ~ /\/bin\// && $1 == "-rwxr-xr-x") ||
+                     ($6 !~ /\/bin\// && $1 == "-rw-r--r--")) { print; bad = 1 }
+     END { exit bad }' "$work/contents.txt" || fail "files with unexpected modes"
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+check_desktop_files "$root"
+for program in "$root"/usr/bin/*; do
+    if readelf -S "$program" | grep -q '\.debug_info'; then
+        fail "$program is not stripped"
+    fi
+done
+
+# apt resolves the dependencies from the machine's package lists and installed packages.
+apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
+    fail "apt-get cannot install the package: $(cat "$work/apt.log")"
+# A machine that has this very package installed already is content as it is.
+grep -Eq '^Inst kalvinty |^kalvinty is already the newest version' "$work/apt.log" ||
+    fail "apt-get would not install it: $(cat "$work/apt.log")"
+
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$here/smoke_run.sh" "$root" "$work/smoke" "$depends"
+echo "Debian package: OK"
