@@ -4,17 +4,31 @@
 #include <array>
 #include <cmath>
 #include <string_view>
-#include <vector>
-
-#include <zlib.h>
 
 namespace kalvinty::exporter {
 
 namespace {
 
-constexpr std::size_t kMaxPalette = 256;
-constexpr std::size_t kSlots = 1024;  // open addressing, never more than a quarter full
-constexpr std::size_t kMaxChunk = std::size_t{1} << 30;
+// CRC-32 as PNG's chunks carry it (the polynomial of ISO 3309, reflected), a byte at a time.
+constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k) {
+            c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        table[n] = c;
+    }
+    return table;
+}();
+
+std::uint32_t Crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char b : bytes) {
+        crc = kCrcTable[(crc ^ static_cast<unsigned char>(b)) & 0xFF] ^ (crc >> 8);
+    }
+    return ~crc;
+}
 
 void AppendBigEndian(std::string& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -22,167 +36,214 @@ void AppendBigEndian(std::string& out, std::uint32_t value) {
     }
 }
 
-void AppendChunk(std::string& out, std::string_view type, const unsigned char* data,
-                 std::size_t size) {
-    AppendBigEndian(out, static_cast<std::uint32_t>(size));
+void AppendChunk(std::string& out, std::string_view type, std::string_view data) {
+    AppendBigEndian(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t typeAt = out.size();
     out += type;
-    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type.data()), 4);
-    if (size > 0) {
-        out.append(reinterpret_cast<const char*>(data), size);
-        crc = crc32(crc, data, static_cast<uInt>(size));
-    }
-    AppendBigEndian(out, static_cast<std::uint32_t>(crc));
+    out += data;
+    AppendBigEndian(out, Crc32(std::string_view(out).substr(typeAt)));
 }
 
-void AppendChunk(std::string& out, std::string_view type, const std::string& data) {
-    AppendChunk(out, type, reinterpret_cast<const unsigned char*>(data.data()), data.size());
+// A code of deflate's fixed tables, its bits in the order they are written (deflate sends
+// Huffman codes from their most significant bit, into a stream filled from the least).
+struct Code {
+    std::uint32_t bits = 0;
+    int length = 0;
+};
+
+constexpr std::uint32_t Reversed(std::uint32_t code, int length) {
+    std::uint32_t reversed = 0;
+    for (int i = 0; i < length; ++i) {
+        reversed = (reversed << 1) | (code & 1);
+        code >>= 1;
+    }
+    return reversed;
+}
+
+// The fixed literal/length codes of RFC 1951, section 3.2.6.
+constexpr Code FixedCode(int symbol) {
+    if (symbol < 144) {
+        return {Reversed(0x30 + static_cast<std::uint32_t>(symbol), 8), 8};
+    }
+    if (symbol < 256) {
+        return {Reversed(0x190 + static_cast<std::uint32_t>(symbol - 144), 9), 9};
+    }
+    if (symbol < 280) {
+        return {Reversed(static_cast<std::uint32_t>(symbol - 256), 7), 7};
+    }
+    return {Reversed(0xC0 + static_cast<std::uint32_t>(symbol - 280), 8), 8};
+}
+
+constexpr std::array<Code, 288> kLiteralCodes = [] {
+    std::array<Code, 288> codes{};
+    for (int symbol = 0; symbol < 288; ++symbol) {
+        codes[static_cast<std::size_t>(symbol)] = FixedCode(symbol);
+    }
+    return codes;
+}();
+
+constexpr std::size_t kEndOfBlock = 256;
+constexpr int kMinMatch = 3;
+constexpr int kMaxMatch = 258;
+
+// For each match length, its length symbol's code followed by the length's extra bits and
+// then distance code 0 (a distance of one byte), ready to write in one go.
+constexpr std::array<Code, kMaxMatch + 1> kMatchCodes = [] {
+    constexpr int kBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                             31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    constexpr int kExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                              2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    std::array<Code, kMaxMatch + 1> codes{};
+    for (int length = kMinMatch; length <= kMaxMatch; ++length) {
+        // 258 has a symbol of its own; the one before it reaches only 257.
+        int i = 0;
+        while (i + 1 < static_cast<int>(std::size(kBase)) && kBase[i + 1] <= length) {
+            ++i;
+        }
+        const Code symbol = FixedCode(257 + i);
+        const auto extra = static_cast<std::uint32_t>(length - kBase[i]);
+        codes[static_cast<std::size_t>(length)] = {symbol.bits | (extra << symbol.length),
+                                                   symbol.length + kExtra[i] + 5};
+    }
+    return codes;
+}();
+
+class BitWriter {
+public:
+    explicit BitWriter(std::string& out) : out_(out) {}
+
+    // Writes the count (at most 32) lowest bits, the lowest first.
+    void Put(std::uint32_t bits, int count) {
+        buffer_ |= std::uint64_t{bits} << used_;
+        used_ += count;
+        if (used_ >= 32) {
+            const char bytes[] = {static_cast<char>(buffer_), static_cast<char>(buffer_ >> 8),
+                                  static_cast<char>(buffer_ >> 16),
+                                  static_cast<char>(buffer_ >> 24)};
+            out_.append(bytes, 4);
+            buffer_ >>= 32;
+            used_ -= 32;
+        }
+    }
+
+    // Writes what is left, padded to a whole byte.
+    void Flush() {
+        for (; used_ > 0; used_ -= 8) {
+            out_ += static_cast<char>(buffer_);
+            buffer_ >>= 8;
+        }
+        used_ = 0;
+    }
+
+private:
+    std::string& out_;
+    std::uint64_t buffer_ = 0;
+    int used_ = 0;
+};
+
+// One deflate block with the fixed codes: a run of equal bytes becomes its first byte and
+// back-references of distance one. Keeps the Adler-32 of the bytes that zlib's format ends
+// with, a run at a time.
+class RunEncoder {
+public:
+    explicit RunEncoder(std::string& out) : bits_(out) {
+        bits_.Put(1, 1);  // the last block
+        bits_.Put(1, 2);  // compressed with the fixed codes
+    }
+
+    void Byte(unsigned char value) {
+        if (count_ > 0 && value == value_) {
+            ++count_;
+            return;
+        }
+        FlushRun();
+        value_ = value;
+        count_ = 1;
+    }
+
+    void Zeros(std::size_t count) {
+        if (count_ > 0 && value_ == 0) {
+            count_ += count;
+            return;
+        }
+        FlushRun();
+        value_ = 0;
+        count_ = count;
+    }
+
+    // Ends the block; returns the Adler-32 of every byte given.
+    std::uint32_t Finish() {
+        FlushRun();
+        const Code end = kLiteralCodes[kEndOfBlock];
+        bits_.Put(end.bits, end.length);
+        bits_.Flush();
+        return static_cast<std::uint32_t>((sum_ << 16) | adler_);
+    }
+
+private:
+    static constexpr std::uint64_t kAdlerBase = 65521;
+
+    void Literal(unsigned char value) {
+        const Code code = kLiteralCodes[value];
+        bits_.Put(code.bits, code.length);
+        adler_ = (adler_ + value) % kAdlerBase;
+        sum_ = (sum_ + adler_) % kAdlerBase;
+        last_ = value;
+        started_ = true;
+    }
+
+    // Repeats the last byte length times.
+    void Match(int length) {
+        const Code code = kMatchCodes[static_cast<std::size_t>(length)];
+        bits_.Put(code.bits, code.length);
+        const auto n = static_cast<std::uint64_t>(length);
+        sum_ = (sum_ + n * adler_ + last_ * (n * (n + 1) / 2)) % kAdlerBase;
+        adler_ = (adler_ + n * last_) % kAdlerBase;
+    }
+
+    void FlushRun() {
+        std::size_t left = count_;
+        count_ = 0;
+        if (left == 0) {
+            return;
+        }
+        if (!started_ || last_ != value_) {
+            Literal(value_);
+            --left;
+        }
+        for (; left >= kMinMatch; left -= std::min<std::size_t>(left, kMaxMatch)) {
+            Match(static_cast<int>(std::min<std::size_t>(left, kMaxMatch)));
+        }
+        for (; left > 0; --left) {
+            Literal(value_);
+        }
+    }
+
+    BitWriter bits_;
+    unsigned char value_ = 0;  // the run being gathered
+    std::size_t count_ = 0;
+    unsigned char last_ = 0;  // the last byte written
+    bool started_ = false;
+    std::uint64_t adler_ = 1;
+    std::uint64_t sum_ = 0;
+};
+
+constexpr unsigned char kFilterUp = 2;
+
+unsigned char Difference(std::uint32_t pixel, std::uint32_t above, int shift) {
+    return static_cast<unsigned char>((pixel >> shift) - (above >> shift));
 }
 
 }  // namespace
 
-struct PngEncoder::Impl {
-    z_stream stream{};
-    bool ready = false;
-    std::vector<unsigned char> row;
-    std::vector<unsigned char> compressed;
-    std::size_t used = 0;
-    std::vector<std::uint32_t> palette;
-    std::array<std::uint32_t, kSlots> slotColour{};
-    std::array<std::int16_t, kSlots> slotIndex{};
-
-    Impl() {
-        ready = deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-    }
-    ~Impl() {
-        if (ready) {
-            deflateEnd(&stream);
-        }
-    }
-    Impl(const Impl&) = delete;
-    Impl& operator=(const Impl&) = delete;
-
-    static std::size_t Hash(std::uint32_t colour) {
-        static_assert(kSlots == 1 << 10);
-        return (colour * 0x9E3779B1u) >> 22;
-    }
-
-    // Returns the slot that holds the colour, or the empty one where it belongs.
-    std::size_t Slot(std::uint32_t colour) const {
-        std::size_t slot = Hash(colour);
-        while (slotIndex[slot] >= 0 && slotColour[slot] != colour) {
-            slot = (slot + 1) & (kSlots - 1);
-        }
-        return slot;
-    }
-
-    // Collects the distinct colours; false when there are more than a palette holds.
-    bool CollectPalette(const std::uint32_t* pixels, int width, int height,
-                        std::ptrdiff_t stride) {
-        palette.clear();
-        slotIndex.fill(-1);
-        for (int y = 0; y < height; ++y) {
-            const std::uint32_t* line = pixels + y * stride;
-            std::uint32_t last = ~line[0] & 0xFFFFFF;
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t colour = line[x] & 0xFFFFFF;
-                if (colour == last) {
-                    continue;
-                }
-                last = colour;
-                const std::size_t slot = Slot(colour);
-                if (slotIndex[slot] < 0) {
-                    if (palette.size() == kMaxPalette) {
-                        return false;
-                    }
-                    slotColour[slot] = colour;
-                    slotIndex[slot] = static_cast<std::int16_t>(palette.size());
-                    palette.push_back(colour);
-                }
-            }
-        }
-        return true;
-    }
-
-    bool Deflate(const unsigned char* data, std::size_t size, int flush) {
-        stream.next_in = const_cast<Bytef*>(data);
-        stream.avail_in = static_cast<uInt>(size);
-        int result = Z_OK;
-        do {
-            if (compressed.size() - used < 65536) {
-                compressed.resize(std::max(compressed.size() * 2, used + 65536));
-            }
-            stream.next_out = compressed.data() + used;
-            stream.avail_out = static_cast<uInt>(compressed.size() - used);
-            result = deflate(&stream, flush);
-            used = compressed.size() - stream.avail_out;
-            if (result == Z_STREAM_ERROR) {
-                return false;
-            }
-        } while (stream.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
-        return true;
-    }
-
-    // Compresses the rows, each led by filter type 0 (none).
-    bool CompressRows(const std::uint32_t* pixels, int width, int height, std::ptrdiff_t stride,
-                      bool indexed) {
-        const std::size_t bytesPerPixel = indexed ? 1 : 3;
-        row.resize(1 + static_cast<std::size_t>(width) * bytesPerPixel);
-        row[0] = 0;
-        used = 0;
-        if (deflateReset(&stream) != Z_OK) {
-            return false;
-        }
-        for (int y = 0; y < height; ++y) {
-            const std::uint32_t* line = pixels + y * stride;
-            unsigned char* out = row.data() + 1;
-            if (indexed) {
-                std::uint32_t last = ~line[0] & 0xFFFFFF;
-                unsigned char index = 0;
-                for (int x = 0; x < width; ++x) {
-                    const std::uint32_t colour = line[x] & 0xFFFFFF;
-                    if (colour != last) {
-                        last = colour;
-                        index = static_cast<unsigned char>(slotIndex[Slot(colour)]);
-                    }
-                    *out++ = index;
-                }
-            } else {
-                for (int x = 0; x < width; ++x) {
-                    *out++ = static_cast<unsigned char>(line[x] >> 16);
-                    *out++ = static_cast<unsigned char>(line[x] >> 8);
-                    *out++ = static_cast<unsigned char>(line[x]);
-                }
-            }
-            if (!Deflate(row.data(), row.size(), y + 1 == height ? Z_FINISH : Z_NO_FLUSH)) {
-                return false;
-            }
-        }
-        return true;
-    }
-};
-
-PngEncoder::PngEncoder() : impl_(std::make_unique<Impl>()) {}
-
-PngEncoder::~PngEncoder() = default;
-
-std::string PngEncoder::Encode(const std::uint32_t* pixels, int width, int height,
-                               std::ptrdiff_t stride, int dotsPerInch) {
-    Impl& d = *impl_;
-    if (!d.ready || width <= 0 || height <= 0) {
-        return {};
-    }
-    const bool indexed = d.CollectPalette(pixels, width, height, stride);
-    if (!d.CompressRows(pixels, width, height, stride, indexed)) {
-        return {};
-    }
-
+std::string EncodePng(const std::uint32_t* pixels, int width, int height, std::ptrdiff_t stride,
+                      int dotsPerInch) {
     std::string png("\x89PNG\r\n\x1a\n", 8);
     std::string header;
     AppendBigEndian(header, static_cast<std::uint32_t>(width));
     AppendBigEndian(header, static_cast<std::uint32_t>(height));
-    // Bit depth 8, colour type 3 (palette) or 2 (RGB), compression and filter method 0, no
-    // interlace.
-    header += {8, static_cast<char>(indexed ? 3 : 2), 0, 0, 0};
+    // Bit depth 8, colour type 2 (RGB), compression and filter method 0, no interlace.
+    header += {8, 2, 0, 0, 0};
     AppendChunk(png, "IHDR", header);
     if (dotsPerInch > 0) {
         const auto perMetre = static_cast<std::uint32_t>(std::lround(dotsPerInch / 0.0254));
@@ -192,19 +253,48 @@ std::string PngEncoder::Encode(const std::uint32_t* pixels, int width, int heigh
         physical += '\1';  // the unit is the metre
         AppendChunk(png, "pHYs", physical);
     }
-    if (indexed) {
-        std::string entries;
-        for (const std::uint32_t colour : d.palette) {
-            entries += static_cast<char>(colour >> 16);
-            entries += static_cast<char>(colour >> 8);
-            entries += static_cast<char>(colour);
+
+    // The image data is written in place; its length goes in front when it is known.
+    const std::size_t lengthAt = png.size();
+    AppendBigEndian(png, 0);
+    png += "IDAT";
+    const std::size_t dataAt = png.size();
+    png += "\x78\x01";  // zlib: deflate with a 32 KiB window, no dictionary
+    RunEncoder encoder(png);
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* line = pixels + y * stride;
+        // The row above the first is zero: "Up" there stores the pixels themselves.
+        const std::uint32_t* above = y > 0 ? line - stride : nullptr;
+        encoder.Byte(kFilterUp);
+        int x = 0;
+        while (x < width) {
+            if (above != nullptr) {
+                const int start = x;
+                while (x < width && ((line[x] ^ above[x]) & 0xFFFFFF) == 0) {
+                    ++x;
+                }
+                if (x > start) {
+                    encoder.Zeros(3 * static_cast<std::size_t>(x - start));
+                }
+                if (x == width) {
+                    break;
+                }
+            }
+            const std::uint32_t up = above != nullptr ? above[x] : 0;
+            encoder.Byte(Difference(line[x], up, 16));
+            encoder.Byte(Difference(line[x], up, 8));
+            encoder.Byte(Difference(line[x], up, 0));
+            ++x;
         }
-        AppendChunk(png, "PLTE", entries);
     }
-    for (std::size_t start = 0; start < d.used; start += kMaxChunk) {
-        AppendChunk(png, "IDAT", d.compressed.data() + start, std::min(kMaxChunk, d.used - start));
+    AppendBigEndian(png, encoder.Finish());
+    const auto dataLength = static_cast<std::uint32_t>(png.size() - dataAt);
+    for (int i = 0; i < 4; ++i) {
+        png[lengthAt + static_cast<std::size_t>(i)] =
+            static_cast<char>(dataLength >> (24 - 8 * i));
     }
-    AppendChunk(png, "IEND", nullptr, 0);
+    AppendBigEndian(png, Crc32(std::string_view(png).substr(dataAt - 4)));
+    AppendChunk(png, "IEND", {});
     return png;
 }
 

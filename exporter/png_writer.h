@@ -1,36 +1,24 @@
 // PNG files of a chart's pixels, made for speed rather than for the smallest file.
 //
-// A chart holds few colours (white, the three curve colours and the grey steps of smoothed
-// text), so it is written with a palette whenever it has 256 colours or fewer, and as plain
-// RGB otherwise; rows are not filtered, and zlib compresses at its fastest level. A general
-// encoder tries five filters on every row of 32-bit pixels, which costs several times the
-// drawing itself; a batch of charts spends its time here. The compressor and its buffers
-// are kept from one picture to the next.
+// A chart is white paper crossed by a vertical grid, so nearly every row repeats the row
+// above it. Each row is stored with PNG's "Up" filter (its difference to the row above),
+// which turns the picture into long runs of zero bytes, and the runs are compressed with
+// deflate's fixed codes as back-references to the byte before (run-length coding). The file
+// comes out a few times larger than zlib's best, and about ten times faster than a general
+// encoder, which tries five filters on every row and searches for matches everywhere; a
+// batch of charts spent most of its time there.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 namespace kalvinty::exporter {
 
-class PngEncoder {
-public:
-    PngEncoder();
-    ~PngEncoder();
-    PngEncoder(const PngEncoder&) = delete;
-    PngEncoder& operator=(const PngEncoder&) = delete;
-
-    // Returns the file for height rows of width pixels 0xAARRGGBB (alpha ignored, as a
-    // QImage of Format_RGB32 keeps them), the rows starting stride pixels apart. A positive
-    // dotsPerInch is recorded as the physical resolution. Empty if the compressor fails.
-    std::string Encode(const std::uint32_t* pixels, int width, int height, std::ptrdiff_t stride,
-                       int dotsPerInch);
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
-};
+// Returns the PNG file (8-bit RGB) for height rows of width pixels 0xAARRGGBB, alpha
+// ignored, as a QImage of Format_RGB32 keeps them, the rows starting stride pixels apart.
+// A positive dotsPerInch is recorded as the physical resolution.
+std::string EncodePng(const std::uint32_t* pixels, int width, int height, std::ptrdiff_t stride,
+                      int dotsPerInch);
 
 }  // namespace kalvinty::exporter

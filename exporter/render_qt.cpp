@@ -152,7 +152,7 @@ std::variant<std::string, RenderError> RenderPdf(const ChartReport& report) {
 
 }  // namespace
 
-QtPictureRenderer::QtPictureRenderer() : png_(std::make_unique<PngEncoder>()) {}
+QtPictureRenderer::QtPictureRenderer() = default;
 
 QtPictureRenderer::~QtPictureRenderer() = default;
 
@@ -177,13 +177,8 @@ std::variant<std::string, RenderError> QtPictureRenderer::Render(const ChartRepo
             DrawChart(painter, report, true);
             painter.end();
             const int dpi = report.request.layout == Layout::Page ? report.request.dpi : 0;
-            std::string png = png_->Encode(reinterpret_cast<const std::uint32_t*>(image.constBits()),
-                                           image.width(), image.height(),
-                                           image.bytesPerLine() / 4, dpi);
-            if (png.empty()) {
-                return RenderError{"the PNG encoder failed"};
-            }
-            return png;
+            return EncodePng(reinterpret_cast<const std::uint32_t*>(image.constBits()),
+                             image.width(), image.height(), image.bytesPerLine() / 4, dpi);
         }
         case Format::Svg:
             return RenderSvg(report);

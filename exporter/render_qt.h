@@ -17,8 +17,6 @@ class QGuiApplication;
 
 namespace kalvinty::exporter {
 
-class PngEncoder;
-
 class QtPictureRenderer final : public PictureRenderer {
 public:
     QtPictureRenderer();
@@ -38,7 +36,6 @@ private:
     std::array<char*, 2> argv_{name_, nullptr};
     int argc_ = 1;
     std::unique_ptr<QGuiApplication> application_;
-    std::unique_ptr<PngEncoder> png_;
 };
 
 }  // namespace kalvinty::exporter

@@ -42,7 +42,7 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     const ChartRequest r =
         ParseGood({"--birth=07.05.1975", "--hour", "14", "--date=5.3.2001", "--name",
                    "Zażółć \"gęślą\" %s", "--layout", "page", "--dpi=300", "--format", "PDF",
-                   "--output", "-"});
+                   "--output", "chart.bin"});
     EXPECT_EQ(r.birth, (CalendarDate{7, 5, 1975}));
     EXPECT_EQ(r.hour, 14);
     EXPECT_EQ(r.target, (CalendarDate{5, 3, 2001}));
@@ -50,14 +50,14 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(r.layout, Layout::Page);
     EXPECT_EQ(r.dpi, 300);
     EXPECT_EQ(r.format, Format::Pdf);
-    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(r.output, "chart.bin");
 
     const ChartRequest s = ParseGood({"--birth", "1.1.2000", "--size", "800X300", "--format",
-                                      "csv", "--name=a=b", "--hour=24", "--date", "1.1.100"});
+                                      "csv", "--name=a=b", "--hour=24", "--date", "1.1.100", "-o", "-"});
     EXPECT_EQ(s.width, 800);
     EXPECT_EQ(s.height, 300);
     EXPECT_EQ(s.format, Format::Csv);
-    EXPECT_EQ(s.output, "") << "no -o: standard output";
+    EXPECT_EQ(s.output, "") << "-o -: standard output";
     EXPECT_EQ(s.name, "a=b");
     EXPECT_EQ(s.hour, 24);
     EXPECT_EQ(s.target, (CalendarDate{1, 1, 100}));

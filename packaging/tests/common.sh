@@ -29,7 +29,8 @@ png_size() {
     signature="$(od -An -tx1 -N8 "$1" | tr -d ' \n')"
     [ "$signature" = 89504e470d0a1a0a ] || fail "$1 is not a PNG file"
     od -An -tu1 -j16 -N8 "$1" |
-        awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'
+        awk '{ print (($1 * 256 + $2) * 256 + $3) * 256 + $4,
+                     (($5 * 256 + $6) * 256 + $7) * 256 + $8 }'
 }
 
 # check_desktop_files ROOT: the desktop entry, the AppStream metadata and the icons of the

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package: built by CPack from this build, with the expected metadata and
 # files, valid desktop data once unpacked, installable by apt (simulated: the machine is
-# left as it was), and the unpacked program shows its dialog and quits, from its path and
-# from its desktop entry.
+# left as it was), and the unpacked programs run: the dialog shows and quits, from its path
+# and from its desktop entry, and the exporter draws.
 #
 #     deb_test.sh BUILD_DIR WORK_DIR TREE_LIST with-chart|without-chart VERSION
 set -euo pipefail
@@ -60,6 +60,22 @@ apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1 
 # A machine that has this very package installed already is content as it is.
 grep -Eq '^Inst kalvinty |^kalvinty is already the newest version' "$work/apt.log" ||
     fail "apt-get would not install it: $(cat "$work/apt.log")"
+
+# The exporter, where the package has it, draws without a display in each picture format.
+if [ -e "$root/usr/bin/kalvinty-chart" ]; then
+    mkdir -m 700 "$work/runtime"
+    for format in png svg pdf; do
+        env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" \
+            "$root/usr/bin/kalvinty-chart" --birth 1.1.1990 --date 1.1.2024 \
+            -o "$work/chart.$format" 2>"$work/chart.err" ||
+            fail "kalvinty-chart -o chart.$format failed: $(cat "$work/chart.err")"
+        [ ! -s "$work/chart.err" ] ||
+            fail "kalvinty-chart wrote to stderr: $(cat "$work/chart.err")"
+    done
+    png_size "$work/chart.png" >/dev/null
+    grep -q '<svg' "$work/chart.svg" || fail "chart.svg is no SVG picture"
+    [ "$(head -c 5 "$work/chart.pdf")" = %PDF- ] || fail "chart.pdf is no PDF document"
+fi
 
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$here/smoke_run.sh" "$root" "$work/smoke" "$depends"
 echo "Debian package: OK"

@@ -45,10 +45,14 @@ if [[ ",$generators," != *,NSIS,* ]]; then
 fi
 installer="$work/out/$name.exe"
 [ -f "$installer" ] || fail "no $installer; cpack made: $(ls "$work/out")"
-# 7-Zip unpacks the installer's files and shows its script, as makensis compiled it.
+# 7-Zip unpacks the installer's files.
 mkdir "$work/nsis"
 7z x -y -o"$work/nsis" "$installer" >"$work/7z.log" || fail "7z: $(cat "$work/7z.log")"
 cmp "$work/nsis/kalvinty.exe" "$program" || fail "the installer's kalvinty.exe is not the one built"
 cmp "$work/nsis/czytaj.txt" "$work/zip/$name/czytaj.txt" || fail "the installer's read-me differs"
-script="$work/nsis/[NSIS].nsi"
-[ -f "$script" ] || fail "7z showed no installer script"
+
+# Then it runs, silently, in a Wine prefix of its own, so that the shortcut can be tried
+# and nothing is left in the prefix the other tests use.
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$(dirname "${BASH_SOURCE[0]}")/nsis_run.sh" \
+    "$installer" "$work/wine" "$program"
+echo "installer: OK"

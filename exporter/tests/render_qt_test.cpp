@@ -1,0 +1,267 @@
+// kalvinty-chart's pictures against the dialog itself: a screen PNG is the chart control's
+// pixels, a page PDF is the printout of "Wydrukuj", and every file reads back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <QByteArray>
+#include <QImage>
+#include <QPrinter>
+#include <QSvgRenderer>
+
+#include "exporter/png_writer.h"
+#include "exporter/render_qt.h"
+#include "exporter/report.h"
+#include "platform/qt/qt_testing.h"
+#include "qt/dialog_driver.h"
+#include "res/resource.h"
+#include "ui/kalvintyDlg.h"
+
+namespace kalvinty::exporter {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) {
+        return out;
+    }
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) {
+        out.append(buffer, n);
+    }
+    return out;
+}
+
+// Returns the value of a "Name:   value" line of pdfinfo's report.
+std::string InfoField(const std::string& info, const std::string& name) {
+    std::istringstream lines(info);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(name + ":")) {
+            const std::size_t value = line.find_first_not_of(' ', name.size() + 1);
+            return value == std::string::npos ? std::string() : line.substr(value);
+        }
+    }
+    return {};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+QImage ImageOf(const std::string& bytes) {
+    return QImage::fromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+// Returns the first pixel where the images differ, or an empty text when they are equal.
+std::string FirstDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return "sizes differ";
+    }
+    const QImage ra = a.convertToFormat(QImage::Format_RGB32);
+    const QImage rb = b.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < ra.height(); ++y) {
+        for (int x = 0; x < ra.width(); ++x) {
+            if (ra.pixel(x, y) != rb.pixel(x, y)) {
+                return "pixel " + std::to_string(x) + "," + std::to_string(y) + ": " +
+                       std::to_string(ra.pixel(x, y)) + " vs " + std::to_string(rb.pixel(x, y));
+            }
+        }
+    }
+    return {};
+}
+
+struct Inputs {
+    CalendarDate birth;
+    int hour;
+    CalendarDate target;
+    std::string name;
+};
+
+ChartRequest RequestOf(const Inputs& in, Format format) {
+    ChartRequest request;
+    request.birth = in.birth;
+    request.hour = in.hour;
+    request.target = in.target;
+    request.name = in.name;
+    request.format = format;
+    return request;
+}
+
+std::string Render(const ChartRequest& request) {
+    QtPictureRenderer renderer;
+    auto bytes = renderer.Render(MakeReport(request));
+    if (const auto* error = std::get_if<RenderError>(&bytes)) {
+        ADD_FAILURE() << error->message;
+        return {};
+    }
+    return std::get<std::string>(bytes);
+}
+
+void Type(test::DialogDriver& d, const Inputs& in) {
+    d.SetText(IDC_BIRTH_DAY, std::to_string(in.birth.day));
+    d.SetText(IDC_BIRTH_MONTH, std::to_string(in.birth.month));
+    d.SetText(IDC_BIRTH_YEAR, std::to_string(in.birth.year));
+    d.SetText(IDC_HOUR, std::to_string(in.hour));
+    d.SetText(IDC_DAY, std::to_string(in.target.day));
+    d.SetText(IDC_MONTH, std::to_string(in.target.month));
+    d.SetText(IDC_YEAR, std::to_string(in.target.year));
+    d.SetText(IDC_NAME, in.name);
+}
+
+class ScreenPng : public testing::TestWithParam<Inputs> {};
+
+TEST_P(ScreenPng, IsTheDialogsChartPixelForPixel) {
+    test::ScratchDirectory scratch;
+    CKalvintyDlg dlg;
+    test::DialogDriver driver(dlg);
+    QImage grabbed;
+    driver.Run([&](test::DialogDriver& d) {
+        Type(d, GetParam());
+        d.Click(IDC_COMPUTE);
+        grabbed = d.ChartImage();
+        d.Click(plat::kIdCancel);
+    });
+    ASSERT_FALSE(grabbed.isNull());
+
+    ChartRequest request = RequestOf(GetParam(), Format::Png);
+    request.width = grabbed.width();
+    request.height = grabbed.height() - 36;
+    const QImage exported = ImageOf(Render(request));
+    ASSERT_FALSE(exported.isNull()) << "the PNG does not load";
+    EXPECT_EQ(FirstDifference(exported, grabbed), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Charts, ScreenPng,
+                         testing::Values(Inputs{{7, 5, 1975}, 14, {5, 3, 2001}, "Anna"},
+                                         Inputs{{1, 1, 2000}, 0, {1, 1, 2000}, ""},
+                                         Inputs{{10, 5, 2001}, 24, {5, 5, 2001}, "Łucja"},
+                                         Inputs{{29, 2, 1904}, 12, {31, 12, 9999}, ""}));
+
+const Inputs kAnna{{7, 5, 1975}, 14, {5, 3, 2001}, "Anna"};
+
+TEST(PagePdf, IsThePrintoutOfWydrukuj) {
+    test::ScratchDirectory scratch;
+    const fs::path printed = scratch.path() / "printed.pdf";
+    plat::qt::SetPrinterFactoryForTests([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(printed.string()));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setResolution(600);
+        return true;
+    });
+    {
+        CKalvintyDlg dlg;
+        test::DialogDriver driver(dlg);
+        driver.Run([&](test::DialogDriver& d) {
+            Type(d, kAnna);
+            d.Click(IDC_PRINT);
+            d.Click(plat::kIdCancel);
+        });
+    }
+    plat::qt::SetPrinterFactoryForTests({});
+
+    ChartRequest request = RequestOf(kAnna, Format::Pdf);
+    request.layout = Layout::Page;
+    const fs::path exported = scratch.path() / "exported.pdf";
+    WriteFile(exported, Render(request));
+
+    const std::string text = Shell("pdftotext -layout '" + exported.string() + "' -");
+    EXPECT_NE(text.find("05 Marzec 2001 Anna 9434"), std::string::npos) << text;
+    EXPECT_NE(text.find("Fiz"), std::string::npos);
+    // Rendered, the two pages are the same picture; only the documents' metadata differ.
+    Shell("pdftoppm -r 72 -png -singlefile '" + printed.string() + "' '" +
+          (scratch.path() / "printed").string() + "'");
+    Shell("pdftoppm -r 72 -png -singlefile '" + exported.string() + "' '" +
+          (scratch.path() / "exported").string() + "'");
+    const QImage a(QString::fromStdString((scratch.path() / "printed.png").string()));
+    const QImage b(QString::fromStdString((scratch.path() / "exported.png").string()));
+    ASSERT_FALSE(a.isNull()) << "pdftoppm (poppler-utils) renders the printout";
+    ASSERT_FALSE(b.isNull());
+    EXPECT_EQ(FirstDifference(a, b), "");
+}
+
+TEST(PagePng, HoldsThePrintedContentAtTheResolution) {
+    ChartRequest request = RequestOf(kAnna, Format::Png);
+    request.layout = Layout::Page;
+    const QImage image = ImageOf(Render(request));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 4560);
+    EXPECT_EQ(image.height(), 1920);
+    EXPECT_EQ(image.dotsPerMeterX(), 23622) << "600 dpi";
+    // The target day's line is three dots wide, from T to T + H; the midline at H/2 + T.
+    for (const int x : {1199, 1200, 1201}) {
+        EXPECT_EQ(image.pixel(x, 500), qRgb(0, 0, 0)) << x;
+    }
+    EXPECT_EQ(image.pixel(1202, 500), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(1250, 840), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(1250, 100), qRgb(255, 255, 255)) << "white paper above the grid";
+}
+
+TEST(Svg, IsAnSvgDocumentOfTheCanvas) {
+    for (const Layout layout : {Layout::Screen, Layout::Page}) {
+        ChartRequest request = RequestOf(kAnna, Format::Svg);
+        request.layout = layout;
+        const std::string svg = Render(request);
+        EXPECT_NE(svg.find("<svg"), std::string::npos);
+        QSvgRenderer reader(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+        ASSERT_TRUE(reader.isValid());
+        const CanvasSize canvas = PictureCanvas(request);
+        EXPECT_EQ(reader.viewBox(), QRect(0, 0, canvas.width, canvas.height));
+    }
+}
+
+TEST(ScreenPdf, IsOnePageTheSizeOfTheChart) {
+    test::ScratchDirectory scratch;
+    const fs::path pdf = scratch.path() / "screen.pdf";
+    WriteFile(pdf, Render(RequestOf(kAnna, Format::Pdf)));
+    const std::string info = Shell("pdfinfo '" + pdf.string() + "'");
+    EXPECT_EQ(InfoField(info, "Pages"), "1") << info;
+    // 620 x 266 pixels at 96 dpi are 465 x 199.5 points; a PDF page is whole points.
+    EXPECT_EQ(InfoField(info, "Page size"), "465 x 200 pts") << info;
+    EXPECT_NE(Shell("pdftotext '" + pdf.string() + "' -").find("Intelektualny"),
+              std::string::npos);
+}
+
+QImage Gradient(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, qRgb(x * 7 % 256, y * 3 % 256, (x * y) % 256));
+        }
+    }
+    return image;
+}
+
+TEST(PngEncoder, WritesWhatItIsGiven) {
+    PngEncoder encoder;
+    QImage few(37, 11, QImage::Format_RGB32);
+    few.fill(Qt::white);
+    few.setPixel(3, 4, qRgb(0, 255, 0));
+    few.setPixel(36, 10, qRgb(1, 2, 3));
+    for (const QImage& image : {Gradient(300, 40), few, Gradient(1, 1)}) {
+        const std::string png = encoder.Encode(
+            reinterpret_cast<const std::uint32_t*>(image.constBits()), image.width(),
+            image.height(), image.bytesPerLine() / 4, 0);
+        EXPECT_EQ(FirstDifference(ImageOf(png), image), "") << image.width();
+    }
+    const QImage many = Gradient(64, 64);
+    const QImage palette = ImageOf(encoder.Encode(
+        reinterpret_cast<const std::uint32_t*>(few.constBits()), 37, 11, few.bytesPerLine() / 4,
+        300));
+    EXPECT_EQ(palette.format(), QImage::Format_Indexed8) << "three colours take a palette";
+    EXPECT_EQ(palette.dotsPerMeterX(), 11811);
+    const QImage rgb = ImageOf(encoder.Encode(reinterpret_cast<const std::uint32_t*>(many.constBits()),
+                                              64, 64, many.bytesPerLine() / 4, 0));
+    EXPECT_NE(rgb.format(), QImage::Format_Indexed8) << "thousands of colours do not";
+}
+
+}  // namespace
+}  // namespace kalvinty::exporter
