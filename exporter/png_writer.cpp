@@ -3,29 +3,48 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace kalvinty::exporter {
 
 namespace {
 
-// CRC-32 as PNG's chunks carry it (the polynomial of ISO 3309, reflected), a byte at a time.
-constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
-    std::array<std::uint32_t, 256> table{};
+// CRC-32 as PNG's chunks carry it (the polynomial of ISO 3309, reflected), eight bytes at a
+// time: table k gives the CRC of a byte followed by k zero bytes.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+constexpr CrcTables kCrcTables = [] {
+    CrcTables tables{};
     for (std::uint32_t n = 0; n < 256; ++n) {
         std::uint32_t c = n;
         for (int k = 0; k < 8; ++k) {
             c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
         }
-        table[n] = c;
+        tables[0][n] = c;
     }
-    return table;
+    for (std::size_t k = 1; k < tables.size(); ++k) {
+        for (std::size_t n = 0; n < 256; ++n) {
+            const std::uint32_t c = tables[k - 1][n];
+            tables[k][n] = (c >> 8) ^ tables[0][c & 0xFF];
+        }
+    }
+    return tables;
 }();
 
 std::uint32_t Crc32(std::string_view bytes) {
+    const CrcTables& t = kCrcTables;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t left = bytes.size();
     std::uint32_t crc = 0xFFFFFFFFu;
-    for (const char b : bytes) {
-        crc = kCrcTable[(crc ^ static_cast<unsigned char>(b)) & 0xFF] ^ (crc >> 8);
+    for (; left >= 8; left -= 8, p += 8) {
+        const std::uint32_t low = crc ^ (std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
+                                         std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24);
+        crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^
+              t[4][low >> 24] ^ t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+    }
+    for (; left > 0; --left, ++p) {
+        crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
     }
     return ~crc;
 }
@@ -177,25 +196,38 @@ public:
         const Code end = kLiteralCodes[kEndOfBlock];
         bits_.Put(end.bits, end.length);
         bits_.Flush();
+        Reduce();
         return static_cast<std::uint32_t>((sum_ << 16) | adler_);
     }
 
 private:
     static constexpr std::uint64_t kAdlerBase = 65521;
+    static constexpr int kReduceEvery = 1 << 16;
 
     void Literal(unsigned char value) {
         const Code code = kLiteralCodes[value];
         bits_.Put(code.bits, code.length);
-        adler_ = (adler_ + value) % kAdlerBase;
-        sum_ = (sum_ + adler_) % kAdlerBase;
+        // Reduced now and then only: the sums stay far below 2^64 in between.
+        adler_ += value;
+        sum_ += adler_;
+        if (++unreduced_ == kReduceEvery) {
+            Reduce();
+        }
         last_ = value;
         started_ = true;
+    }
+
+    void Reduce() {
+        adler_ %= kAdlerBase;
+        sum_ %= kAdlerBase;
+        unreduced_ = 0;
     }
 
     // Repeats the last byte length times.
     void Match(int length) {
         const Code code = kMatchCodes[static_cast<std::size_t>(length)];
         bits_.Put(code.bits, code.length);
+        Reduce();
         const auto n = static_cast<std::uint64_t>(length);
         sum_ = (sum_ + n * adler_ + last_ * (n * (n + 1) / 2)) % kAdlerBase;
         adler_ = (adler_ + n * last_) % kAdlerBase;
@@ -226,9 +258,29 @@ private:
     bool started_ = false;
     std::uint64_t adler_ = 1;
     std::uint64_t sum_ = 0;
+    int unreduced_ = 0;
 };
 
 constexpr unsigned char kFilterUp = 2;
+
+// Returns the end of the pixels from x on that equal the ones above them, alpha aside. Four
+// pixels are compared at a time, since this is where a chart's rows spend their time.
+int SameAsAbove(const std::uint32_t* line, const std::uint32_t* above, int x, int width) {
+    constexpr std::uint64_t kColours = 0x00FFFFFF00FFFFFFull;
+    for (; x + 4 <= width; x += 4) {
+        std::uint64_t here[2];
+        std::uint64_t there[2];
+        std::memcpy(here, line + x, sizeof here);
+        std::memcpy(there, above + x, sizeof there);
+        if ((((here[0] ^ there[0]) | (here[1] ^ there[1])) & kColours) != 0) {
+            break;
+        }
+    }
+    while (x < width && ((line[x] ^ above[x]) & 0xFFFFFF) == 0) {
+        ++x;
+    }
+    return x;
+}
 
 unsigned char Difference(std::uint32_t pixel, std::uint32_t above, int shift) {
     return static_cast<unsigned char>((pixel >> shift) - (above >> shift));
@@ -270,9 +322,7 @@ std::string EncodePng(const std::uint32_t* pixels, int width, int height, std::p
         while (x < width) {
             if (above != nullptr) {
                 const int start = x;
-                while (x < width && ((line[x] ^ above[x]) & 0xFFFFFF) == 0) {
-                    ++x;
-                }
+                x = SameAsAbove(line, above, x, width);
                 if (x > start) {
                     encoder.Zeros(3 * static_cast<std::size_t>(x - start));
                 }

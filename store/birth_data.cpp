@@ -8,6 +8,7 @@
 #include <chrono>
 #include <exception>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -59,7 +60,13 @@ std::optional<std::string> ReadFile(const fs::path& file) {
     if (!in) {
         return std::nullopt;
     }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // A read that fails (a directory of that name opens, then cannot be read) throws from
+    // the stream buffer whatever the stream's exception mask says.
+    try {
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return std::nullopt;
+    }
 }
 
 // Returns a seed that differs between processes and between calls: the system's entropy

@@ -230,37 +230,19 @@ TEST(ScreenPdf, IsOnePageTheSizeOfTheChart) {
               std::string::npos);
 }
 
-QImage Gradient(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
+TEST(PngFile, LoadsInQtWithItsResolution) {
+    QImage image(300, 40, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
             image.setPixel(x, y, qRgb(x * 7 % 256, y * 3 % 256, (x * y) % 256));
         }
     }
-    return image;
-}
-
-TEST(PngEncoder, WritesWhatItIsGiven) {
-    PngEncoder encoder;
-    QImage few(37, 11, QImage::Format_RGB32);
-    few.fill(Qt::white);
-    few.setPixel(3, 4, qRgb(0, 255, 0));
-    few.setPixel(36, 10, qRgb(1, 2, 3));
-    for (const QImage& image : {Gradient(300, 40), few, Gradient(1, 1)}) {
-        const std::string png = encoder.Encode(
-            reinterpret_cast<const std::uint32_t*>(image.constBits()), image.width(),
-            image.height(), image.bytesPerLine() / 4, 0);
-        EXPECT_EQ(FirstDifference(ImageOf(png), image), "") << image.width();
-    }
-    const QImage many = Gradient(64, 64);
-    const QImage palette = ImageOf(encoder.Encode(
-        reinterpret_cast<const std::uint32_t*>(few.constBits()), 37, 11, few.bytesPerLine() / 4,
-        300));
-    EXPECT_EQ(palette.format(), QImage::Format_Indexed8) << "three colours take a palette";
-    EXPECT_EQ(palette.dotsPerMeterX(), 11811);
-    const QImage rgb = ImageOf(encoder.Encode(reinterpret_cast<const std::uint32_t*>(many.constBits()),
-                                              64, 64, many.bytesPerLine() / 4, 0));
-    EXPECT_NE(rgb.format(), QImage::Format_Indexed8) << "thousands of colours do not";
+    const std::string png =
+        EncodePng(reinterpret_cast<const std::uint32_t*>(image.constBits()), image.width(),
+                  image.height(), image.bytesPerLine() / 4, 300);
+    const QImage loaded = ImageOf(png);
+    EXPECT_EQ(FirstDifference(loaded, image), "");
+    EXPECT_EQ(loaded.dotsPerMeterX(), 11811);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include <QFontMetrics>
 #include <QList>
@@ -83,45 +84,51 @@ private:
     qreal period_ = 0;
 };
 
-// Sets the pixels of a one-pixel line as GDI does: one per step along the major axis from
-// `from` on, leaving out `to`. Qt's own aliased lines cover the lower end of the major
-// axis and leave out the higher one, whichever way the line runs, so a line drawn right
-// to left or bottom to top would lose its start and gain its end. `step` counts the pixels
-// through the dash pattern and goes on from one segment of a polyline to the next.
-void RasterLine(QPainter& painter, const QColor& color, const LineStyle& style, QPoint from,
-                QPoint to, int& step) {
+// Collects the pixels of a one-pixel line as GDI sets them: one per step along the major
+// axis from `from` on, leaving out `to`. Qt's own aliased lines cover the lower end of the
+// major axis and leave out the higher one, whichever way the line runs, so a line drawn
+// right to left or bottom to top would lose its start and gain its end. `step` counts the
+// pixels through the dash pattern and goes on from one segment of a polyline to the next.
+void RasterLine(const LineStyle& style, QPoint from, QPoint to, int& step,
+                std::vector<QPoint>& pixels) {
     const QPoint delta = to - from;
     const bool xMajor = std::abs(delta.x()) >= std::abs(delta.y());
     const int length = std::max(std::abs(delta.x()), std::abs(delta.y()));
     const int majorSign = (xMajor ? delta.x() : delta.y()) < 0 ? -1 : 1;
     const int minorDelta = xMajor ? delta.y() : delta.x();
     const int minorSign = minorDelta < 0 ? -1 : 1;
-
-    // Consecutive pixels on one row (or column) are filled as one rectangle.
-    QRect run;
-    const auto flush = [&] {
-        if (!run.isNull()) {
-            painter.fillRect(run, color);
-            run = QRect();
-        }
-    };
     for (int i = 0; i < length; ++i, ++step) {
         if (!style.IsOn(step)) {
-            flush();
             continue;
         }
         const int minor = minorSign * ((2 * i * std::abs(minorDelta) + length) / (2 * length));
-        const QPoint pixel =
-            xMajor ? from + QPoint(majorSign * i, minor) : from + QPoint(minor, majorSign * i);
-        const QRect dot(pixel, QSize(1, 1));
-        const bool sameRow = xMajor ? !run.isNull() && run.top() == pixel.y()
-                                    : !run.isNull() && run.left() == pixel.x();
-        if (!sameRow) {
-            flush();
-        }
-        run = run.isNull() ? dot : run.united(dot);
+        pixels.push_back(xMajor ? from + QPoint(majorSign * i, minor)
+                                : from + QPoint(minor, majorSign * i));
     }
-    flush();
+}
+
+// Sets the collected pixels, each unbroken row or column of them as one rectangle: a chart
+// is thousands of single pixels, mostly in long straight runs, and a painter call for each
+// pixel would cost far more than the pixels themselves.
+void SetPixels(QPainter& painter, const QColor& color, const std::vector<QPoint>& pixels) {
+    std::size_t first = 0;
+    while (first < pixels.size()) {
+        const QPoint start = pixels[first];
+        std::size_t last = first;
+        if (last + 1 < pixels.size()) {
+            const QPoint direction = pixels[last + 1] - start;
+            if (direction.manhattanLength() == 1) {
+                while (last + 1 < pixels.size() && pixels[last + 1] - pixels[last] == direction) {
+                    ++last;
+                }
+            }
+        }
+        const QPoint end = pixels[last];
+        painter.fillRect(QRect(QPoint(std::min(start.x(), end.x()), std::min(start.y(), end.y())),
+                               QPoint(std::max(start.x(), end.x()), std::max(start.y(), end.y()))),
+                         color);
+        first = last + 1;
+    }
 }
 
 }  // namespace
@@ -173,7 +180,9 @@ void PainterContext::LineTo(std::int32_t x, std::int32_t y) {
         case LineMode::Pixels: {
             const QPen& pen = pens_.at(selected_);
             int step = 0;
-            RasterLine(painter_, pen.color(), LineStyle(pen), position_, to, step);
+            pixels_.clear();
+            RasterLine(LineStyle(pen), position_, to, step, pixels_);
+            SetPixels(painter_, pen.color(), pixels_);
             break;
         }
         case LineMode::Device:
@@ -195,10 +204,11 @@ void PainterContext::Polyline(std::span<const Point> points) {
             const QPen& pen = pens_.at(selected_);
             const LineStyle style(pen);
             int step = 0;
+            pixels_.clear();
             for (std::size_t i = 1; i < points.size(); ++i) {
-                RasterLine(painter_, pen.color(), style, toQPoint(points[i - 1]),
-                           toQPoint(points[i]), step);
+                RasterLine(style, toQPoint(points[i - 1]), toQPoint(points[i]), step, pixels_);
             }
+            SetPixels(painter_, pen.color(), pixels_);
             break;
         }
         case LineMode::Device: {

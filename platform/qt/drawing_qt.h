@@ -20,6 +20,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include <QColor>
 #include <QImage>
@@ -71,6 +72,7 @@ private:
     PenId selected_ = kDefaultPen;
     PenId nextPen_ = kDefaultPen + 1;
     QPoint position_;
+    std::vector<QPoint> pixels_;  // reused by every line, so drawing does not allocate
     TextAlign align_ = TextAlign::LeftTop;
     QColor textColor_{Qt::black};
     QColor background_{Qt::white};

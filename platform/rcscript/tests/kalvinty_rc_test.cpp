@@ -92,7 +92,7 @@ TEST_F(KalvintyScript, MainDialogIsTemplate102) {
     EXPECT_EQ(dialog.fontSize, 8);
     EXPECT_EQ(dialog.fontWeight, 0);
     EXPECT_FALSE(dialog.fontItalic);
-    EXPECT_EQ(dialog.fontCharset, 0);
+    EXPECT_EQ(dialog.fontCharset, 1);  // DEFAULT_CHARSET
     // popup, visible, caption, system menu, modal frame, set-font; no minimise or maximise box
     EXPECT_EQ(dialog.style, 0x90C800C0u) << std::hex << dialog.style;
     EXPECT_EQ(dialog.exStyle, 0x00040000u);  // application window

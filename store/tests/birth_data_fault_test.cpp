@@ -1,0 +1,371 @@
+// The birth-data file under faults: damaged or huge content, things in the way, missing
+// rights, a read-only or full medium, and saves that die midway or race each other. Whatever
+// happens, a load assigns only the numbers the file holds, and "kalvint.txt" holds either the
+// old complete record or the new one, never a truncated or mixed one.
+#include "store/birth_data.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <ostream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#if __has_include(<sys/wait.h>) && __has_include(<unistd.h>)
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#define KALVINTY_HAVE_POSIX 1
+#endif
+#if defined(__linux__) && __has_include(<sys/mount.h>)
+#include <sys/mount.h>
+#define KALVINTY_HAVE_MOUNT 1
+#endif
+
+namespace kalvinty {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The members as the dialog holds them before a load: what a load must leave alone.
+constexpr BirthData kHeld{21, 9, 1988, 6};
+constexpr BirthData kOld{7, 5, 1975, 14};
+constexpr BirthData kNew{31, 12, 2000, 23};
+
+class FaultTest : public testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        std::random_device device;
+        dir_ = fs::temp_directory_path() /
+               ("kalvinty-fault-" + std::to_string(device()) + "-" + std::to_string(device()));
+        ASSERT_TRUE(fs::create_directory(dir_));
+        file_ = dir_ / kBirthDataFileName;
+    }
+
+    void TearDown() override {
+        std::error_code error;
+        fs::current_path(previous_, error);
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, error);
+        fs::remove_all(dir_, error);
+    }
+
+    void Write(std::string_view bytes) const {
+        std::ofstream out(file_, std::ios::binary);
+        out << bytes;
+    }
+
+    std::string Bytes() const {
+        std::ifstream in(file_, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    BirthData Load() const {
+        BirthData data = kHeld;
+        LoadBirthData(file_, data);
+        return data;
+    }
+
+    fs::path previous_;
+    fs::path dir_;
+    fs::path file_;
+};
+
+struct ContentCase {
+    std::string name;
+    std::string bytes;
+    BirthData loaded;
+};
+
+std::ostream& operator<<(std::ostream& out, const ContentCase& c) {
+    return out << c.name;
+}
+
+class DamagedContent : public FaultTest, public testing::WithParamInterface<ContentCase> {};
+
+TEST_P(DamagedContent, LoadsWhatTheScanReadsAndNothingElse) {
+    Write(GetParam().bytes);
+    EXPECT_EQ(Load(), GetParam().loaded);
+    // A load never writes.
+    EXPECT_EQ(Bytes(), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedContent,
+    testing::Values(
+        ContentCase{"Garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff", 17), kHeld},
+        ContentCase{"Utf16",
+                    std::string("\xff\xfe"
+                                "7\0\n\0"
+                                "5\0",
+                                8),
+                    kHeld},
+        // The scan stops at the NUL as at any other character that is no number.
+        ContentCase{"NulInTheMiddle", std::string("7\n5\0\n1975\n14", 12), {7, 5, 1988, 6}},
+        ContentCase{"LoneCarriageReturns", "7\r5\r1975\r14", kOld},
+        ContentCase{"MixedLineEnds", "7\r\n5\n1975\r14\r\n\r\n", kOld},
+        // A byte-order mark is no number: nothing is read, and the next save drops it.
+        ContentCase{"ByteOrderMark",
+                    "\xEF\xBB\xBF"
+                    "7\n5\n1975\n14",
+                    kHeld},
+        // 2^32 + 1975 would read as 1975 if the scan wrapped.
+        ContentCase{"YearPast32Bits", "7\n5\n4294969271\n14", {7, 5, 1988, 6}},
+        ContentCase{"HourPast32Bits", "7\n5\n1975\n-4294967282", {7, 5, 1975, 6}},
+        ContentCase{"EmptyFile", "", kHeld}, ContentCase{"OnlyLineEnds", "\r\n\r\n\n\r", kHeld}),
+    [](const testing::TestParamInfo<ContentCase>& param) { return param.param.name; });
+
+TEST_F(FaultTest, TenMegabytesOfWhitespaceBeforeTheNumbersAreSkipped) {
+    Write(std::string(10 << 20, ' ') + "\n7\n5\n1975\n14");
+    EXPECT_EQ(Load(), kOld);
+}
+
+TEST_F(FaultTest, ANumberTenMegabytesLongIsNoNumber) {
+    Write("7 " + std::string(10 << 20, '9') + " 1975 14");
+    EXPECT_EQ(Load(), (BirthData{7, 9, 1988, 6}));
+}
+
+TEST_F(FaultTest, ADirectoryNamedLikeTheFileLoadsNothing) {
+    fs::create_directory(file_);
+    EXPECT_EQ(Load(), kHeld);
+    EXPECT_TRUE(fs::is_directory(file_));
+}
+
+// What a save killed between writing its temporary file and renaming it leaves behind.
+TEST_F(FaultTest, ALeftoverTemporaryFileDisturbsNeitherLoadNorSave) {
+    Write(FormatBirthData(kOld));
+    const fs::path leftover = dir_ / (std::string(kBirthDataFileName) + ".0123456789abcdef.tmp");
+    std::ofstream(leftover, std::ios::binary) << FormatBirthData(kNew);
+
+    EXPECT_EQ(Load(), kOld);
+    ASSERT_TRUE(SaveBirthData(file_, kHeld));
+    EXPECT_EQ(Load(), kHeld);
+    EXPECT_TRUE(fs::exists(leftover));
+}
+
+#ifdef KALVINTY_HAVE_POSIX
+
+constexpr uid_t kNobody = 65534;
+
+// Runs check in a child process and returns 0 when it held, 1 when it did not, 2 when the
+// privileges could not be dropped. A root process runs it as "nobody", since root reads and
+// writes regardless of permissions.
+int InChildWithoutPrivileges(const std::function<bool()>& check) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            _exit(2);
+        }
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+TEST_F(FaultTest, AFileWithoutReadPermissionLoadsNothingAndASaveReplacesIt) {
+    fs::permissions(dir_, fs::perms::all);
+    const int result = InChildWithoutPrivileges([this] {
+        Write(FormatBirthData(kOld));
+        fs::permissions(file_, fs::perms::owner_write);
+        return Load() == kHeld && SaveBirthData(file_, kNew) && Load() == kNew;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Bytes(), FormatBirthData(kNew));
+    EXPECT_EQ(Names(), std::vector<std::string>{kBirthDataFileName});
+}
+
+TEST_F(FaultTest, AReadOnlyCurrentDirectoryKeepsTheOldFile) {
+    Write(FormatBirthData(kOld));
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+    const int result = InChildWithoutPrivileges([this] {
+        fs::current_path(dir_);
+        BirthData loaded = kHeld;
+        LoadBirthData(loaded);
+        SaveBirthData(kNew);
+        return loaded == kOld;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Bytes(), FormatBirthData(kOld));
+    EXPECT_EQ(Names(), std::vector<std::string>{kBirthDataFileName});
+}
+
+// Each round lets a process save two records of different lengths in turn as fast as it
+// can and kills it at a random moment: before, during or after the write of its temporary
+// file, or between that write and the rename.
+TEST_F(FaultTest, SavesKilledAtRandomMomentsLeaveACompleteRecord) {
+    ASSERT_TRUE(SaveBirthData(file_, kOld));
+    std::mt19937 random(20010305);
+    std::uniform_int_distribution<int> microseconds(100, 5000);
+    for (int round = 0; round < 25; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (unsigned i = 0;; ++i) {
+                SaveBirthData(file_, i % 2 == 0 ? kNew : kOld);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(microseconds(random)));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+
+        BirthData loaded;
+        ASSERT_EQ(ParseBirthData(Bytes(), loaded), 4) << "round " << round;
+        EXPECT_TRUE(loaded == kOld || loaded == kNew) << "round " << round;
+        EXPECT_EQ(Bytes(), FormatBirthData(loaded)) << "round " << round;
+    }
+    ASSERT_TRUE(SaveBirthData(file_, kHeld));
+    EXPECT_EQ(Load(), kHeld);
+}
+
+// Two instances of the program closing at once are two processes, each with a temporary
+// file name of its own.
+TEST_F(FaultTest, TwoProcessesSavingAtOnceLeaveOneCompleteRecord) {
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    for (const BirthData& record : {kOld, kNew}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(start[1]);
+            char ignored;
+            // Returns at end of file, when the parent closes its end: both start together.
+            (void)!read(start[0], &ignored, 1);
+            bool all = true;
+            for (int i = 0; i < 300; ++i) {
+                all = SaveBirthData(file_, record) && all;
+            }
+            _exit(all ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    close(start[0]);
+    close(start[1]);
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    BirthData loaded;
+    ASSERT_EQ(ParseBirthData(Bytes(), loaded), 4);
+    EXPECT_TRUE(loaded == kOld || loaded == kNew);
+    EXPECT_EQ(Bytes(), FormatBirthData(loaded));
+    EXPECT_EQ(Names(), std::vector<std::string>{kBirthDataFileName});
+}
+
+#endif  // KALVINTY_HAVE_POSIX
+
+#ifdef KALVINTY_HAVE_MOUNT
+
+// The directory is a small tmpfs of its own, which only root may mount; it is unmounted
+// again when the test ends, however it ends.
+class MountedFaultTest : public FaultTest {
+protected:
+    void SetUp() override {
+        FaultTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        if (mount("tmpfs", dir_.c_str(), "tmpfs", 0, kOptions) != 0) {
+            GTEST_SKIP() << "cannot mount a tmpfs on " << dir_ << " (" << std::strerror(errno)
+                         << "); the medium faults need root";
+        }
+        mounted_ = true;
+    }
+
+    void TearDown() override {
+        if (mounted_) {
+            fs::current_path(previous_);
+            EXPECT_EQ(umount2(dir_.c_str(), MNT_DETACH), 0) << std::strerror(errno);
+        }
+        FaultTest::TearDown();
+    }
+
+    bool Remount(unsigned long flags) const {
+        return mount("tmpfs", dir_.c_str(), "tmpfs", MS_REMOUNT | flags, kOptions) == 0;
+    }
+
+    // Fills the medium to the last byte. Returns whether it ended full.
+    bool FillUp() const {
+        const int fd = open((dir_ / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0) {
+            return false;
+        }
+        const std::vector<char> block(4096, 'x');
+        for (std::size_t size = block.size(); size > 0; size /= 2) {
+            while (write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
+            }
+        }
+        const bool full = errno == ENOSPC;
+        close(fd);
+        return full;
+    }
+
+    static constexpr const char* kOptions = "size=64k,mode=0755";
+    bool mounted_ = false;
+};
+
+TEST_F(MountedFaultTest, AFullDiskKeepsTheOldFile) {
+    ASSERT_TRUE(SaveBirthData(file_, kOld));
+    ASSERT_TRUE(FillUp());
+
+    EXPECT_FALSE(SaveBirthData(file_, kNew));
+    EXPECT_EQ(Bytes(), FormatBirthData(kOld));
+    EXPECT_EQ(Load(), kOld);
+    std::vector<std::string> names = Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"filler", kBirthDataFileName}));
+
+    // Once there is room again, the next save goes through.
+    fs::remove(dir_ / "filler");
+    EXPECT_TRUE(SaveBirthData(file_, kNew));
+    EXPECT_EQ(Load(), kNew);
+}
+
+// Root writes into read-only directories but not onto a read-only medium.
+TEST_F(MountedFaultTest, AReadOnlyMediumKeepsTheOldFile) {
+    ASSERT_TRUE(SaveBirthData(file_, kOld));
+    ASSERT_TRUE(Remount(MS_RDONLY)) << std::strerror(errno);
+    fs::current_path(dir_);
+
+    SaveBirthData(kNew);
+    EXPECT_FALSE(SaveBirthData(file_, kNew));
+    BirthData loaded = kHeld;
+    LoadBirthData(loaded);
+    EXPECT_EQ(loaded, kOld);
+    EXPECT_EQ(Bytes(), FormatBirthData(kOld));
+    EXPECT_EQ(Names(), std::vector<std::string>{kBirthDataFileName});
+}
+
+#endif  // KALVINTY_HAVE_MOUNT
+
+}  // namespace
+}  // namespace kalvinty
