@@ -65,6 +65,8 @@ public:
         }
     }
 
+    bool IsSolid() const { return period_ <= 0; }
+
     bool IsOn(int step) const {
         if (period_ <= 0) {
             return true;
@@ -107,6 +109,12 @@ void RasterLine(const LineStyle& style, QPoint from, QPoint to, int& step,
     }
 }
 
+// Returns the rectangle of pixels from a to b, both included, whichever way they lie.
+QRect Span(QPoint a, QPoint b) {
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
 // Sets the collected pixels, each unbroken row or column of them as one rectangle: a chart
 // is thousands of single pixels, mostly in long straight runs, and a painter call for each
 // pixel would cost far more than the pixels themselves.
@@ -123,10 +131,7 @@ void SetPixels(QPainter& painter, const QColor& color, const std::vector<QPoint>
                 }
             }
         }
-        const QPoint end = pixels[last];
-        painter.fillRect(QRect(QPoint(std::min(start.x(), end.x()), std::min(start.y(), end.y())),
-                               QPoint(std::max(start.x(), end.x()), std::max(start.y(), end.y()))),
-                         color);
+        painter.fillRect(Span(start, pixels[last]), color);
         first = last + 1;
     }
 }
@@ -179,9 +184,22 @@ void PainterContext::LineTo(std::int32_t x, std::int32_t y) {
             break;
         case LineMode::Pixels: {
             const QPen& pen = pens_.at(selected_);
+            const LineStyle style(pen);
+            const QPoint delta = to - position_;
+            if (style.IsSolid() && delta != QPoint() && (delta.x() == 0 || delta.y() == 0)) {
+                // The grid's lines: a solid line along an axis is a single rectangle.
+                const QPoint last = to - QPoint(delta.x() > 0   ? 1
+                                                : delta.x() < 0 ? -1
+                                                                : 0,
+                                                delta.y() > 0   ? 1
+                                                : delta.y() < 0 ? -1
+                                                                : 0);
+                painter_.fillRect(Span(position_, last), pen.color());
+                break;
+            }
             int step = 0;
             pixels_.clear();
-            RasterLine(LineStyle(pen), position_, to, step, pixels_);
+            RasterLine(style, position_, to, step, pixels_);
             SetPixels(painter_, pen.color(), pixels_);
             break;
         }
