@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string_view>
 
 #include "model/curves.h"
@@ -66,6 +67,10 @@ struct DialogCase {
     int focus = 0;
     Shown shown = {};
 };
+
+inline void PrintTo(const DialogCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 inline constexpr DialogCase kDialogCases[] = {
     {.name = "BornBeforeNoon",
@@ -177,6 +182,10 @@ struct FrameCase {
     std::array<std::string_view, 10> screenLabels;
     std::array<std::string_view, 10> pageLabels;
 };
+
+inline void PrintTo(const FrameCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 inline constexpr FrameCase kFrameCases[] = {
     {
@@ -415,6 +424,10 @@ struct PageCase {
     std::string_view header;
     std::array<Legend, kCycles.size()> legends;
 };
+
+inline void PrintTo(const PageCase& c, std::ostream* out) {
+    *out << c.dpi << " dpi";
+}
 
 inline constexpr PageCase kPageCases[] = {
     {600,

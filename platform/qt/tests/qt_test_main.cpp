@@ -1,4 +1,4 @@
-// The Qt backend's tests run offscreen in one QApplication, as the program does.
+// Qt tests run offscreen in one QApplication, as the program runs in one.
 #include <gtest/gtest.h>
 
 #include <QApplication>
