@@ -12,7 +12,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Reason(int error) { return std::generic_category().message(error); }
+std::string Reason(int error) {
+    return std::generic_category().message(error);
+}
 
 // Creates a fresh file beside the target, named after it so that a left-over one is easy
 // to recognise. "x" opens exclusively, so another writer's temporary is never reused.

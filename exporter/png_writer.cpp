@@ -175,7 +175,12 @@ public:
             ++count_;
             return;
         }
-        FlushRun();
+        // Most runs outside the white are single bytes that differ from the one before.
+        if (count_ == 1 && (value_ != last_ || !started_)) {
+            Literal(value_);
+        } else {
+            FlushRun();
+        }
         value_ = value;
         count_ = 1;
     }
@@ -340,8 +345,7 @@ std::string EncodePng(const std::uint32_t* pixels, int width, int height, std::p
     AppendBigEndian(png, encoder.Finish());
     const auto dataLength = static_cast<std::uint32_t>(png.size() - dataAt);
     for (int i = 0; i < 4; ++i) {
-        png[lengthAt + static_cast<std::size_t>(i)] =
-            static_cast<char>(dataLength >> (24 - 8 * i));
+        png[lengthAt + static_cast<std::size_t>(i)] = static_cast<char>(dataLength >> (24 - 8 * i));
     }
     AppendBigEndian(png, Crc32(std::string_view(png).substr(dataAt - 4)));
     AppendChunk(png, "IEND", {});

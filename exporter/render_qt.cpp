@@ -45,19 +45,20 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 }
 
 // Draws the chart as the dialog does: the screen chart in the dialog's font over the whole
-// canvas, or the page's content in the painter's default font, the printer's, on white
-// paper unless the device is paper.
-void DrawChart(QPainter& painter, const ChartReport& report, bool whitePaper) {
+// canvas, or the page's content in the painter's default font, as on a printer. An image
+// or an SVG of the page is first made white, as paper is.
+void DrawChart(QPainter& painter, const ChartReport& report, bool fillPaper) {
     const ChartRequest& request = report.request;
     plat::qt::PainterContext dc(painter, DotsPerInch(report));
     switch (request.layout) {
         case Layout::Screen:
             painter.setFont(plat::qt::DialogFont(IDD_KALVINTY_DIALOG));
-            chart::DrawScreenChart(dc, {0, 0, request.width, request.height + chart::kScreenLegendStrip},
-                                   report.targetSerial, report.curves);
+            chart::DrawScreenChart(
+                dc, {0, 0, request.width, request.height + chart::kScreenLegendStrip},
+                report.targetSerial, report.curves);
             break;
         case Layout::Page: {
-            if (whitePaper) {
+            if (fillPaper) {
                 const CanvasSize canvas = PictureCanvas(request);
                 dc.FillRect({0, 0, canvas.width, canvas.height}, plat::kWhite);
             }
@@ -130,10 +131,11 @@ std::variant<std::string, RenderError> RenderPdf(const ChartReport& report) {
         case Layout::Screen: {
             // A page the size of the chart at the screen's resolution, without margins.
             const CanvasSize canvas = PictureCanvas(report.request);
-            const QSizeF points(canvas.width * 72.0 / kScreenDpi, canvas.height * 72.0 / kScreenDpi);
-            pdf.setPageLayout(QPageLayout(
-                QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                QPageLayout::Portrait, QMarginsF()));
+            const QSizeF points(canvas.width * 72.0 / kScreenDpi,
+                                canvas.height * 72.0 / kScreenDpi);
+            pdf.setPageLayout(
+                QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                            QPageLayout::Portrait, QMarginsF()));
             break;
         }
         case Layout::Page:

@@ -19,7 +19,9 @@ std::string IsoDate(int year, int month, int day) {
     return text;
 }
 
-std::string IsoDate(const CalendarDate& date) { return IsoDate(date.year, date.month, date.day); }
+std::string IsoDate(const CalendarDate& date) {
+    return IsoDate(date.year, date.month, date.day);
+}
 
 // The shortest text that reads back as the same double.
 void AppendDouble(std::string& out, double value) {

@@ -23,11 +23,11 @@ struct OptionSpec {
 };
 
 constexpr OptionSpec kOptions[] = {
-    {Option::Help, "--help", "-h", false},    {Option::Birth, "--birth", "", true},
-    {Option::Hour, "--hour", "", true},       {Option::Date, "--date", "", true},
-    {Option::Name, "--name", "", true},       {Option::Layout, "--layout", "", true},
-    {Option::Size, "--size", "", true},       {Option::Dpi, "--dpi", "", true},
-    {Option::Format, "--format", "", true},   {Option::Output, "--output", "-o", true},
+    {Option::Help, "--help", "-h", false},  {Option::Birth, "--birth", "", true},
+    {Option::Hour, "--hour", "", true},     {Option::Date, "--date", "", true},
+    {Option::Name, "--name", "", true},     {Option::Layout, "--layout", "", true},
+    {Option::Size, "--size", "", true},     {Option::Dpi, "--dpi", "", true},
+    {Option::Format, "--format", "", true}, {Option::Output, "--output", "-o", true},
     {Option::Batch, "--batch", "", true},
 };
 
@@ -63,10 +63,9 @@ std::variant<Arguments, UsageError> ScanArguments(std::span<const std::string> a
         } else if (!word.starts_with('-') || word == "-") {
             return Error("unexpected argument: ", word);
         }
-        const auto spec = std::find_if(std::begin(kOptions), std::end(kOptions),
-                                       [word](const OptionSpec& s) {
-                                           return word == s.name || word == s.shortName;
-                                       });
+        const auto spec = std::find_if(
+            std::begin(kOptions), std::end(kOptions),
+            [word](const OptionSpec& s) { return word == s.name || word == s.shortName; });
         if (spec == std::end(kOptions)) {
             return Error("unknown option: ", word);
         }
@@ -124,9 +123,8 @@ std::variant<CalendarDate, UsageError> ParseDate(std::string_view text) {
         }
         parts[i] = rest.substr(0, dot);
         rest.remove_prefix(std::min(dot + 1, rest.size()));
-        if (parts[i].empty() ||
-            !std::all_of(parts[i].begin(), parts[i].end(),
-                         [](char c) { return c >= '0' && c <= '9'; })) {
+        if (parts[i].empty() || !std::all_of(parts[i].begin(), parts[i].end(),
+                                             [](char c) { return c >= '0' && c <= '9'; })) {
             return Error("not a date (D.M.YYYY): ", text);
         }
     }
@@ -327,8 +325,7 @@ Command ParseCommandLine(std::span<const std::string> args, CalendarDate today) 
     if (parsed.Has(Option::Batch)) {
         const bool alone =
             std::count_if(parsed.values.begin(), parsed.values.end(),
-                          [](const std::optional<std::string>& v) { return v.has_value(); }) ==
-            1;
+                          [](const std::optional<std::string>& v) { return v.has_value(); }) == 1;
         if (!alone) {
             return UsageError{"--batch takes no other options: put them on the batch's lines"};
         }
@@ -475,10 +472,10 @@ Draws the Kalvinty biorhythm chart into a file, or gives its numbers, without a 
                         units of 0.4 inch (4560 x 1920 pixels at 600 dpi)
   --format F            png, svg, pdf, json or csv (default: the extension of -o)
   -o, --output FILE     the file to write; - or none is standard output (json and csv)
-  --batch FILE          one request a line, with the options above and -o FILE on each;
-                        blank lines and lines starting with # are skipped, quotes group
-                        words; - reads standard input. Every line is checked first: a bad
-                        line writes nothing at all.
+  --batch FILE          one request a line, with the options above and -o FILE on each
+                        (relative to the current directory); blank lines and lines
+                        starting with # are skipped, quotes group words; - reads standard
+                        input. Every line is checked first: a bad line writes nothing.
   -h, --help            this text
 
 Options also take their value as --option=VALUE. JSON gives lifeDays, the dates, the frame,

@@ -72,8 +72,8 @@ int RunBatchFile(const RunBatch& batch, CalendarDate today, PictureRenderer& ren
     if (batch.path != "-") {
         file.open(batch.path, std::ios::binary);
         if (!file) {
-            Complain(console.err, "cannot read " + batch.path + ": " +
-                                      std::generic_category().message(errno));
+            Complain(console.err,
+                     "cannot read " + batch.path + ": " + std::generic_category().message(errno));
             return kExitBadUsage;
         }
         in = &file;
@@ -103,8 +103,8 @@ int RunBatchFile(const RunBatch& batch, CalendarDate today, PictureRenderer& ren
         requests.emplace_back(number, std::move(request));
     }
     if (in->bad()) {
-        Complain(console.err, "cannot read " + batch.path + ": " +
-                                  std::generic_category().message(errno));
+        Complain(console.err,
+                 "cannot read " + batch.path + ": " + std::generic_category().message(errno));
         return kExitBadUsage;
     }
     if (bad) {

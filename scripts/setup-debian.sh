@@ -10,7 +10,7 @@ fi
 packages=(
     build-essential cmake ninja-build pkg-config
     libgtest-dev googletest libbenchmark-dev
-    qt6-base-dev qt6-qpa-plugins qt6-svg-dev libgl-dev fonts-dejavu-core
+    qt6-base-dev qt6-qpa-plugins qt6-svg-dev libgl-dev fonts-dejavu-core zlib1g-dev
     poppler-utils ghostscript
     g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 wine64 fonts-wine
     xvfb xauth icoutils

@@ -135,8 +135,7 @@ TEST_P(PngWriter, ReadsBackAsThePixelsGiven) {
 INSTANTIATE_TEST_SUITE_P(
     Pictures, PngWriter,
     testing::Values(
-        Make("OnePixel", 1, 1, [](int, int) { return 0xFFFFFFu; }),
-        Make("Noise", 37, 11, Noise),
+        Make("OnePixel", 1, 1, [](int, int) { return 0xFFFFFFu; }), Make("Noise", 37, 11, Noise),
         Make("WhitePaper", 620, 266, [](int, int) { return 0xFFFFFFu; }),
         // Runs of every length from 1 to 300 along a row, and rows that repeat.
         Make("Runs", 700, 5,

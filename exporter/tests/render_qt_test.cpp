@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -84,6 +85,11 @@ struct Inputs {
     CalendarDate target;
     std::string name;
 };
+
+void PrintTo(const Inputs& in, std::ostream* os) {
+    *os << in.birth.day << '.' << in.birth.month << '.' << in.birth.year << " hour " << in.hour
+        << " to " << in.target.day << '.' << in.target.month << '.' << in.target.year;
+}
 
 ChartRequest RequestOf(const Inputs& in, Format format) {
     ChartRequest request;
@@ -226,8 +232,7 @@ TEST(ScreenPdf, IsOnePageTheSizeOfTheChart) {
     EXPECT_EQ(InfoField(info, "Pages"), "1") << info;
     // 620 x 266 pixels at 96 dpi are 465 x 199.5 points; a PDF page is whole points.
     EXPECT_EQ(InfoField(info, "Page size"), "465 x 200 pts") << info;
-    EXPECT_NE(Shell("pdftotext '" + pdf.string() + "' -").find("Intelektualny"),
-              std::string::npos);
+    EXPECT_NE(Shell("pdftotext '" + pdf.string() + "' -").find("Intelektualny"), std::string::npos);
 }
 
 TEST(PngFile, LoadsInQtWithItsResolution) {
@@ -237,9 +242,8 @@ TEST(PngFile, LoadsInQtWithItsResolution) {
             image.setPixel(x, y, qRgb(x * 7 % 256, y * 3 % 256, (x * y) % 256));
         }
     }
-    const std::string png =
-        EncodePng(reinterpret_cast<const std::uint32_t*>(image.constBits()), image.width(),
-                  image.height(), image.bytesPerLine() / 4, 300);
+    const std::string png = EncodePng(reinterpret_cast<const std::uint32_t*>(image.constBits()),
+                                      image.width(), image.height(), image.bytesPerLine() / 4, 300);
     const QImage loaded = ImageOf(png);
     EXPECT_EQ(FirstDifference(loaded, image), "");
     EXPECT_EQ(loaded.dotsPerMeterX(), 11811);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,13 @@
 #include "ui/chart.h"
 
 namespace kalvinty::exporter {
+
+// Names a request in the test's output; found by argument-dependent lookup.
+void PrintTo(const ChartRequest& r, std::ostream* os) {
+    *os << LayoutName(r.layout) << ' ' << r.width << 'x' << r.height << " at " << r.dpi
+        << " dpi, hour " << r.hour;
+}
+
 namespace {
 
 using test::Json;
@@ -175,8 +183,8 @@ TEST_P(DrawnPoints, AreTheJsonPointsAndLabels) {
     for (const CycleKind kind : kCycles) {
         std::string expected = "Polyline 40";
         for (const Json& point : json["curves"][CycleName(kind)].items) {
-            expected += " " + std::to_string(point["x"].Int()) + "," +
-                        std::to_string(point["y"].Int());
+            expected +=
+                " " + std::to_string(point["x"].Int()) + "," + std::to_string(point["y"].Int());
         }
         EXPECT_EQ(drawn.polylines[static_cast<std::size_t>(kind)], expected);
     }
@@ -219,9 +227,9 @@ TEST(CriticalDays, TheBirthDayIsTrebleCritical) {
     ASSERT_NE(birthday, days.end());
     EXPECT_EQ(Names(birthday->cycles),
               (std::vector<std::string>{"physical", "psychic", "intellectual"}));
-    EXPECT_TRUE(std::none_of(days.begin(), days.end(),
-                             [](const CriticalDay& d) { return d.column == 9; }))
-        << "the day before only reaches zero at the next day's sample";
+    EXPECT_TRUE(std::none_of(days.begin(), days.end(), [](const CriticalDay& d) {
+        return d.column == 9;
+    })) << "the day before only reaches zero at the next day's sample";
 }
 
 TEST(CriticalDays, ADoubleDayIsListedOnceWithBothCycles) {
@@ -260,18 +268,17 @@ TEST_P(ZeroCrossing, IsOnTheDayBeforeTheSignChanges) {
 
 // With the cut pi, sin at n = 23 is a tiny negative number, so the physical curve crosses
 // between day 23 and day 24, not between 22 and 23.
-INSTANTIATE_TEST_SUITE_P(
-    Days, ZeroCrossing,
-    testing::Values(CrossingCase{CycleKind::Physical, 0, true},
-                    CrossingCase{CycleKind::Physical, -1, false},
-                    CrossingCase{CycleKind::Physical, 11, true},
-                    CrossingCase{CycleKind::Physical, 12, false},
-                    CrossingCase{CycleKind::Physical, 22, false},
-                    CrossingCase{CycleKind::Physical, 23, true},
-                    CrossingCase{CycleKind::Psychic, 14, true},
-                    CrossingCase{CycleKind::Psychic, 13, false},
-                    CrossingCase{CycleKind::Intellectual, 16, true},
-                    CrossingCase{CycleKind::Intellectual, 17, false}));
+INSTANTIATE_TEST_SUITE_P(Days, ZeroCrossing,
+                         testing::Values(CrossingCase{CycleKind::Physical, 0, true},
+                                         CrossingCase{CycleKind::Physical, -1, false},
+                                         CrossingCase{CycleKind::Physical, 11, true},
+                                         CrossingCase{CycleKind::Physical, 12, false},
+                                         CrossingCase{CycleKind::Physical, 22, false},
+                                         CrossingCase{CycleKind::Physical, 23, true},
+                                         CrossingCase{CycleKind::Psychic, 14, true},
+                                         CrossingCase{CycleKind::Psychic, 13, false},
+                                         CrossingCase{CycleKind::Intellectual, 16, true},
+                                         CrossingCase{CycleKind::Intellectual, 17, false}));
 
 TEST(Report, DaysPastTheCalendarHaveNoDate) {
     ChartRequest request;

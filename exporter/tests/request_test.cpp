@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@ namespace {
 
 constexpr CalendarDate kToday{24, 12, 2024};
 
-Command Parse(std::vector<std::string> args) { return ParseCommandLine(args, kToday); }
+Command Parse(std::vector<std::string> args) {
+    return ParseCommandLine(args, kToday);
+}
 
 ChartRequest ParseGood(std::vector<std::string> args) {
     Command command = Parse(args);
@@ -39,10 +42,9 @@ TEST(CommandLine, DefaultsToTodaysScreenChartOfTheDialogsSize) {
 }
 
 TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
-    const ChartRequest r =
-        ParseGood({"--birth=07.05.1975", "--hour", "14", "--date=5.3.2001", "--name",
-                   "Zażółć \"gęślą\" %s", "--layout", "page", "--dpi=300", "--format", "PDF",
-                   "--output", "chart.bin"});
+    const ChartRequest r = ParseGood({"--birth=07.05.1975", "--hour", "14", "--date=5.3.2001",
+                                      "--name", "Zażółć \"gęślą\" %s", "--layout", "page",
+                                      "--dpi=300", "--format", "PDF", "--output", "chart.bin"});
     EXPECT_EQ(r.birth, (CalendarDate{7, 5, 1975}));
     EXPECT_EQ(r.hour, 14);
     EXPECT_EQ(r.target, (CalendarDate{5, 3, 2001}));
@@ -52,8 +54,8 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(r.format, Format::Pdf);
     EXPECT_EQ(r.output, "chart.bin");
 
-    const ChartRequest s = ParseGood({"--birth", "1.1.2000", "--size", "800X300", "--format",
-                                      "csv", "--name=a=b", "--hour=24", "--date", "1.1.100", "-o", "-"});
+    const ChartRequest s = ParseGood({"--birth", "1.1.2000", "--size", "800X300", "--format", "csv",
+                                      "--name=a=b", "--hour=24", "--date", "1.1.100", "-o", "-"});
     EXPECT_EQ(s.width, 800);
     EXPECT_EQ(s.height, 300);
     EXPECT_EQ(s.format, Format::Csv);
@@ -99,6 +101,12 @@ struct BadCase {
     std::string message;
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) {
+    for (const std::string& arg : c.args) {
+        *os << arg << ' ';
+    }
+}
+
 class BadCommandLine : public testing::TestWithParam<BadCase> {};
 
 TEST_P(BadCommandLine, SaysWhatIsWrongInOneLine) {
@@ -127,22 +135,21 @@ std::vector<std::string> Drawing(std::vector<std::string> args) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, BadCommandLine,
-    testing::Values(
-        BadCase{{"-o", "x.json"}, "missing --birth D.M.YYYY"},
-        BadCase{With({"--birth", "31.2.2001"}), "no such date: 31.2.2001"},
-        BadCase{With({"--birth", "1.13.2000"}), "no such date: 1.13.2000"},
-        BadCase{With({"--birth", "0.1.2000"}), "no such date: 0.1.2000"},
-        BadCase{With({"--birth", "29.2.1900"}), "no such date: 29.2.1900"},
-        BadCase{With({"--birth", "31.12.99"}), "no such date: 31.12.99"},
-        BadCase{With({"--birth", "1.1.10000"}), "no such date: 1.1.10000"},
-        BadCase{With({"--birth", "1.1.99999999999"}), "no such date: 1.1.99999999999"},
-        BadCase{With({"--date", "31.4.2001"}), "no such date: 31.4.2001"},
-        BadCase{With({"--birth", "7/5/1975"}), "not a date (D.M.YYYY): 7/5/1975"},
-        BadCase{With({"--birth", "7.5"}), "not a date (D.M.YYYY): 7.5"},
-        BadCase{With({"--birth", "7.5.1975.1"}), "not a date (D.M.YYYY): 7.5.1975.1"},
-        BadCase{With({"--birth", "-7.5.1975"}), "not a date (D.M.YYYY): -7.5.1975"},
-        BadCase{With({"--birth", "7..1975"}), "not a date (D.M.YYYY): 7..1975"},
-        BadCase{With({"--date", "today"}), "not a date (D.M.YYYY): today"}));
+    testing::Values(BadCase{{"-o", "x.json"}, "missing --birth D.M.YYYY"},
+                    BadCase{With({"--birth", "31.2.2001"}), "no such date: 31.2.2001"},
+                    BadCase{With({"--birth", "1.13.2000"}), "no such date: 1.13.2000"},
+                    BadCase{With({"--birth", "0.1.2000"}), "no such date: 0.1.2000"},
+                    BadCase{With({"--birth", "29.2.1900"}), "no such date: 29.2.1900"},
+                    BadCase{With({"--birth", "31.12.99"}), "no such date: 31.12.99"},
+                    BadCase{With({"--birth", "1.1.10000"}), "no such date: 1.1.10000"},
+                    BadCase{With({"--birth", "1.1.99999999999"}), "no such date: 1.1.99999999999"},
+                    BadCase{With({"--date", "31.4.2001"}), "no such date: 31.4.2001"},
+                    BadCase{With({"--birth", "7/5/1975"}), "not a date (D.M.YYYY): 7/5/1975"},
+                    BadCase{With({"--birth", "7.5"}), "not a date (D.M.YYYY): 7.5"},
+                    BadCase{With({"--birth", "7.5.1975.1"}), "not a date (D.M.YYYY): 7.5.1975.1"},
+                    BadCase{With({"--birth", "-7.5.1975"}), "not a date (D.M.YYYY): -7.5.1975"},
+                    BadCase{With({"--birth", "7..1975"}), "not a date (D.M.YYYY): 7..1975"},
+                    BadCase{With({"--date", "today"}), "not a date (D.M.YYYY): today"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, BadCommandLine,
@@ -180,8 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     Usage, BadCommandLine,
     testing::Values(
         BadCase{With({"--layout", "diagram"}), "unknown layout (screen or page): diagram"},
-        BadCase{With({"--format", "gif"}),
-                "unknown format (png, svg, pdf, json or csv): gif"},
+        BadCase{With({"--format", "gif"}), "unknown format (png, svg, pdf, json or csv): gif"},
         BadCase{Drawing({"-o", "out.txt"}),
                 "unknown format, give --format png, svg, pdf, json or csv for out.txt"},
         BadCase{Drawing({"-o", "png"}),
@@ -196,8 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{With({"-"}), "unexpected argument: -"},
         BadCase{{"--birth"}, "missing value for --birth"},
         BadCase{{"--birth", "--hour", "3"}, "missing value for --birth"},
-        BadCase{With({"--birth", "1.1.2000", "--birth", "2.1.2000"}),
-                "duplicate option: --birth"},
+        BadCase{With({"--birth", "1.1.2000", "--birth", "2.1.2000"}), "duplicate option: --birth"},
         BadCase{With({"--output", "y.json"}), "duplicate option: --output"},
         BadCase{With({"--help=yes"}), "--help takes no value"},
         BadCase{With({"--name", "\xff"}), "the name is not valid UTF-8"},
@@ -209,8 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLine, LargePicturesAreFineWithoutPixels) {
     EXPECT_EQ(ParseGood(Drawing({"--size", "20000x20000", "-o", "big.svg"})).width, 20000);
-    EXPECT_EQ(ParseGood(Drawing({"--layout", "page", "--dpi", "2400", "-o", "big.pdf"})).dpi,
-              2400);
+    EXPECT_EQ(ParseGood(Drawing({"--layout", "page", "--dpi", "2400", "-o", "big.pdf"})).dpi, 2400);
 }
 
 TEST(Canvas, IsTheControlOnTheScreenAndThePrintedContentOnThePage) {

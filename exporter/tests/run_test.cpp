@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -136,8 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(std::vector<std::string>{"--birth", "31.2.2001", "-o", "OUT"},
                     std::vector<std::string>{"--birth", "7.5.1975", "--hour", "25", "-o", "OUT"},
                     std::vector<std::string>{"--birth", "7.5.1975", "--size", "0x5", "-o", "OUT"},
-                    std::vector<std::string>{"--birth", "7.5.1975", "-o", "OUT", "--format",
-                                             "bmp"},
+                    std::vector<std::string>{"--birth", "7.5.1975", "-o", "OUT", "--format", "bmp"},
                     std::vector<std::string>{"--birth", "7.5.1975", "-o", "OUT", "-o", "OUT"},
                     std::vector<std::string>{"--birth", "7.5.1975", "-o", "OUT", "--size",
                                              "20000x20000"},
@@ -173,10 +172,15 @@ TEST_F(Command, AnUnwritableFileIsReportedWithItsReason) {
 TEST_F(Command, ABatchWritesEveryLinesFile) {
     WriteFile(dir_ / "batch.txt",
               "# three charts\n"
-              "--birth 7.5.1975 --hour 14 --date 5.3.2001 -o " + Path("a.json") + "\n"
-              "\n"
-              "--birth 7.5.1975 --name 'Anna Maria' -o " + Path("b.png") + "\r\n"
-              "--birth=1.1.2000 --layout page -o \"" + Path("c d.pdf") + "\"\n");
+              "--birth 7.5.1975 --hour 14 --date 5.3.2001 -o " +
+                  Path("a.json") +
+                  "\n"
+                  "\n"
+                  "--birth 7.5.1975 --name 'Anna Maria' -o " +
+                  Path("b.png") +
+                  "\r\n"
+                  "--birth=1.1.2000 --layout page -o \"" +
+                  Path("c d.pdf") + "\"\n");
     EXPECT_EQ(Run({"--batch", Path("batch.txt")}), kExitSuccess) << err_.str();
     EXPECT_EQ(err_.str(), "");
     EXPECT_EQ(Files(), (std::vector<std::string>{"a.json", "b.png", "batch.txt", "c d.pdf"}));
@@ -189,16 +193,17 @@ TEST_F(Command, ABatchWritesEveryLinesFile) {
 
 TEST_F(Command, ABatchWithABadLineWritesNothingAndNamesEveryBadLine) {
     WriteFile(dir_ / "a.json", "an earlier chart");
-    const std::string batch = "--birth 7.5.1975 -o " + Path("a.json") + "\n" +
-                              "# a comment\n" +
-                              "--birth 31.2.2001 -o " + Path("b.png") + "\n" +
-                              "--birth 7.5.1975 -o " + Path("c.png") + "\n" +
-                              "--birth 7.5.1975 -o " + Path("a.json") + "\n" +
-                              "--birth 7.5.1975 --format json\n";
+    const std::string batch =
+        "--birth 7.5.1975 -o " + Path("a.json") + "\n" + "# a comment\n" + "--birth 31.2.2001 -o " +
+        Path("b.png") + "\n" + "--birth 7.5.1975 -o " + Path("c.png") + "\n" +
+        "--birth 7.5.1975 -o " + Path("a.json") + "\n" + "--birth 7.5.1975 --format json\n";
     EXPECT_EQ(Run({"--batch", "-"}, batch), kExitBadUsage);
-    EXPECT_EQ(err_.str(), "kalvinty-chart: line 3: no such date: 31.2.2001\n"
-                          "kalvinty-chart: line 5: " + Path("a.json") + " is written by line 1\n"
-                          "kalvinty-chart: line 6: a batch line needs -o FILE\n");
+    EXPECT_EQ(err_.str(),
+              "kalvinty-chart: line 3: no such date: 31.2.2001\n"
+              "kalvinty-chart: line 5: " +
+                  Path("a.json") +
+                  " is written by line 1\n"
+                  "kalvinty-chart: line 6: a batch line needs -o FILE\n");
     EXPECT_EQ(Files(), std::vector<std::string>{"a.json"});
     EXPECT_EQ(ReadFile(dir_ / "a.json"), "an earlier chart");
     EXPECT_EQ(renderer_.calls, 0);

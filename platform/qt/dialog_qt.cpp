@@ -21,6 +21,7 @@
 #include <charconv>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -451,6 +452,9 @@ void DialogImpl::AddControl(const rc::Control& control, const BaseUnits& units) 
     switch (*kind) {
         case ControlKind::Edit: {
             auto* edit = new QLineEdit(text, window.get());
+            // An edit field holds whatever the program puts in it, as on Windows; Qt's
+            // default limit of 32767 characters would cut a longer text short.
+            edit->setMaxLength(std::numeric_limits<int>::max());
             edit->setFrame((control.style & kWsBorder) != 0);
             edit->setReadOnly((control.style & kEsReadOnly) != 0);
             edit->setFocusPolicy(focus);

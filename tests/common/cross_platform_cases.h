@@ -26,7 +26,8 @@ struct Form {
 
 // The texts that differ from the typed ones once the command has run; nothing: as typed.
 struct Shown {
-    std::optional<std::string_view> birthDay, birthMonth, birthYear, hour, day, month, year, name;
+    std::optional<std::string_view> birthDay = {}, birthMonth = {}, birthYear = {}, hour = {},
+                                    day = {}, month = {}, year = {}, name = {};
 };
 
 struct Field {

@@ -81,7 +81,7 @@ TEST_P(CrossPlatformGeometry, PagePointsAndLabels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CrossPlatformGeometry, testing::ValuesIn(kFrameCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class CrossPlatformPage : public testing::TestWithParam<PageCase> {};
 
@@ -112,7 +112,7 @@ TEST_P(CrossPlatformPage, FrameHeaderAndLegendFollowTheResolution) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CrossPlatformPage, testing::ValuesIn(kPageCases),
-                         [](const auto& info) { return std::to_string(info.param.dpi) + "Dpi"; });
+                         [](const auto& test) { return std::to_string(test.param.dpi) + "Dpi"; });
 
 }  // namespace
 }  // namespace kalvinty::cases

@@ -72,7 +72,7 @@ TEST_P(CrossPlatformDialog, ComputeShowsTheCountTheMessagesAndTheFields) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CrossPlatformDialog, testing::ValuesIn(kDialogCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace kalvinty::cases
