@@ -63,15 +63,15 @@ std::variant<Arguments, UsageError> ScanArguments(std::span<const std::string> a
         } else if (!word.starts_with('-') || word == "-") {
             return Error("unexpected argument: ", word);
         }
-        const auto spec = std::find_if(
+        const auto known = std::find_if(
             std::begin(kOptions), std::end(kOptions),
             [word](const OptionSpec& s) { return word == s.name || word == s.shortName; });
-        if (spec == std::end(kOptions)) {
+        if (known == std::end(kOptions)) {
             return Error("unknown option: ", word);
         }
-        if (!spec->takesValue) {
+        if (!known->takesValue) {
             if (inlineValue) {
-                return UsageError{std::string(spec->name) + " takes no value"};
+                return UsageError{std::string(known->name) + " takes no value"};
             }
             parsed.help = true;
             continue;
@@ -84,7 +84,7 @@ std::variant<Arguments, UsageError> ScanArguments(std::span<const std::string> a
         } else {
             return Error("missing value for ", word);
         }
-        std::optional<std::string>& slot = parsed.values[static_cast<std::size_t>(spec->option)];
+        std::optional<std::string>& slot = parsed.values[static_cast<std::size_t>(known->option)];
         if (slot) {
             return Error("duplicate option: ", word);
         }

@@ -15,6 +15,7 @@ packages=(
     g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 wine64 fonts-wine
     xvfb xauth icoutils
     desktop-file-utils appstream dpkg-dev file libglib2.0-bin xdotool nsis zip unzip p7zip-full
+    clang-14 libclang-rt-14-dev
 )
 
 missing=()

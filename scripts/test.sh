@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the native suite, the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the Windows build under Wine.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build under Wine, and a
+# bounded fuzzing run.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$top"
@@ -21,4 +22,8 @@ echo "== win32 =="
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
 scripts/wine-env.sh build/win32 ctest --preset win32 -j "$jobs" || status=1
+
+# The readers of the birth-data file and of the edit fields under libFuzzer, 60 s each.
+echo "== fuzz =="
+scripts/fuzz.sh 60 build/fuzz || status=1
 exit $status

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -96,6 +97,8 @@ struct Picture {
     int height;
     std::vector<std::uint32_t> pixels;  // with a padding column, as images may have
 };
+
+void PrintTo(const Picture& p, std::ostream* os) { *os << p.name; }
 
 constexpr int kPadding = 3;
 

@@ -235,6 +235,37 @@ TEST(ScreenPdf, IsOnePageTheSizeOfTheChart) {
     EXPECT_NE(Shell("pdftotext '" + pdf.string() + "' -").find("Intelektualny"), std::string::npos);
 }
 
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The program itself, with no display and no platform chosen: it must pick offscreen, and
+// Qt's chatter must not reach stderr.
+TEST(Program, DrawsABatchWithoutADisplayAndSaysNothingElse) {
+    test::ScratchDirectory scratch;
+    const fs::path dir = scratch.path();
+    WriteFile(dir / "batch.txt",
+              "--birth 7.5.1975 --date 5.3.2001 -o a.png\n"
+              "--birth 7.5.1975 --layout page -o b.svg\n"
+              "--birth 7.5.1975 --name Anna --layout page -o 'c d.pdf'\n");
+    const std::string program =
+        "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "
+        "-u XDG_RUNTIME_DIR " KALVINTY_CHART_PROGRAM;
+    const std::string status = Shell(program + " --batch batch.txt 2>errors.txt; echo $?");
+    EXPECT_EQ(status, "0\n");
+    EXPECT_EQ(ReadFile(dir / "errors.txt"), "");
+    EXPECT_EQ(ImageOf(ReadFile(dir / "a.png")).size(), QSize(620, 266));
+    EXPECT_NE(ReadFile(dir / "b.svg").find("<svg"), std::string::npos);
+    EXPECT_TRUE(ReadFile(dir / "c d.pdf").starts_with("%PDF"));
+
+    EXPECT_EQ(Shell(program + " --birth 31.2.2001 -o a.png 2>errors.txt; echo $?"), "2\n");
+    EXPECT_EQ(ReadFile(dir / "errors.txt"), "kalvinty-chart: no such date: 31.2.2001\n");
+    EXPECT_EQ(ImageOf(ReadFile(dir / "a.png")).size(), QSize(620, 266)) << "left alone";
+}
+
 TEST(PngFile, LoadsInQtWithItsResolution) {
     QImage image(300, 40, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {

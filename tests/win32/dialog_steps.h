@@ -50,10 +50,10 @@ Step AnswerMessages(const plat::Dialog& dialog, std::vector<std::string>& texts)
 // answer, which closes it.
 Step AnswerModal(const plat::Dialog& dialog, std::function<void(HWND modal)> answer);
 
-// Waits until a control of the dialog has the keyboard focus. Under Wine the X server's
-// focus events for a message box that has closed arrive after the box is gone, and may take
-// the focus away from the dialog for a moment; the dialog gets it back with the control that
-// had it.
+// Waits until a control of the dialog has the keyboard focus. Without a window manager, the
+// X server may hand the focus to the root window when a message box closes, so that the
+// dialog is no longer active under Wine; the step then activates it, and the dialog manager
+// gives the focus back to the control that had it.
 Step WaitForFocus(const plat::Dialog& dialog);
 
 // Returns the id of the dialog's control that has the keyboard focus, or 0.
