@@ -13,9 +13,9 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
-#include "exporter/png_writer.h"
 #include "platform/qt/drawing_qt.h"
 #include "platform/qt/resources_qt.h"
+#include "png/png_writer.h"
 #include "res/resource.h"
 #include "ui/chart.h"
 
@@ -179,8 +179,9 @@ std::variant<std::string, RenderError> QtPictureRenderer::Render(const ChartRepo
             DrawChart(painter, report, true);
             painter.end();
             const int dpi = report.request.layout == Layout::Page ? report.request.dpi : 0;
-            return EncodePng(reinterpret_cast<const std::uint32_t*>(image.constBits()),
-                             image.width(), image.height(), image.bytesPerLine() / 4, dpi);
+            return png::EncodePng(reinterpret_cast<const std::uint32_t*>(image.constBits()),
+                                  image.width(), image.height(), image.bytesPerLine() / 4,
+                                  png::Channels::Rgb, dpi);
         }
         case Format::Svg:
             return RenderSvg(report);

@@ -140,11 +140,21 @@ void LoadBirthData(BirthData& data) {
 }
 
 bool SaveBirthData(const fs::path& file, const BirthData& data) {
-    const fs::path temporary = TemporaryPathFor(file);
+    // A rename would replace even a file the user may not write: such a file is left alone,
+    // as opening it for writing would fail. Opening to append changes nothing in it.
     std::error_code error;
+    const bool exists = fs::exists(file, error);
+    if (exists && !std::ofstream(file, std::ios::app)) {
+        return false;
+    }
+    const fs::path temporary = TemporaryPathFor(file);
     if (!WriteNewFile(temporary, FormatBirthData(data))) {
         fs::remove(temporary, error);
         return false;
+    }
+    // The new file takes the old one's permissions, as rewriting it in place would keep them.
+    if (exists) {
+        fs::permissions(temporary, fs::status(file, error).permissions(), error);
     }
     fs::rename(temporary, file, error);
     if (error) {

@@ -15,10 +15,10 @@
 #include <QPrinter>
 #include <QSvgRenderer>
 
-#include "exporter/png_writer.h"
 #include "exporter/render_qt.h"
 #include "exporter/report.h"
 #include "platform/qt/qt_testing.h"
+#include "png/png_writer.h"
 #include "qt/dialog_driver.h"
 #include "res/resource.h"
 #include "ui/kalvintyDlg.h"
@@ -273,9 +273,10 @@ TEST(PngFile, LoadsInQtWithItsResolution) {
             image.setPixel(x, y, qRgb(x * 7 % 256, y * 3 % 256, (x * y) % 256));
         }
     }
-    const std::string png = EncodePng(reinterpret_cast<const std::uint32_t*>(image.constBits()),
-                                      image.width(), image.height(), image.bytesPerLine() / 4, 300);
-    const QImage loaded = ImageOf(png);
+    const std::string file =
+        png::EncodePng(reinterpret_cast<const std::uint32_t*>(image.constBits()), image.width(),
+                       image.height(), image.bytesPerLine() / 4, png::Channels::Rgb, 300);
+    const QImage loaded = ImageOf(file);
     EXPECT_EQ(FirstDifference(loaded, image), "");
     EXPECT_EQ(loaded.dotsPerMeterX(), 11811);
 }

@@ -1,6 +1,5 @@
 #include "res/tools/icon_art.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -8,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "png/png_writer.h"
 
 namespace kalvinty::icon {
 
@@ -99,12 +100,6 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     PutU16(out, value >> 16);
 }
 
-void PutU32BigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFF));
-    }
-}
-
 // Bytes of one row of an image stored at bits per pixel, padded to whole 32-bit words.
 std::size_t RowBytes(int size, int bitsPerPixel) {
     return static_cast<std::size_t>((size * bitsPerPixel + 31) / 32 * 4);
@@ -151,55 +146,6 @@ std::vector<std::uint8_t> IcoImage(const Picture& picture) {
         }
         out.insert(out.end(), row.begin(), row.end());
     }
-    return out;
-}
-
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t length) {
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (std::size_t i = 0; i < length; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return crc ^ 0xFFFFFFFF;
-}
-
-std::uint32_t Adler32(const std::vector<std::uint8_t>& data) {
-    std::uint32_t a = 1;
-    std::uint32_t b = 0;
-    for (const std::uint8_t byte : data) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    return (b << 16) | a;
-}
-
-void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5],
-              const std::vector<std::uint8_t>& data) {
-    PutU32BigEndian(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    PutU32BigEndian(out, Crc32(out.data() + start, out.size() - start));
-}
-
-// A zlib stream that stores data in deflate blocks without compressing it.
-std::vector<std::uint8_t> StoredZlib(const std::vector<std::uint8_t>& data) {
-    constexpr std::size_t kMaxBlock = 65535;
-    std::vector<std::uint8_t> out = {0x78, 0x01};
-    std::size_t pos = 0;
-    do {
-        const std::size_t length = std::min(kMaxBlock, data.size() - pos);
-        const bool last = pos + length == data.size();
-        out.push_back(last ? 1 : 0);
-        PutU16(out, static_cast<std::uint32_t>(length));
-        PutU16(out, static_cast<std::uint32_t>(~length & 0xFFFF));
-        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(pos),
-                   data.begin() + static_cast<std::ptrdiff_t>(pos + length));
-        pos += length;
-    } while (pos < data.size());
-    PutU32BigEndian(out, Adler32(data));
     return out;
 }
 
@@ -268,29 +214,20 @@ std::vector<std::uint8_t> EncodeIco(const std::vector<Picture>& pictures) {
 }
 
 std::vector<std::uint8_t> EncodePng(const Picture& picture) {
-    const auto size = static_cast<std::uint32_t>(picture.size);
-    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> header;
-    PutU32BigEndian(header, size);
-    PutU32BigEndian(header, size);
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, deflate, no filter, no interlace
-    PutChunk(out, "IHDR", header);
-    std::vector<std::uint8_t> raw;
-    for (int y = 0; y < picture.size; ++y) {
-        raw.push_back(0);  // filter: none
-        for (int x = 0; x < picture.size; ++x) {
-            const int index = picture.At(x, y);
-            if (index == kTransparent) {
-                raw.insert(raw.end(), {0, 0, 0, 0});
-            } else {
-                const Rgb& colour = kPalette[static_cast<std::size_t>(index)];
-                raw.insert(raw.end(), {colour.r, colour.g, colour.b, 0xFF});
-            }
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(picture.pixels.size());
+    for (const int index : picture.pixels) {
+        if (index == kTransparent) {
+            pixels.push_back(0);
+        } else {
+            const Rgb& colour = kPalette[static_cast<std::size_t>(index)];
+            pixels.push_back(0xFF000000u | std::uint32_t{colour.r} << 16 |
+                             std::uint32_t{colour.g} << 8 | colour.b);
         }
     }
-    PutChunk(out, "IDAT", StoredZlib(raw));
-    PutChunk(out, "IEND", {});
-    return out;
+    const std::string file = png::EncodePng(pixels.data(), picture.size, picture.size, picture.size,
+                                            png::Channels::Rgba, 0);
+    return {file.begin(), file.end()};
 }
 
 std::vector<std::uint8_t> MakeIconFile() {

@@ -55,8 +55,7 @@ Picture Draw(int size);
 // in kPalette and an AND mask that makes the kTransparent pixels transparent.
 std::vector<std::uint8_t> EncodeIco(const std::vector<Picture>& pictures);
 
-// Returns a PNG file of the picture: 8-bit RGBA, kTransparent as alpha 0, compressed with
-// stored deflate blocks only, so no compression library is needed.
+// Returns a PNG file of the picture: 8-bit RGBA, kTransparent as alpha 0.
 std::vector<std::uint8_t> EncodePng(const Picture& picture);
 
 // Returns the icon file the resource script names: Draw(32) and Draw(16).

@@ -193,11 +193,33 @@ TEST_F(FaultTest, AFileWithoutReadPermissionLoadsNothingAndASaveReplacesIt) {
     const int result = InChildWithoutPrivileges([this] {
         Write(FormatBirthData(kOld));
         fs::permissions(file_, fs::perms::owner_write);
-        return Load() == kHeld && SaveBirthData(file_, kNew) && Load() == kNew;
+        return Load() == kHeld && SaveBirthData(file_, kNew);
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Bytes(), FormatBirthData(kNew));
+    EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_write);
     EXPECT_EQ(Names(), std::vector<std::string>{kBirthDataFileName});
+}
+
+TEST_F(FaultTest, AWriteProtectedFileIsLoadedAndLeftAsItIs) {
+    fs::permissions(dir_, fs::perms::all);
+    const int result = InChildWithoutPrivileges([this] {
+        Write(FormatBirthData(kOld));
+        fs::permissions(file_, fs::perms::owner_read);
+        return Load() == kOld && !SaveBirthData(file_, kNew);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Bytes(), FormatBirthData(kOld));
+    EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_read);
+    EXPECT_EQ(Names(), std::vector<std::string>{kBirthDataFileName});
+}
+
+TEST_F(FaultTest, ASaveKeepsTheFilesPermissions) {
+    Write(FormatBirthData(kOld));
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(SaveBirthData(file_, kNew));
+    EXPECT_EQ(Bytes(), FormatBirthData(kNew));
+    EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(FaultTest, AReadOnlyCurrentDirectoryKeepsTheOldFile) {

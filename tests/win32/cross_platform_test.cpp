@@ -14,8 +14,8 @@ using plat::win32::testing::Click;
 using plat::win32::testing::Inspect;
 using plat::win32::testing::RunWith;
 using plat::win32::testing::Step;
-using win32test::Append;
 using win32test::AnswerMessages;
+using win32test::Append;
 using win32test::TypeForm;
 
 class TestApplication : public plat::Application {
@@ -50,9 +50,8 @@ TEST_P(CrossPlatformDialog, ComputeShowsTheCountTheMessagesAndTheFields) {
     std::vector<Step> steps = TypeForm(dlg, kBaseline);
     steps.push_back(Click(dlg, IDC_COMPUTE));
     steps.push_back(AnswerMessages(dlg, baselineMessages));
-    steps.push_back(Inspect(dlg, [this](HWND) {
-        EXPECT_EQ(dlg.GetItemText(IDC_LIFE_DAYS), kBaselineDays);
-    }));
+    steps.push_back(
+        Inspect(dlg, [this](HWND) { EXPECT_EQ(dlg.GetItemText(IDC_LIFE_DAYS), kBaselineDays); }));
     Append(steps, TypeForm(dlg, c.typed));
     steps.push_back(Click(dlg, IDC_COMPUTE));
     steps.push_back(AnswerMessages(dlg, messages));

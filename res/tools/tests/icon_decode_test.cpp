@@ -73,8 +73,9 @@ TEST(IconDecode, PngReadsBackAtEverySize) {
     }
 }
 
-// Larger than one stored deflate block holds.
-TEST(IconDecode, PngOfManyBlocksReadsBack) {
+// Every colour of the palette and transparent pixels scattered among them, on rows that
+// never repeat the row above.
+TEST(IconDecode, PngOfEveryColourReadsBack) {
     kalvinty::icon::Picture picture;
     picture.size = 300;
     for (int i = 0; i < picture.size * picture.size; ++i) {

@@ -1,4 +1,4 @@
-#include "exporter/png_writer.h"
+#include "png/png_writer.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace kalvinty::exporter {
+namespace kalvinty::png {
 
 namespace {
 
@@ -268,20 +268,21 @@ private:
 
 constexpr unsigned char kFilterUp = 2;
 
-// Returns the end of the pixels from x on that equal the ones above them, alpha aside. Four
+// Returns the end of the pixels from x on whose compared bits equal the ones above them. Four
 // pixels are compared at a time, since this is where a chart's rows spend their time.
+template <std::uint32_t kCompared>
 int SameAsAbove(const std::uint32_t* line, const std::uint32_t* above, int x, int width) {
-    constexpr std::uint64_t kColours = 0x00FFFFFF00FFFFFFull;
+    constexpr std::uint64_t kPair = std::uint64_t{kCompared} << 32 | kCompared;
     for (; x + 4 <= width; x += 4) {
         std::uint64_t here[2];
         std::uint64_t there[2];
         std::memcpy(here, line + x, sizeof here);
         std::memcpy(there, above + x, sizeof there);
-        if ((((here[0] ^ there[0]) | (here[1] ^ there[1])) & kColours) != 0) {
+        if ((((here[0] ^ there[0]) | (here[1] ^ there[1])) & kPair) != 0) {
             break;
         }
     }
-    while (x < width && ((line[x] ^ above[x]) & 0xFFFFFF) == 0) {
+    while (x < width && ((line[x] ^ above[x]) & kCompared) == 0) {
         ++x;
     }
     return x;
@@ -291,16 +292,62 @@ unsigned char Difference(std::uint32_t pixel, std::uint32_t above, int shift) {
     return static_cast<unsigned char>((pixel >> shift) - (above >> shift));
 }
 
+// The filtered rows, each byte given to the encoder; a pixel is stored as R, G, B and, with
+// kChannels Rgba, A.
+template <Channels kChannels>
+void EncodeRows(RunEncoder& encoder, const std::uint32_t* pixels, int width, int height,
+                std::ptrdiff_t stride) {
+    constexpr bool kAlpha = kChannels == Channels::Rgba;
+    constexpr std::uint32_t kCompared = kAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    constexpr std::size_t kBytesPerPixel = kAlpha ? 4 : 3;
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* line = pixels + y * stride;
+        // The row above the first is zero: "Up" there stores the pixels themselves.
+        const std::uint32_t* above = y > 0 ? line - stride : nullptr;
+        encoder.Byte(kFilterUp);
+        int x = 0;
+        while (x < width) {
+            if (above != nullptr) {
+                const int start = x;
+                x = SameAsAbove<kCompared>(line, above, x, width);
+                if (x > start) {
+                    encoder.Zeros(kBytesPerPixel * static_cast<std::size_t>(x - start));
+                }
+                if (x == width) {
+                    break;
+                }
+            }
+            const std::uint32_t up = above != nullptr ? above[x] : 0;
+            encoder.Byte(Difference(line[x], up, 16));
+            encoder.Byte(Difference(line[x], up, 8));
+            encoder.Byte(Difference(line[x], up, 0));
+            if constexpr (kAlpha) {
+                encoder.Byte(Difference(line[x], up, 24));
+            }
+            ++x;
+        }
+    }
+}
+
 }  // namespace
 
 std::string EncodePng(const std::uint32_t* pixels, int width, int height, std::ptrdiff_t stride,
-                      int dotsPerInch) {
+                      Channels channels, int dotsPerInch) {
     std::string png("\x89PNG\r\n\x1a\n", 8);
     std::string header;
     AppendBigEndian(header, static_cast<std::uint32_t>(width));
     AppendBigEndian(header, static_cast<std::uint32_t>(height));
-    // Bit depth 8, colour type 2 (RGB), compression and filter method 0, no interlace.
-    header += {8, 2, 0, 0, 0};
+    char colourType = 0;
+    switch (channels) {
+        case Channels::Rgb:
+            colourType = 2;
+            break;
+        case Channels::Rgba:
+            colourType = 6;
+            break;
+    }
+    // Bit depth 8, the colour type, compression and filter method 0, no interlace.
+    header += {8, colourType, 0, 0, 0};
     AppendChunk(png, "IHDR", header);
     if (dotsPerInch > 0) {
         const auto perMetre = static_cast<std::uint32_t>(std::lround(dotsPerInch / 0.0254));
@@ -318,29 +365,13 @@ std::string EncodePng(const std::uint32_t* pixels, int width, int height, std::p
     const std::size_t dataAt = png.size();
     png += "\x78\x01";  // zlib: deflate with a 32 KiB window, no dictionary
     RunEncoder encoder(png);
-    for (int y = 0; y < height; ++y) {
-        const std::uint32_t* line = pixels + y * stride;
-        // The row above the first is zero: "Up" there stores the pixels themselves.
-        const std::uint32_t* above = y > 0 ? line - stride : nullptr;
-        encoder.Byte(kFilterUp);
-        int x = 0;
-        while (x < width) {
-            if (above != nullptr) {
-                const int start = x;
-                x = SameAsAbove(line, above, x, width);
-                if (x > start) {
-                    encoder.Zeros(3 * static_cast<std::size_t>(x - start));
-                }
-                if (x == width) {
-                    break;
-                }
-            }
-            const std::uint32_t up = above != nullptr ? above[x] : 0;
-            encoder.Byte(Difference(line[x], up, 16));
-            encoder.Byte(Difference(line[x], up, 8));
-            encoder.Byte(Difference(line[x], up, 0));
-            ++x;
-        }
+    switch (channels) {
+        case Channels::Rgb:
+            EncodeRows<Channels::Rgb>(encoder, pixels, width, height, stride);
+            break;
+        case Channels::Rgba:
+            EncodeRows<Channels::Rgba>(encoder, pixels, width, height, stride);
+            break;
     }
     AppendBigEndian(png, encoder.Finish());
     const auto dataLength = static_cast<std::uint32_t>(png.size() - dataAt);
@@ -352,4 +383,4 @@ std::string EncodePng(const std::uint32_t* pixels, int width, int height, std::p
     return png;
 }
 
-}  // namespace kalvinty::exporter
+}  // namespace kalvinty::png
