@@ -36,7 +36,9 @@ function(kalvinty_add_test name)
     if(arg_ENVIRONMENT)
         set(_environment ENVIRONMENT "${arg_ENVIRONMENT}")
     endif()
+    # A case's name, not a dump of its parameter's bytes, names it in ctest's output.
     gtest_discover_tests(${name}
+        NO_PRETTY_VALUES
         DISCOVERY_TIMEOUT 120
         DISCOVERY_MODE PRE_TEST
         PROPERTIES TIMEOUT ${KALVINTY_TEST_TIMEOUT} ${_environment} ${arg_PROPERTIES})
