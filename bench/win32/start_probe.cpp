@@ -57,8 +57,7 @@ bool RunOnce(const std::wstring& program, const std::wstring& directory, Run& ru
     const double begin = Now();
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         directory.c_str(), &startup, &process)) {
-        std::fprintf(stderr, "start_probe: cannot start the program (error %lu)\n",
-                     GetLastError());
+        std::fprintf(stderr, "start_probe: cannot start the program (error %lu)\n", GetLastError());
         return false;
     }
     WaitForInputIdle(process.hProcess, 20000);
