@@ -56,7 +56,7 @@ TEST_P(CrossPlatformDialog, ComputeShowsTheCountTheMessagesAndTheFields) {
     steps.push_back(Click(dlg, IDC_COMPUTE));
     steps.push_back(AnswerMessages(dlg, messages));
     if (c.focus != 0) {
-        steps.push_back(win32test::WaitForFocus(dlg));
+        steps.push_back(plat::win32::testing::WaitForFocus(dlg));
     }
     steps.push_back(Inspect(dlg, [this, &c](HWND window) {
         EXPECT_EQ(dlg.GetItemText(IDC_LIFE_DAYS), c.lifeDays);

@@ -82,22 +82,6 @@ Step AnswerModal(const plat::Dialog& dialog, std::function<void(HWND modal)> ans
     };
 }
 
-Step WaitForFocus(const plat::Dialog& dialog) {
-    return [&dialog] {
-        const HWND window = DialogWindow(dialog);
-        if (window == nullptr) {
-            return false;
-        }
-        if (GetActiveWindow() != window) {
-            // As a user clicking the caption would: the dialog manager then gives the focus
-            // back to the control that had it when the dialog lost it.
-            SetForegroundWindow(window);
-            return false;
-        }
-        return FocusedId(window) != 0;
-    };
-}
-
 int FocusedId(HWND dialog) {
     const HWND focus = GetFocus();
     return focus != nullptr && IsChild(dialog, focus) ? GetDlgCtrlID(focus) : 0;

@@ -50,12 +50,6 @@ Step AnswerMessages(const plat::Dialog& dialog, std::vector<std::string>& texts)
 // answer, which closes it.
 Step AnswerModal(const plat::Dialog& dialog, std::function<void(HWND modal)> answer);
 
-// Waits until a control of the dialog has the keyboard focus. Without a window manager, the
-// X server may hand the focus to the root window when a message box closes, so that the
-// dialog is no longer active under Wine; the step then activates it, and the dialog manager
-// gives the focus back to the control that had it.
-Step WaitForFocus(const plat::Dialog& dialog);
-
 // Returns the id of the dialog's control that has the keyboard focus, or 0.
 int FocusedId(HWND dialog);
 

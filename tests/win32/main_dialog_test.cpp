@@ -23,6 +23,7 @@ using plat::win32::testing::Inspect;
 using plat::win32::testing::PostSysCommand;
 using plat::win32::testing::PressKey;
 using plat::win32::testing::RunWith;
+using plat::win32::testing::WaitForFocus;
 using plat::win32::testing::WindowText;
 
 class TestApplication : public plat::Application {
@@ -284,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                      testing::Values(Closer::Ok, Closer::Escape, Closer::CloseCommand)),
     [](const auto& test) { return Name(std::get<0>(test.param), std::get<1>(test.param)); });
 
-// A watcher that closes, and counts, any modal window that opens over the dialog.
+// A watcher that counts any modal window that opens over the dialog, and closes it.
 class BoxWatcher {
 public:
     explicit BoxWatcher(const plat::Dialog& dialog) : dialog_(dialog) {
@@ -308,7 +309,9 @@ private:
         const HWND window = DialogWindow(active_->dialog_);
         if (const HWND box = window ? plat::win32::testing::FrontBox(window) : nullptr) {
             ++active_->seen_;
+            // The box is not meant to be there: close it and end the dialog.
             PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+            PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
         }
     }
 

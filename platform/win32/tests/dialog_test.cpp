@@ -54,6 +54,7 @@ TEST(Dialog, TextThatIsNoIntegerShowsTheMessageAndKeepsTheDialogOpen) {
         TypeInto(dialog, IDC_HOUR, "7"),
         Command(dialog, IDOK),
         AnswerMessageBox(dialog, message, &owner),
+        WaitForFocus(dialog),
         Inspect(dialog,
                 [&](HWND window) {
                     EXPECT_EQ(owner, window);
@@ -79,6 +80,7 @@ TEST(Dialog, ValueOutOfRangeIsStoredAndShowsTheRangeMessage) {
                     TypeInto(dialog, IDC_NAME, "Ewa"),
                     Command(dialog, IDOK),
                     AnswerMessageBox(dialog, message),
+                    WaitForFocus(dialog),
                     Inspect(dialog, [](HWND window) { ExpectFocusOnWholeField(window, IDC_HOUR); }),
                     Click(dialog, IDCANCEL),
                 });

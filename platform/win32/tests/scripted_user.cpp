@@ -169,6 +169,21 @@ Step Inspect(const Dialog& dialog, std::function<void(HWND window)> check) {
     };
 }
 
+Step WaitForFocus(const Dialog& dialog) {
+    return [&dialog] {
+        const HWND window = DialogWindow(dialog);
+        if (window == nullptr) {
+            return false;
+        }
+        if (GetActiveWindow() != window) {
+            SetForegroundWindow(window);
+            return false;
+        }
+        const HWND focus = GetFocus();
+        return focus != nullptr && IsChild(window, focus);
+    };
+}
+
 int RunWith(Dialog& dialog, const std::vector<Step>& steps) {
     ScriptedUser user(steps);
     const int result = dialog.DoModal();

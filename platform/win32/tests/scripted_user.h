@@ -66,6 +66,11 @@ Step PostSysCommand(const Dialog& dialog, unsigned id);
 Step AnswerMessageBox(const Dialog& dialog, std::string& text, HWND* owner = nullptr);
 // Runs checks once the dialog is up.
 Step Inspect(const Dialog& dialog, std::function<void(HWND window)> check);
+// Waits until a control of the dialog has the keyboard focus. Without a window manager, the
+// X server may hand the focus to the root window when a message box closes, so that the
+// dialog is no longer active under Wine; the step then activates it, as a click on its
+// caption would, and the dialog manager gives the focus back to the control that had it.
+Step WaitForFocus(const Dialog& dialog);
 
 // Runs the dialog modally while a user takes the steps; the test fails unless every step
 // was taken. Returns the dialog's result.
