@@ -30,17 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 bool DrawsAChart(const QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -129,19 +118,6 @@ TEST(PastedInput, ALineBreakMakesTheTextNoInteger) {
         EXPECT_EQ(d.Text(IDC_LIFE_DAYS), kBaseCount);
         d.Click(plat::kIdCancel);
     });
-}
-
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) {
-        return out;
-    }
-    char buffer[4096];
-    while (const size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) {
-        out.append(buffer, n);
-    }
-    return out;
 }
 
 // The header line runs off the page, but what it shows is the name as typed.

@@ -11,23 +11,13 @@
 namespace kalvinty::cases {
 namespace {
 
+using test::AllWhite;
 using test::DialogDriver;
 
 void Fill(DialogDriver& d, const Form& form) {
     for (const Field& field : kFields) {
         d.SetText(field.id, form.*field.typed);
     }
-}
-
-bool AllWhite(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
-                return false;
-            }
-        }
-    }
-    return !image.isNull();
 }
 
 std::vector<std::string> ExpectedMessages(const DialogCase& c) {

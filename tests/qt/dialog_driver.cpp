@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <memory>
 #include <random>
+#include <sstream>
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +25,41 @@
 namespace kalvinty::test {
 
 namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string RunCommand(const std::string& command) {
+    std::string out;
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) {
+        return out;
+    }
+    char buffer[4096];
+    while (const size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) {
+        out.append(buffer, n);
+    }
+    return out;
+}
+
+bool AllWhite(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                return false;
+            }
+        }
+    }
+    return !image.isNull();
+}
 
 ScratchDirectory::ScratchDirectory() : previous_(fs::current_path()) {
     std::random_device random;

@@ -16,6 +16,15 @@ class QWidget;
 
 namespace kalvinty::test {
 
+// Returns the bytes of a file, or nothing when it does not open.
+std::string ReadFile(const std::filesystem::path& path);
+// Writes bytes to a file, replacing it.
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+// Returns what a shell command printed on its standard output.
+std::string RunCommand(const std::string& command);
+// Returns whether an image is not null and white all over.
+bool AllWhite(const QImage& image);
+
 // Makes a fresh empty directory the current one for the life of the fixture, so that the
 // birth-data file of one test never meets another's.
 class ScratchDirectory {

@@ -20,17 +20,6 @@
 namespace kalvinty::test {
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 struct Form {
     std::string birthDay, birthMonth, birthYear, hour, day, month, year, name;
     friend void PrintTo(const Form& f, std::ostream* os) {
@@ -48,17 +37,6 @@ void Fill(DialogDriver& d, const Form& f) {
     d.SetText(IDC_MONTH, f.month);
     d.SetText(IDC_YEAR, f.year);
     d.SetText(IDC_NAME, f.name);
-}
-
-bool AllWhite(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
-                return false;
-            }
-        }
-    }
-    return !image.isNull();
 }
 
 class MainDialog : public testing::Test {

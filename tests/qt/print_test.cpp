@@ -18,19 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) {
-        return out;
-    }
-    char buffer[4096];
-    while (const size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) {
-        out.append(buffer, n);
-    }
-    return out;
-}
-
 class Printout : public testing::Test {
 protected:
     void SetUp() override {
