@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "store/tests/scratch_directory.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -46,51 +48,13 @@ constexpr BirthData kHeld{21, 9, 1988, 6};
 constexpr BirthData kOld{7, 5, 1975, 14};
 constexpr BirthData kNew{31, 12, 2000, 23};
 
-class FaultTest : public testing::Test {
+class FaultTest : public ScratchDirectoryTest {
 protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        std::random_device device;
-        dir_ = fs::temp_directory_path() /
-               ("kalvinty-fault-" + std::to_string(device()) + "-" + std::to_string(device()));
-        ASSERT_TRUE(fs::create_directory(dir_));
-        file_ = dir_ / kBirthDataFileName;
-    }
-
-    void TearDown() override {
-        std::error_code error;
-        fs::current_path(previous_, error);
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, error);
-        fs::remove_all(dir_, error);
-    }
-
-    void Write(std::string_view bytes) const {
-        std::ofstream out(file_, std::ios::binary);
-        out << bytes;
-    }
-
-    std::string Bytes() const {
-        std::ifstream in(file_, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
-
     BirthData Load() const {
         BirthData data = kHeld;
         LoadBirthData(file_, data);
         return data;
     }
-
-    fs::path previous_;
-    fs::path dir_;
-    fs::path file_;
 };
 
 struct ContentCase {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "store/tests/scratch_directory.h"
+
 #include <atomic>
 #include <csignal>
 #include <cstdint>
@@ -101,45 +103,7 @@ TEST(FormatBirthDataTest, WritesFourLinesWithoutAFinalLineEnd) {
     EXPECT_EQ(FormatBirthData({-1, kMin, kMax, 0}), "-1\n-2147483648\n2147483647\n0");
 }
 
-// Each test gets a fresh directory of its own, removed afterwards.
-class BirthDataFileTest : public testing::Test {
-protected:
-    void SetUp() override {
-        std::random_device device;
-        dir_ = fs::temp_directory_path() /
-               ("kalvinty-store-" + std::to_string(device()) + "-" + std::to_string(device()));
-        ASSERT_TRUE(fs::create_directory(dir_));
-        file_ = dir_ / kBirthDataFileName;
-    }
-
-    void TearDown() override {
-        std::error_code error;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, error);
-        fs::remove_all(dir_, error);
-    }
-
-    void Write(std::string_view bytes) const {
-        std::ofstream out(file_, std::ios::binary);
-        out << bytes;
-    }
-
-    std::string Bytes() const {
-        std::ifstream in(file_, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    // Returns the names in the directory, to show that no temporary file was left behind.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
-
-    fs::path dir_;
-    fs::path file_;
-};
+using BirthDataFileTest = ScratchDirectoryTest;
 
 TEST_F(BirthDataFileTest, NoFileLeavesTheMembersAlone) {
     BirthData data{1, 2, 3, 4};
