@@ -119,6 +119,9 @@ QRect Span(QPoint a, QPoint b) {
 // is thousands of single pixels, mostly in long straight runs, and a painter call for each
 // pixel would cost far more than the pixels themselves.
 void SetPixels(QPainter& painter, const QColor& color, const std::vector<QPoint>& pixels) {
+    // Pixels standing alone, as on a curve's steep stretches and in its dots, go to the
+    // painter together.
+    QPolygon single;
     std::size_t first = 0;
     while (first < pixels.size()) {
         const QPoint start = pixels[first];
@@ -131,8 +134,17 @@ void SetPixels(QPainter& painter, const QColor& color, const std::vector<QPoint>
                 }
             }
         }
-        painter.fillRect(Span(start, pixels[last]), color);
+        if (last == first) {
+            single << start;
+        } else {
+            painter.fillRect(Span(start, pixels[last]), color);
+        }
         first = last + 1;
+    }
+    if (!single.isEmpty()) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(color, 1));
+        painter.drawPoints(single);
     }
 }
 
