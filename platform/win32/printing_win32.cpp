@@ -1,4 +1,8 @@
 // The common print dialog (PrintDlgW) and a drawing context on the printer DC it returns.
+//
+// comdlg32 is loaded on the first print rather than with the program: only "Wydrukuj"
+// needs it, and loading it at start made up most of the program's start-up beyond an empty
+// dialog's. A system that cannot load it gets the answer of a cancelled print dialog.
 #include <string>
 
 #include "platform/app.h"
@@ -67,6 +71,25 @@ private:
     bool inDocument_ = false;
 };
 
+using PrintDlgFunction = BOOL(WINAPI*)(LPPRINTDLGW);
+
+// Returns PrintDlgW, loading comdlg32 on the first call and keeping it for the life of the
+// process; null when either cannot be found. comdlg32 is one of the known DLLs, which the
+// loader takes from the system directory only, never from the program's.
+PrintDlgFunction PrintDlgEntry() {
+    static const PrintDlgFunction entry = []() -> PrintDlgFunction {
+        const HMODULE module = LoadLibraryW(L"comdlg32.dll");
+        if (module == nullptr) {
+            return nullptr;
+        }
+        // GetProcAddress gives every function one type; the compiler takes void (*)() as
+        // the type that converts to any function's, so the way through it draws no warning.
+        const auto any = reinterpret_cast<void (*)()>(GetProcAddress(module, "PrintDlgW"));
+        return reinterpret_cast<PrintDlgFunction>(any);
+    }();
+    return entry;
+}
+
 HWND MainWindow() {
     const Application* app = Application::Instance();
     const Dialog* main = app ? app->MainWindow() : nullptr;
@@ -107,6 +130,10 @@ PrintDialog::~PrintDialog() = default;
 
 bool PrintDialog::DoModal() {
     impl_->Release();
+    const PrintDlgFunction printDlg = PrintDlgEntry();
+    if (printDlg == nullptr) {
+        return false;
+    }
     PRINTDLGW& dialog = impl_->dialog;
     // Modal over the program's main window, so that its buttons wait until the choice is made.
     dialog.hwndOwner = MainWindow();
@@ -114,7 +141,7 @@ bool PrintDialog::DoModal() {
     dialog.nCopies = static_cast<WORD>(options_.copies);
     dialog.nMinPage = static_cast<WORD>(options_.minPage);
     dialog.nMaxPage = static_cast<WORD>(options_.maxPage);
-    if (!PrintDlgW(&dialog)) {
+    if (!printDlg(&dialog)) {
         return false;
     }
     options_.copies = dialog.nCopies;
