@@ -6,22 +6,8 @@
 #     cmake -DGHOSTSCRIPT=gs -DPRINTOUT=kalvinty_dialog_printout.ps -DWORK_DIR=dir
 #           -P check_dialog_printout.cmake
 
-foreach(var GHOSTSCRIPT PRINTOUT WORK_DIR)
-    if(NOT DEFINED ${var})
-        message(FATAL_ERROR "${var} is not set")
-    endif()
-endforeach()
-if(NOT EXISTS "${PRINTOUT}")
-    message(FATAL_ERROR "${PRINTOUT} does not exist: the printout test has not written it")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../../platform/win32/tests/read_printout.cmake)
 
-set(_gs ${GHOSTSCRIPT} -q -dSAFER -dBATCH -dNOPAUSE)
-
-execute_process(COMMAND ${_gs} -sDEVICE=txtwrite -o - ${PRINTOUT}
-    OUTPUT_VARIABLE _text RESULT_VARIABLE _rc)
-if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "Ghostscript could not read ${PRINTOUT} (${_rc})")
-endif()
 # Birth 7.5.1975 at 14, target 5.3.2001, name Anna.
 foreach(_expected "05 Marzec 2001 Anna 9434" "Fiz" "Ps" "Int")
     string(FIND "${_text}" "${_expected}" _at)
@@ -29,19 +15,6 @@ foreach(_expected "05 Marzec 2001 Anna 9434" "Fiz" "Ps" "Int")
         message(FATAL_ERROR "\"${_expected}\" is not on the page; Ghostscript read:\n${_text}")
     endif()
 endforeach()
-
-set(_image ${WORK_DIR}/kalvinty_dialog_printout.ppm)
-execute_process(COMMAND ${_gs} -sDEVICE=ppmraw -r96 -o ${_image} ${PRINTOUT}
-    RESULT_VARIABLE _rc)
-if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "Ghostscript could not render ${PRINTOUT} (${_rc})")
-endif()
-file(READ ${_image} _header LIMIT 200)
-if(NOT _header MATCHES "^(P6\n(#[^\n]*\n)*([0-9]+) ([0-9]+)\n255\n)")
-    message(FATAL_ERROR "${_image} is no binary PPM")
-endif()
-string(LENGTH "${CMAKE_MATCH_1}" _offset)
-set(_width ${CMAKE_MATCH_3})
 
 # The printer has 600 dpi, so the page's frame is W = 4320, H = 1440, L = T = 120 dots, with
 # the midline at 840; the page's origin is the printable area's corner, 150 dots from the

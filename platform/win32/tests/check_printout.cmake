@@ -6,39 +6,11 @@
 #
 #     cmake -DGHOSTSCRIPT=gs -DPRINTOUT=win32_printout.ps -DWORK_DIR=dir -P check_printout.cmake
 
-foreach(var GHOSTSCRIPT PRINTOUT WORK_DIR)
-    if(NOT DEFINED ${var})
-        message(FATAL_ERROR "${var} is not set")
-    endif()
-endforeach()
-if(NOT EXISTS "${PRINTOUT}")
-    message(FATAL_ERROR "${PRINTOUT} does not exist: the print test has not written it")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/read_printout.cmake)
 
-set(_gs ${GHOSTSCRIPT} -q -dSAFER -dBATCH -dNOPAUSE)
-
-execute_process(COMMAND ${_gs} -sDEVICE=txtwrite -o - ${PRINTOUT}
-    OUTPUT_VARIABLE _text RESULT_VARIABLE _rc)
-if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "Ghostscript could not read ${PRINTOUT} (${_rc})")
-endif()
 if(NOT _text MATCHES "05 Grudzien 2001 Anna 9000")
     message(FATAL_ERROR "the header line is not on the page; Ghostscript read:\n${_text}")
 endif()
-
-# At 96 dpi a pixel of the rendering is a pixel of the screen.
-set(_image ${WORK_DIR}/win32_printout.ppm)
-execute_process(COMMAND ${_gs} -sDEVICE=ppmraw -r96 -o ${_image} ${PRINTOUT}
-    RESULT_VARIABLE _rc)
-if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "Ghostscript could not render ${PRINTOUT} (${_rc})")
-endif()
-file(READ ${_image} _header LIMIT 200)
-if(NOT _header MATCHES "^(P6\n(#[^\n]*\n)*([0-9]+) ([0-9]+)\n255\n)")
-    message(FATAL_ERROR "${_image} is no binary PPM")
-endif()
-string(LENGTH "${CMAKE_MATCH_1}" _offset)
-set(_width ${CMAKE_MATCH_3})
 
 # Returns in out the lengths of the runs of pixels of colour (hex rrggbb) on row y,
 # alternating on and off and starting with on; the runs at either end are left out.
