@@ -13,6 +13,7 @@
 #include "common/cross_platform_cases.h"
 #include "platform/dialog.h"
 #include "platform/win32/tests/scripted_user.h"
+#include "platform/win32/tests/snapshot.h"
 #include "platform/win32/windows_api.h"
 
 namespace kalvinty::win32test {
@@ -53,28 +54,10 @@ Step AnswerModal(const plat::Dialog& dialog, std::function<void(HWND modal)> ans
 // Returns the id of the dialog's control that has the keyboard focus, or 0.
 int FocusedId(HWND dialog);
 
-// The pixels of a window's client area as PrintWindow renders them (WM_PRINTCLIENT).
-class Snapshot {
-public:
-    explicit Snapshot(HWND window);
-
-    int width() const { return width_; }
-    int height() const { return height_; }
-    // Returns the pixel as 0xRRGGBB.
-    std::uint32_t At(int x, int y) const;
-    bool Valid(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-    bool AllWhite() const;
-    friend bool operator==(const Snapshot&, const Snapshot&) = default;
-
-private:
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<std::uint32_t> pixels_;
-};
-
-inline constexpr std::uint32_t kWhitePixel = 0xFFFFFF;
-inline constexpr std::uint32_t kBlackPixel = 0x000000;
-inline constexpr std::uint32_t kGreenPixel = 0x00FF00;
-inline constexpr std::uint32_t kRedPixel = 0xFF0000;
+using plat::win32::testing::kBlackPixel;
+using plat::win32::testing::kGreenPixel;
+using plat::win32::testing::kRedPixel;
+using plat::win32::testing::kWhitePixel;
+using plat::win32::testing::Snapshot;
 
 }  // namespace kalvinty::win32test

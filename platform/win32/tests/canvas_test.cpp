@@ -9,50 +9,10 @@
 #include "platform/win32/gdi_context_win32.h"
 #include "platform/win32/win32_testing.h"
 #include "scripted_user.h"
+#include "snapshot.h"
 
 namespace plat::win32::testing {
 namespace {
-
-// The pixels of a window's client area as PrintWindow renders them.
-class Snapshot {
-public:
-    explicit Snapshot(HWND window) {
-        RECT client{};
-        GetClientRect(window, &client);
-        width_ = client.right;
-        height_ = client.bottom;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width_;
-        info.bmiHeader.biHeight = -height_;  // top-down
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        const HDC memory = CreateCompatibleDC(nullptr);
-        const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        const HGDIOBJ previous = SelectObject(memory, bitmap);
-        PrintWindow(window, memory, PW_CLIENTONLY);
-        GdiFlush();
-        const auto* pixels = static_cast<const std::uint32_t*>(bits);
-        pixels_.assign(pixels, pixels + width_ * height_);
-        SelectObject(memory, previous);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-    }
-
-    int width() const { return width_; }
-    int height() const { return height_; }
-    // Returns the pixel as 0xRRGGBB.
-    std::uint32_t At(int x, int y) const {
-        return pixels_[static_cast<std::size_t>(y * width_ + x)] & 0xFFFFFF;
-    }
-
-private:
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<std::uint32_t> pixels_;
-};
 
 // Returns the pixel on the screen as 0xRRGGBB.
 std::uint32_t ScreenPixel(HWND window, int x, int y) {
