@@ -13,10 +13,6 @@ constexpr std::int32_t kScreenTargetLine[] = {1};
 constexpr std::int32_t kPageTargetLine[] = {1, -1};
 constexpr int kTargetColumn = kDaysBefore;
 
-std::int32_t Truncate(double value) {
-    return static_cast<std::int32_t>(value);
-}
-
 // Returns the grid column's x: integer k * W / 40 + L.
 std::int32_t ColumnX(const ChartFrame& f, int column) {
     return column * f.W / kChartSamples + f.L;
@@ -110,7 +106,7 @@ std::optional<std::string> DayLabel(double targetSerial, int column) {
 }
 
 std::int32_t LabelX(const ChartFrame& f, int column) {
-    return Truncate((column + 0.5) * f.W / 40.0 + f.L);
+    return TruncToInt32((column + 0.5) * f.W / 40.0 + f.L);
 }
 
 void DrawMidline(plat::DrawContext& dc, const ChartFrame& f) {
