@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -53,10 +54,23 @@ std::optional<std::string> Deliver(const ChartRequest& request, PictureRenderer&
         }
         return std::nullopt;
     }
-    if (const auto reason = WriteFileAtomically(request.output, bytes)) {
+    if (const auto reason = WriteOutputFile(request.output, bytes)) {
         return "cannot write " + request.output + ": " + *reason;
     }
     return std::nullopt;
+}
+
+// Returns the file that an output path names, so that two spellings of one file
+// ("dup.png", "./dup.png", a link to it) count as one output.
+std::string ResolvedPath(const std::string& output) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path absolute = fs::absolute(output, error);
+    if (error) {
+        return fs::path(output).lexically_normal().string();
+    }
+    const fs::path resolved = fs::weakly_canonical(absolute, error);
+    return error ? absolute.lexically_normal().string() : resolved.string();
 }
 
 std::string OnLine(int number, std::string_view message) {
@@ -93,7 +107,7 @@ int RunBatchFile(const RunBatch& batch, CalendarDate today, PictureRenderer& ren
             continue;
         }
         auto& request = std::get<ChartRequest>(parsed);
-        const auto [earlier, fresh] = lineOfOutput.emplace(request.output, number);
+        const auto [earlier, fresh] = lineOfOutput.emplace(ResolvedPath(request.output), number);
         if (!fresh) {
             Complain(console.err, OnLine(number, request.output + " is written by line " +
                                                      std::to_string(earlier->second)));

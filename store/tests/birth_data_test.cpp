@@ -149,7 +149,7 @@ TEST_F(BirthDataFileTest, SaveInTheWayOfADirectoryFailsAndCleansUp) {
 }
 
 TEST_F(BirthDataFileTest, SaveIntoAMissingDirectoryCreatesNothing) {
-    EXPECT_FALSE(SaveBirthData(dir_ / "missing" / kBirthDataFileName, {7, 5, 1975, 14}));
+    EXPECT_FALSE(SaveBirthData((dir_ / "missing" / kBirthDataFileName).string(), {7, 5, 1975, 14}));
     EXPECT_TRUE(Names().empty());
 }
 

@@ -24,7 +24,7 @@ protected:
         dir_ = std::filesystem::temp_directory_path() /
                ("kalvinty-store-" + std::to_string(device()) + "-" + std::to_string(device()));
         ASSERT_TRUE(std::filesystem::create_directory(dir_));
-        file_ = dir_ / kBirthDataFileName;
+        file_ = (dir_ / kBirthDataFileName).string();
     }
 
     void TearDown() override {
@@ -56,7 +56,7 @@ protected:
 
     std::filesystem::path previous_;
     std::filesystem::path dir_;
-    std::filesystem::path file_;
+    std::string file_;  // "kalvint.txt" in dir_
 };
 
 }  // namespace kalvinty
