@@ -23,7 +23,7 @@ set(_kalvinty_std_headers
 
 # The operating system's headers that a standard-only library's native helper may include:
 # files and descriptors on POSIX and on Win32, nothing more.
-set(_kalvinty_system_headers fcntl.h io.h sys/stat.h sys/types.h unistd.h windows.h)
+set(_kalvinty_system_headers fcntl.h io.h stdlib.h sys/stat.h sys/types.h unistd.h windows.h)
 
 # kalvinty_restrict_includes(target dir... [NATIVE source...])
 # Fails the configuration when a source or header of target includes anything but standard

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "exporter/output.h"
+#include "store/safe_file.h"
 
 namespace kalvinty::exporter {
 
@@ -60,19 +60,6 @@ std::optional<std::string> Deliver(const ChartRequest& request, PictureRenderer&
     return std::nullopt;
 }
 
-// Returns the file that an output path names, so that two spellings of one file
-// ("dup.png", "./dup.png", a link to it) count as one output.
-std::string ResolvedPath(const std::string& output) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path absolute = fs::absolute(output, error);
-    if (error) {
-        return fs::path(output).lexically_normal().string();
-    }
-    const fs::path resolved = fs::weakly_canonical(absolute, error);
-    return error ? absolute.lexically_normal().string() : resolved.string();
-}
-
 std::string OnLine(int number, std::string_view message) {
     return "line " + std::to_string(number) + ": " + std::string(message);
 }
@@ -93,6 +80,7 @@ int RunBatchFile(const RunBatch& batch, CalendarDate today, PictureRenderer& ren
         in = &file;
     }
     std::vector<std::pair<int, ChartRequest>> requests;
+    // By resolved path: "dup.png", "./dup.png" and a link to it are one output.
     std::map<std::string, int> lineOfOutput;
     bool bad = false;
     std::string line;
@@ -107,7 +95,8 @@ int RunBatchFile(const RunBatch& batch, CalendarDate today, PictureRenderer& ren
             continue;
         }
         auto& request = std::get<ChartRequest>(parsed);
-        const auto [earlier, fresh] = lineOfOutput.emplace(ResolvedPath(request.output), number);
+        const auto [earlier, fresh] =
+            lineOfOutput.emplace(files::ResolvedPath(request.output), number);
         if (!fresh) {
             Complain(console.err, OnLine(number, request.output + " is written by line " +
                                                      std::to_string(earlier->second)));

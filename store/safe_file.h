@@ -54,6 +54,11 @@ struct WriteResult {
 // Writes bytes as the whole content of the file that path names, by the rules above.
 WriteResult WriteFile(const std::string& path, std::string_view bytes, WriteRules rules);
 
+// Returns the absolute path of the file that WriteFile would write for path, its links
+// followed (the file need not exist yet), so that two spellings of one file compare equal;
+// path itself when its folder cannot be resolved.
+std::string ResolvedPath(const std::string& path);
+
 // Returns a short name for a new file, different in each call and each process with all but
 // certain probability: a temporary file's name does not grow with the target's name.
 std::string TemporaryName();

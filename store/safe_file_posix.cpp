@@ -2,6 +2,7 @@
 // there is one, so that a file swapped between a look and the open is not mistaken for the
 // one looked at. POSIX's text mode is its binary mode: Mode changes nothing here.
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,8 +170,8 @@ int CreateTemporary(const std::string& folder, mode_t mode, std::string& name) {
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         name = folder + '/' + TemporaryName();
-        const int fd = ::open(name.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
+        const int fd = ::open(
+            name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
@@ -185,8 +186,7 @@ struct Attempt {
 
 // Replaces target by a new file in its folder that takes old's mode, owner and group (a new
 // file, when old is null, gets the mode that the user's umask gives).
-Attempt ReplaceByRename(const std::string& target, const struct stat* old,
-                        std::string_view bytes) {
+Attempt ReplaceByRename(const std::string& target, const struct stat* old, std::string_view bytes) {
     const std::string folder = FolderOf(target);
     std::string name;
     // Only this user may open the file until it has its final mode.
@@ -238,8 +238,7 @@ WriteResult WriteInPlace(Descriptor& file, std::string_view bytes) {
 WriteResult WriteDirectly(const std::string& path, std::string_view bytes) {
     Descriptor file(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (!file) {
-        return IsWriteProtection(errno) ? WriteResult{WriteOutcome::WriteProtected, {}}
-                                        : Failure();
+        return IsWriteProtection(errno) ? WriteResult{WriteOutcome::WriteProtected, {}} : Failure();
     }
     struct stat opened {};
     if (::fstat(file.get(), &opened) != 0) {
@@ -280,8 +279,7 @@ std::optional<WriteResult> WriteAsSeen(const std::string& path, std::string_view
     }
     Descriptor file(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file) {
-        return IsWriteProtection(errno) ? WriteResult{WriteOutcome::WriteProtected, {}}
-                                        : Failure();
+        return IsWriteProtection(errno) ? WriteResult{WriteOutcome::WriteProtected, {}} : Failure();
     }
     struct stat opened {};
     if (::fstat(file.get(), &opened) != 0) {
@@ -321,6 +319,17 @@ std::FILE* OpenRegularFile(const std::string& path) {
         file.Release();
     }
     return stream;
+}
+
+std::string ResolvedPath(const std::string& path) {
+    const std::string target = FollowLinks(path).value_or(path);
+    char folder[PATH_MAX];
+    if (::realpath(FolderOf(target).c_str(), folder) == nullptr) {
+        return target;
+    }
+    const std::string_view where(folder);
+    const std::string name = target.substr(target.find_last_of('/') + 1);
+    return std::string(where) + (where.ends_with('/') ? "" : "/") + name;
 }
 
 WriteResult WriteFile(const std::string& path, std::string_view bytes, WriteRules rules) {

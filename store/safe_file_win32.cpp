@@ -20,9 +20,8 @@ namespace {
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // The attributes that a replacing file takes over; the others describe the storage.
-constexpr DWORD kKeptAttributes =
-    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-    FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 // An open Win32 file handle, closed when the guard ends.
 class Handle {
@@ -118,8 +117,8 @@ std::optional<std::wstring> FinalPath(HANDLE handle) {
 // disk. Returns 0 when all of it succeeded, else the error. The handle is closed either way.
 DWORD WriteAndClose(Handle& file, std::string_view bytes, Mode mode, bool toDisk) {
     const bool text = mode == Mode::Text;
-    const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(file.get()),
-                                   text ? _O_TEXT : _O_BINARY);
+    const int fd =
+        _open_osfhandle(reinterpret_cast<std::intptr_t>(file.get()), text ? _O_TEXT : _O_BINARY);
     if (fd == -1) {
         return ERROR_TOO_MANY_OPEN_FILES;
     }
@@ -149,8 +148,8 @@ HANDLE CreateTemporary(const std::wstring& folder, DWORD attributes, std::wstrin
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const std::string narrow = TemporaryName();
         name = folder + L'\\' + std::wstring(narrow.begin(), narrow.end());
-        const HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                          attributes, nullptr);
+        const HANDLE handle =
+            CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
         if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
             return handle;
         }
@@ -223,8 +222,8 @@ std::FILE* OpenRegularFile(const std::string& path) {
     if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) {
         return nullptr;
     }
-    const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(file.get()),
-                                   _O_RDONLY | _O_TEXT);
+    const int fd =
+        _open_osfhandle(reinterpret_cast<std::intptr_t>(file.get()), _O_RDONLY | _O_TEXT);
     if (fd == -1) {
         return nullptr;
     }
@@ -234,6 +233,25 @@ std::FILE* OpenRegularFile(const std::string& path) {
         _close(fd);
     }
     return stream;
+}
+
+std::string ResolvedPath(const std::string& path) {
+    std::wstring wide = Widen(path);
+    Handle existing(CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (const auto resolved = existing ? FinalPath(existing.get()) : std::nullopt) {
+        wide = *resolved;
+    } else if (const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr)) {
+        std::wstring full(size, L'\0');
+        full.resize(GetFullPathNameW(wide.c_str(), size, full.data(), nullptr));
+        wide = full;
+    }
+    const int length = static_cast<int>(wide.size());
+    const int size =
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), length, narrow.data(), size, nullptr, nullptr);
+    return narrow;
 }
 
 WriteResult WriteFile(const std::string& path, std::string_view bytes, WriteRules rules) {
@@ -247,8 +265,9 @@ WriteResult WriteFile(const std::string& path, std::string_view bytes, WriteRule
                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!existing) {
         const DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND ? ReplaceByMove(wide, nullptr, bytes, rules.mode).result
-                                             : Failure(error);
+        return error == ERROR_FILE_NOT_FOUND
+                   ? ReplaceByMove(wide, nullptr, bytes, rules.mode).result
+                   : Failure(error);
     }
     if (GetFileType(existing.get()) != FILE_TYPE_DISK) {
         existing.Close();

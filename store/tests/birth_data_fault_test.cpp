@@ -22,10 +22,11 @@
 
 #if __has_include(<sys/wait.h>) && __has_include(<unistd.h>)
 #include <fcntl.h>
-#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "store/tests/child_process.h"
 
 #include <cerrno>
 #include <chrono>
@@ -131,25 +132,9 @@ TEST_F(FaultTest, ALeftoverTemporaryFileDisturbsNeitherLoadNorSave) {
 
 #ifdef KALVINTY_HAVE_POSIX
 
-constexpr uid_t kNobody = 65534;
-
-// Runs check in a child process and returns 0 when it held, 1 when it did not, 2 when the
-// privileges could not be dropped. A root process runs it as "nobody", since root reads and
-// writes regardless of permissions.
+// Runs check as "nobody" when the tests run as root; see store/tests/child_process.h.
 int InChildWithoutPrivileges(const std::function<bool()>& check) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 &&
-            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-            _exit(2);
-        }
-        _exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
+    return test::RunInChild(check, test::As::Nobody);
 }
 
 TEST_F(FaultTest, AFileWithoutReadPermissionLoadsNothingAndASaveReplacesIt) {
