@@ -307,8 +307,13 @@ std::FILE* OpenRegularFile(const std::string& path) {
     if (path.find('\0') != std::string::npos) {
         return nullptr;
     }
-    // Opening a FIFO without O_NONBLOCK would wait for a writer; the kind is then checked on
-    // the descriptor, so nothing but a regular file is ever read.
+    // A device is not even opened (opening some has effects); a FIFO put in the file's place
+    // since the look would make a plain open wait for a writer, so the open does not block
+    // and the descriptor is looked at again.
+    struct stat seen {};
+    if (::stat(path.c_str(), &seen) != 0 || !S_ISREG(seen.st_mode)) {
+        return nullptr;
+    }
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened {};
     if (!file || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {

@@ -185,27 +185,18 @@ Attempt ReplaceByMove(const std::wstring& target, const BY_HANDLE_FILE_INFORMATI
     return {Written(), false};
 }
 
-// Rewrites the regular file at path with bytes, in place.
-WriteResult WriteInPlace(const std::wstring& path, std::string_view bytes, Mode mode) {
-    Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        return GetLastError() == ERROR_ACCESS_DENIED ? Protected() : Failure();
-    }
-    if (const DWORD error = WriteAndClose(file, bytes, mode, true)) {
-        return Failure(error);
-    }
-    return Written();
-}
+enum class Into { RegularFile, Device };
 
-// Writes bytes into a device or the like, opened as it is, neither created nor truncated.
-WriteResult WriteDirectly(const std::wstring& path, std::string_view bytes, Mode mode) {
+// Writes bytes into the existing file at path, neither created nor truncated first: a
+// regular file is then ended after them and flushed to the disk; a device or the like takes
+// them as they come.
+WriteResult WriteInPlace(const std::wstring& path, std::string_view bytes, Mode mode, Into into) {
     Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         return GetLastError() == ERROR_ACCESS_DENIED ? Protected() : Failure();
     }
-    if (const DWORD error = WriteAndClose(file, bytes, mode, false)) {
+    if (const DWORD error = WriteAndClose(file, bytes, mode, into == Into::RegularFile)) {
         return Failure(error);
     }
     return Written();
@@ -272,7 +263,7 @@ WriteResult WriteFile(const std::string& path, std::string_view bytes, WriteRule
     if (GetFileType(existing.get()) != FILE_TYPE_DISK) {
         existing.Close();
         return rules.otherKinds == OtherKinds::WriteDirectly
-                   ? WriteDirectly(wide, bytes, rules.mode)
+                   ? WriteInPlace(wide, bytes, rules.mode, Into::Device)
                    : WriteResult{WriteOutcome::NotRegular, {}};
     }
     BY_HANDLE_FILE_INFORMATION info{};
@@ -301,7 +292,7 @@ WriteResult WriteFile(const std::string& path, std::string_view bytes, WriteRule
             return attempt.result;
         }
     }
-    return WriteInPlace(target, bytes, rules.mode);
+    return WriteInPlace(target, bytes, rules.mode, Into::RegularFile);
 }
 
 }  // namespace kalvinty::files

@@ -44,11 +44,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The members as the dialog holds them before a load: what a load must leave alone.
-constexpr BirthData kHeld{21, 9, 1988, 6};
-constexpr BirthData kOld{7, 5, 1975, 14};
-constexpr BirthData kNew{31, 12, 2000, 23};
-
 class FaultTest : public ScratchDirectoryTest {
 protected:
     BirthData Load() const {

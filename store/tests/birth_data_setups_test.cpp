@@ -42,10 +42,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr BirthData kHeld{21, 9, 1988, 6};
-constexpr BirthData kOld{7, 5, 1975, 14};
-constexpr BirthData kNew{31, 12, 2000, 23};
-
 // The bytes that a save of data leaves on this platform's disk.
 std::string OnDisk(const BirthData& data) {
     std::string bytes;

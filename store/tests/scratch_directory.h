@@ -16,6 +16,12 @@
 
 namespace kalvinty {
 
+// The members as the dialog holds them before a load (what a load must leave alone), and an
+// old and a new record for a file to hold.
+inline constexpr BirthData kHeld{21, 9, 1988, 6};
+inline constexpr BirthData kOld{7, 5, 1975, 14};
+inline constexpr BirthData kNew{31, 12, 2000, 23};
+
 class ScratchDirectoryTest : public testing::Test {
 protected:
     void SetUp() override {
