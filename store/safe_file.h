@@ -7,8 +7,14 @@
 // it has one name, its folder may be written, and the new file can take its mode, owner and
 // group. Otherwise a writable file is rewritten in place, as a plain open for writing would
 // do. A symbolic link is written through: its target is replaced in the target's folder and
-// the link stays. A file the user may not write is left alone. Files that are no regular
-// files (a FIFO, a device) are only ever opened on request, and never replaced.
+// the link stays; a link in a folder that anyone may write is followed only when it belongs
+// to the user or to the folder's owner, since anyone could have pointed it at another
+// user's file. A file the user may not write is left alone. Files that are no regular files
+// (a FIFO, a device) are only ever opened on request, and never replaced.
+//
+// The new file is created exclusively under a short random name, never through a link; it
+// takes its mode and owner before any byte is written, and reaches the disk before the
+// rename, as the folder does after it.
 //
 // Only this helper calls the operating system (POSIX or Win32, one source each); the rest
 // of the store is standard C++.

@@ -1,6 +1,8 @@
 // The file rules on POSIX. A file is judged by the descriptor that then writes it where
 // there is one, so that a file swapped between a look and the open is not mistaken for the
 // one looked at. POSIX's text mode is its binary mode: Mode changes nothing here.
+#include "store/safe_file.h"
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -10,8 +12,6 @@
 #include <climits>
 #include <optional>
 #include <utility>
-
-#include "store/safe_file.h"
 
 namespace kalvinty::files {
 namespace {

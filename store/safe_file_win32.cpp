@@ -3,6 +3,8 @@
 // replace. A file with the read-only attribute is left alone. Text mode is the C runtime's
 // own, through a descriptor on the Win32 handle. The new file takes the old one's
 // attributes; its security descriptor comes from its folder, as for any new file there.
+#include "store/safe_file.h"
+
 #include <windows.h>
 // After windows.h, whose types these use.
 #include <fcntl.h>
@@ -11,8 +13,6 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
-
-#include "store/safe_file.h"
 
 namespace kalvinty::files {
 namespace {
@@ -228,8 +228,8 @@ std::FILE* OpenRegularFile(const std::string& path) {
 
 std::string ResolvedPath(const std::string& path) {
     std::wstring wide = Widen(path);
-    Handle existing(CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    Handle existing(CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (const auto resolved = existing ? FinalPath(existing.get()) : std::nullopt) {
         wide = *resolved;
     } else if (const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr)) {
@@ -252,8 +252,8 @@ WriteResult WriteFile(const std::string& path, std::string_view bytes, WriteRule
     }
     const std::wstring wide = Widen(path);
     // Opened only to look at it; a directory opens too, to be told apart.
-    Handle existing(CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    Handle existing(CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!existing) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND

@@ -140,8 +140,10 @@ TEST_F(FaultTest, AFileWithoutReadPermissionLoadsNothingAndASaveReplacesIt) {
         return Load() == kHeld && SaveBirthData(file_, kNew);
     });
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(Bytes(), FormatBirthData(kNew));
     EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_write);
+    // Readable again for a test that does not run as root.
+    fs::permissions(file_, fs::perms::owner_read, fs::perm_options::add);
+    EXPECT_EQ(Bytes(), FormatBirthData(kNew));
     EXPECT_EQ(Names(), std::vector<std::string>{kBirthDataFileName});
 }
 
@@ -166,8 +168,13 @@ TEST_F(FaultTest, ASaveKeepsTheFilesPermissions) {
     EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
-TEST_F(FaultTest, AReadOnlyCurrentDirectoryKeepsTheOldFile) {
+// The saver's own file in a current directory that it may not write: as the plain "wt"
+// write would, the save rewrites the file in place, through the overloads without a path.
+TEST_F(FaultTest, AReadOnlyCurrentDirectoryTakesTheSaveInPlace) {
     Write(FormatBirthData(kOld));
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(file_.c_str(), test::kNobody, test::kNobody), 0);
+    }
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read |
                               fs::perms::others_exec);
@@ -179,7 +186,7 @@ TEST_F(FaultTest, AReadOnlyCurrentDirectoryKeepsTheOldFile) {
         return loaded == kOld;
     });
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(Bytes(), FormatBirthData(kOld));
+    EXPECT_EQ(Bytes(), FormatBirthData(kNew));
     EXPECT_EQ(Names(), std::vector<std::string>{kBirthDataFileName});
 }
 
