@@ -21,12 +21,27 @@ set(_kalvinty_std_headers
     stdexcept streambuf string string_view system_error thread tuple type_traits typeinfo
     unordered_map unordered_set utility variant vector version)
 
+# The operating system's headers that a standard-only library's native helper may include:
+# files and descriptors on POSIX and on Win32, nothing more.
+set(_kalvinty_system_headers fcntl.h io.h stdlib.h sys/stat.h sys/types.h unistd.h windows.h)
+
+# kalvinty_restrict_includes(target dir... [NATIVE source...])
 # Fails the configuration when a source or header of target includes anything but standard
-# headers and headers under the given directories of the tree.
+# headers and headers under the given directories of the tree. The NATIVE sources may
+# include the system headers above as well.
 function(kalvinty_restrict_includes target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "NATIVE")
     get_target_property(_sources ${target} SOURCES)
     get_target_property(_dir ${target} SOURCE_DIR)
-    list(JOIN ARGN "|" _allowed)
+    set(_dirs ${arg_UNPARSED_ARGUMENTS})
+    list(JOIN _dirs "|" _allowed)
+    set(_native)
+    foreach(_source IN LISTS arg_NATIVE)
+        if(NOT IS_ABSOLUTE ${_source})
+            set(_source ${_dir}/${_source})
+        endif()
+        list(APPEND _native ${_source})
+    endforeach()
     set(_files)
     foreach(_source IN LISTS _sources)
         if(_source MATCHES "^\\$<")
@@ -42,20 +57,25 @@ function(kalvinty_restrict_includes target)
             list(APPEND _files ${_header})
         endif()
     endforeach()
+    list(REMOVE_DUPLICATES _files)
     foreach(_file IN LISTS _files)
+        set(_headers ${_kalvinty_std_headers})
+        if(_file IN_LIST _native)
+            list(APPEND _headers ${_kalvinty_system_headers})
+        endif()
         file(STRINGS ${_file} _includes REGEX "^[ \t]*#[ \t]*include")
         foreach(_line IN LISTS _includes)
             if(_line MATCHES "<([^>]+)>")
                 set(_name ${CMAKE_MATCH_1})
-                if(NOT _name IN_LIST _kalvinty_std_headers)
+                if(NOT _name IN_LIST _headers)
                     message(FATAL_ERROR "${_file}: <${_name}> is not a standard header; "
                                         "${target} may include only the standard library and "
-                                        "${ARGN}")
+                                        "${_dirs}")
                 endif()
             elseif(_line MATCHES "\"([^\"]+)\"")
                 set(_name ${CMAKE_MATCH_1})
                 if(NOT _name MATCHES "^(${_allowed})/")
-                    message(FATAL_ERROR "${_file}: \"${_name}\" lies outside ${ARGN}; "
+                    message(FATAL_ERROR "${_file}: \"${_name}\" lies outside ${_dirs}; "
                                         "${target} may not depend on it")
                 endif()
             endif()
@@ -63,12 +83,15 @@ function(kalvinty_restrict_includes target)
     endforeach()
 endfunction()
 
+# kalvinty_standard_only(target [NATIVE source...])
 # Declares that target uses the C++ standard library alone: it includes only standard
-# headers and its own, and links nothing.
+# headers and its own, and links nothing. The NATIVE sources, one small helper where the
+# standard library cannot go, may also call the operating system through its file headers.
 function(kalvinty_standard_only target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "NATIVE")
     get_target_property(_dir ${target} SOURCE_DIR)
     file(RELATIVE_PATH _own ${PROJECT_SOURCE_DIR} ${_dir})
-    kalvinty_restrict_includes(${target} ${_own})
+    kalvinty_restrict_includes(${target} ${_own} NATIVE ${arg_NATIVE})
     cmake_language(EVAL CODE "
         cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL
                        _kalvinty_check_links ${target})")

@@ -1,6 +1,7 @@
-// Writing a result whole or not at all: the bytes go to a new file beside the target,
-// which then replaces the target in one rename. A failure on the way leaves the target as it
-// was, so a chart that could not be written never leaves a truncated file behind.
+// Writing a result to the file the user named, by the file rules that the birth-data file
+// follows too (store/safe_file.h): a regular file is replaced whole or not at all, through
+// its links and with its mode, owner and group; a FIFO or a device is written directly; a
+// file the user may not write is left alone.
 #pragma once
 
 #include <optional>
@@ -9,7 +10,7 @@
 
 namespace kalvinty::exporter {
 
-// Returns nothing on success, or the reason the file could not be written.
-std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes);
+// Returns nothing on success, or the reason the file was not written.
+std::optional<std::string> WriteOutputFile(const std::string& path, std::string_view bytes);
 
 }  // namespace kalvinty::exporter

@@ -109,7 +109,8 @@ std::variant<std::string, RenderError> RenderSvg(const ChartReport& report) {
     svg.setViewBox(QRect(0, 0, canvas.width, canvas.height));
     svg.setResolution(DotsPerInch(report));
     svg.setTitle(QStringLiteral("Kalvinty"));
-    svg.setDescription(Description(report));
+    // The generator writes the description into <desc> as it is, markup and all.
+    svg.setDescription(Description(report).toHtmlEscaped());
     QPainter painter;
     if (!painter.begin(&svg)) {
         return RenderError{"the SVG generator did not start"};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exporter/output.h"
+#include "store/safe_file.h"
 
 namespace kalvinty::exporter {
 
@@ -53,7 +54,7 @@ std::optional<std::string> Deliver(const ChartRequest& request, PictureRenderer&
         }
         return std::nullopt;
     }
-    if (const auto reason = WriteFileAtomically(request.output, bytes)) {
+    if (const auto reason = WriteOutputFile(request.output, bytes)) {
         return "cannot write " + request.output + ": " + *reason;
     }
     return std::nullopt;
@@ -79,6 +80,7 @@ int RunBatchFile(const RunBatch& batch, CalendarDate today, PictureRenderer& ren
         in = &file;
     }
     std::vector<std::pair<int, ChartRequest>> requests;
+    // By resolved path: "dup.png", "./dup.png" and a link to it are one output.
     std::map<std::string, int> lineOfOutput;
     bool bad = false;
     std::string line;
@@ -93,7 +95,8 @@ int RunBatchFile(const RunBatch& batch, CalendarDate today, PictureRenderer& ren
             continue;
         }
         auto& request = std::get<ChartRequest>(parsed);
-        const auto [earlier, fresh] = lineOfOutput.emplace(request.output, number);
+        const auto [earlier, fresh] =
+            lineOfOutput.emplace(files::ResolvedPath(request.output), number);
         if (!fresh) {
             Complain(console.err, OnLine(number, request.output + " is written by line " +
                                                      std::to_string(earlier->second)));

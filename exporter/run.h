@@ -2,8 +2,9 @@
 // writes it, and tells the user in one line per problem what went wrong.
 //
 // Nothing is written until every request has been checked, so bad usage or input never
-// leaves a file behind; each file is then written whole or not at all. Pictures are made by
-// a PictureRenderer, the only part that paints, so everything else runs without a GUI.
+// leaves a file behind; each file is then written by the rules of exporter/output.h.
+// Pictures are made by a PictureRenderer, the only part that paints, so everything else runs
+// without a GUI.
 #pragma once
 
 #include <istream>

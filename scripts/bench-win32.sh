@@ -36,6 +36,11 @@ for exe in "$program" "$empty"; do
     printf '%-38s %8d bytes (%d KiB)\n' "$exe" "$(stat -c %s "$exe")" \
         $(( ($(stat -c %s "$exe") + 1023) / 1024 ))
 done
+# The goal: the static C++ runtime's locales, iostreams and filesystem stay out.
+goal=$(( 400 * 1024 ))
+size="$(stat -c %s "$program")"
+printf '%-38s %8d bytes of at most %d (400 KiB): %s\n' "kalvinty.exe against its goal" \
+    "$size" "$goal" "$([ "$size" -le "$goal" ] && echo met || echo MISSED)"
 
 echo "== imports of $program =="
 imports "$program" | awk '{ printf "  %-14s %3d:", $1, $2; for (i = 3; i <= NF; i++) printf " %s", $i; print "" }' | fold -s -w 100

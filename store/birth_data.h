@@ -3,12 +3,12 @@
 //
 // Reading is forgiving and silent: whitespace separates the numbers, a leading sign is
 // allowed, and the scan stops at the first item that is not a 32-bit number, keeping what
-// it read before. Writing replaces the file atomically, so a failed save leaves the old
-// file as it was; failures are not reported, since the program has nothing to tell.
+// it read before. Only a regular file is read. Writing follows the file rules of
+// store/safe_file.h, so that a failed save leaves the old file as it was; failures are not
+// reported, since the program has nothing to tell.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -31,13 +31,14 @@ int ParseBirthData(std::string_view text, BirthData& data);
 // Returns the written form "%d\n%d\n%d\n%d" (no line end after the hour).
 std::string FormatBirthData(const BirthData& data);
 
-// Loads from file into data; a file that does not open leaves data untouched.
-void LoadBirthData(const std::filesystem::path& file, BirthData& data);
+// Loads from file (a path in the system's narrow encoding) into data, scanning as
+// ParseBirthData does; a file that does not open or is no regular file leaves data untouched.
+void LoadBirthData(const std::string& file, BirthData& data);
 void LoadBirthData(BirthData& data);
 
-// Saves data to file through a temporary file in the same directory and a rename.
-// Returns false when the old file was left in place.
-bool SaveBirthData(const std::filesystem::path& file, const BirthData& data);
+// Saves data to file in text mode. Returns false when the file was left as it was: it may
+// not be written, it is no regular file, or the save failed.
+bool SaveBirthData(const std::string& file, const BirthData& data);
 void SaveBirthData(const BirthData& data);
 
 }  // namespace kalvinty

@@ -2,6 +2,7 @@
 // pixels, a page PDF is the printout of "Wydrukuj", and every file reads back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,11 +10,13 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <QByteArray>
 #include <QImage>
 #include <QPrinter>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 
 #include "exporter/render_qt.h"
 #include "exporter/report.h"
@@ -222,6 +225,33 @@ TEST(Svg, IsAnSvgDocumentOfTheCanvas) {
         const CanvasSize canvas = PictureCanvas(request);
         EXPECT_EQ(reader.viewBox(), QRect(0, 0, canvas.width, canvas.height));
     }
+}
+
+// The name reaches the SVG twice: in the header line's text and in <desc>. Markup in it must
+// stay text: a name that closes <desc> must not open a <script> that a browser runs.
+TEST(Svg, CarriesAnyNameAsTextOfWellFormedXml) {
+    const std::string name = "</desc><script>alert(1)</script><desc> & <b> \"A\" 'B'";
+    ChartRequest request = RequestOf(kAnna, Format::Svg);
+    request.layout = Layout::Page;
+    request.name = name;
+    const std::string svg = Render(request);
+
+    QXmlStreamReader xml(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+    std::vector<std::string> elements;
+    std::string description;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        elements.push_back(xml.name().toString().toStdString());
+        if (xml.name() == QLatin1String("desc")) {
+            description = xml.readElementText().toStdString();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), "script"), 0);
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), "desc"), 1);
+    EXPECT_EQ(description, "05 Marzec 2001 " + name + " 9434");
 }
 
 TEST(ScreenPdf, IsOnePageTheSizeOfTheChart) {

@@ -8,12 +8,27 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "json_reader.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "store/tests/child_process.h"
+#endif
 
 namespace kalvinty::exporter {
 namespace {
@@ -217,6 +232,233 @@ TEST_F(Command, ABatchGoesOnPastAFileThatCannotBeWritten) {
                               ": No such file or directory\n");
     EXPECT_EQ(Files(), std::vector<std::string>{"b.json"});
 }
+
+TEST_F(Command, ABatchCountsTwoSpellingsOfOneFileAsOneOutput) {
+    fs::create_directory(dir_ / "sub");
+    fs::create_symlink("dup.json", dir_ / "alias.json");
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir_);
+    const int status = Run({"--batch", "-"},
+                           "--birth 7.5.1975 -o dup.json\n"
+                           "--birth 7.5.1975 -o ./dup.json\n"
+                           "--birth 7.5.1975 -o sub/../dup.json\n"
+                           "--birth 7.5.1975 -o " +
+                               Path("alias.json") + "\n");
+    fs::current_path(previous);
+    EXPECT_EQ(status, kExitBadUsage);
+    EXPECT_EQ(err_.str(),
+              "kalvinty-chart: line 2: ./dup.json is written by line 1\n"
+              "kalvinty-chart: line 3: sub/../dup.json is written by line 1\n"
+              "kalvinty-chart: line 4: " +
+                  Path("alias.json") + " is written by line 1\n");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"alias.json", "sub"}));
+}
+
+#ifndef _WIN32
+
+// What -o meets on the disk. Each case sets up its target, the command writes a JSON chart
+// there, and the case then looks at what the user would find.
+class OutputTarget;
+
+struct TargetCase {
+    std::string name;
+    std::string needsRoot;  // why the case needs root, or empty
+    // Sets the target up; returns the path for -o.
+    std::function<std::string(OutputTarget&)> arrange;
+    kalvinty::test::As writer;
+    int exit;
+    std::string problem;  // what stderr says after "cannot write PATH: ", or empty
+    std::function<void(OutputTarget&)> check;
+};
+
+std::ostream& operator<<(std::ostream& out, const TargetCase& c) {
+    return out << c.name;
+}
+
+class OutputTarget : public Command, public testing::WithParamInterface<TargetCase> {
+public:
+    using Command::Files;
+    using Command::Path;
+    fs::path Dir() const { return dir_; }
+
+    // Reads in a thread from the descriptor that open returns until its end of file.
+    void ReadInBackground(std::function<int()> open) {
+        reader_ = std::thread([this, open] {
+            const int fd = open();
+            char block[4096];
+            for (ssize_t size; (size = read(fd, block, sizeof block)) > 0;) {
+                received_.append(block, static_cast<std::size_t>(size));
+            }
+            close(fd);
+        });
+    }
+
+    // Makes a pipe that the background reader reads. Returns the path of its writing end.
+    std::string PipeThroughProc() {
+        int ends[2];
+        EXPECT_EQ(pipe(ends), 0);
+        writer_ = ends[1];
+        ReadInBackground([fd = ends[0]] { return fd; });
+        return "/proc/self/fd/" + std::to_string(writer_);
+    }
+
+    // Returns what the background reader got, once the writing end is closed.
+    std::string Received() {
+        if (writer_ >= 0) {
+            close(writer_);
+            writer_ = -1;
+        }
+        if (reader_.joinable()) {
+            reader_.join();
+        }
+        return received_;
+    }
+
+    ~OutputTarget() override { Received(); }
+
+private:
+    std::thread reader_;
+    std::string received_;
+    int writer_ = -1;
+};
+
+bool IsJsonChart(const std::string& bytes) {
+    const auto json = test::JsonReader::Read(bytes);
+    return json.has_value() && (*json)["lifeDays"].Int() == 9435;
+}
+
+TEST_P(OutputTarget, IsWrittenAsTheFileRulesSay) {
+    const TargetCase& c = GetParam();
+    if (!c.needsRoot.empty() && geteuid() != 0) {
+        GTEST_SKIP() << c.needsRoot;
+    }
+    const std::string output = c.arrange(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> args{"--birth",  "7.5.1975", "--date", "5.3.2001",
+                                        "--format", "json",     "-o",     output};
+    const std::string err =
+        c.problem.empty() ? "" : "kalvinty-chart: cannot write " + output + ": " + c.problem + "\n";
+    if (c.writer == kalvinty::test::As::Nobody) {
+        EXPECT_EQ(kalvinty::test::RunInChild(
+                      [&] { return Run(args) == c.exit && err_.str() == err; }, c.writer),
+                  0);
+    } else {
+        EXPECT_EQ(Run(args), c.exit);
+        EXPECT_EQ(err_.str(), err);
+    }
+    c.check(*this);
+}
+
+void GiveToWriter(const fs::path& path) {
+    if (geteuid() == 0) {
+        ASSERT_EQ(lchown(path.c_str(), kalvinty::test::kNobody, kalvinty::test::kNobody), 0)
+            << std::strerror(errno);
+    }
+}
+
+mode_t ModeOf(const fs::path& path) {
+    struct stat seen {};
+    return lstat(path.c_str(), &seen) == 0 ? seen.st_mode : 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputTarget,
+    testing::Values(
+        TargetCase{"ExistingFileKeepsItsMode", "",
+                   [](OutputTarget& f) {
+                       WriteFile(f.Path("out.json"), "old");
+                       fs::permissions(f.Path("out.json"),
+                                       fs::perms::owner_read | fs::perms::owner_write);
+                       return f.Path("out.json");
+                   },
+                   kalvinty::test::As::ThisUser, kExitSuccess, "",
+                   [](OutputTarget& f) {
+                       EXPECT_TRUE(IsJsonChart(ReadFile(f.Path("out.json"))));
+                       EXPECT_EQ(ModeOf(f.Path("out.json")) & 07777, 0600u);
+                       EXPECT_EQ(f.Files(), std::vector<std::string>{"out.json"});
+                   }},
+        TargetCase{"LinkStaysALink", "",
+                   [](OutputTarget& f) {
+                       fs::create_directory(f.Dir() / "real");
+                       WriteFile(f.Dir() / "real" / "out.json", "old");
+                       fs::create_symlink("real/out.json", f.Path("out.json"));
+                       return f.Path("out.json");
+                   },
+                   kalvinty::test::As::ThisUser, kExitSuccess, "",
+                   [](OutputTarget& f) {
+                       EXPECT_TRUE(fs::is_symlink(f.Path("out.json")));
+                       EXPECT_TRUE(IsJsonChart(ReadFile(f.Dir() / "real" / "out.json")));
+                       EXPECT_EQ(f.Files(), (std::vector<std::string>{"out.json", "real"}));
+                   }},
+        TargetCase{"WriteProtectedFileIsLeftAlone", "",
+                   [](OutputTarget& f) {
+                       WriteFile(f.Path("out.json"), "old");
+                       GiveToWriter(f.Path("out.json"));
+                       fs::permissions(f.Path("out.json"), fs::perms::owner_read);
+                       return f.Path("out.json");
+                   },
+                   kalvinty::test::As::Nobody, kExitOutputFailed,
+                   "the file is write-protected and was left as it is",
+                   [](OutputTarget& f) {
+                       EXPECT_EQ(ReadFile(f.Path("out.json")), "old");
+                       EXPECT_EQ(f.Files(), std::vector<std::string>{"out.json"});
+                   }},
+        // Its reader gets the chart, and the FIFO stays one.
+        TargetCase{"Fifo", "",
+                   [](OutputTarget& f) {
+                       EXPECT_EQ(mkfifo(f.Path("pipe").c_str(), 0600), 0);
+                       // The reader's open waits for the writer's, and the writer's for it.
+                       f.ReadInBackground(
+                           [path = f.Path("pipe")] { return open(path.c_str(), O_RDONLY); });
+                       return f.Path("pipe");
+                   },
+                   kalvinty::test::As::ThisUser, kExitSuccess, "",
+                   [](OutputTarget& f) {
+                       EXPECT_TRUE(IsJsonChart(f.Received()));
+                       EXPECT_TRUE(S_ISFIFO(ModeOf(f.Path("pipe"))));
+                   }},
+        TargetCase{"ProcSelfFd", "", [](OutputTarget& f) { return f.PipeThroughProc(); },
+                   kalvinty::test::As::ThisUser, kExitSuccess, "",
+                   [](OutputTarget& f) {
+                       EXPECT_TRUE(IsJsonChart(f.Received()));
+                       EXPECT_EQ(f.Files(), std::vector<std::string>{});
+                   }},
+        // As root, "-o /dev/null" must not replace /dev/null; a device node of the test's
+        // own stands in for it.
+        TargetCase{"DeviceNode", "only root can make a device node",
+                   [](OutputTarget& f) {
+                       EXPECT_EQ(mknod(f.Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0)
+                           << std::strerror(errno);
+                       return f.Path("null");
+                   },
+                   kalvinty::test::As::ThisUser, kExitSuccess, "",
+                   [](OutputTarget& f) {
+                       EXPECT_TRUE(S_ISCHR(ModeOf(f.Path("null"))));
+                       EXPECT_EQ(f.Files(), std::vector<std::string>{"null"});
+                   }},
+        TargetCase{"HardLinkedFile", "",
+                   [](OutputTarget& f) {
+                       WriteFile(f.Path("out.json"), "old");
+                       fs::create_hard_link(f.Path("out.json"), f.Path("second.json"));
+                       return f.Path("out.json");
+                   },
+                   kalvinty::test::As::ThisUser, kExitSuccess, "",
+                   [](OutputTarget& f) {
+                       EXPECT_TRUE(IsJsonChart(ReadFile(f.Path("second.json"))));
+                       EXPECT_EQ(f.Files(), (std::vector<std::string>{"out.json", "second.json"}));
+                   }},
+        // The longest name the file system takes: a temporary name must not be longer.
+        TargetCase{"NameOf255Bytes", "",
+                   [](OutputTarget& f) { return f.Path(std::string(250, 'n') + ".json"); },
+                   kalvinty::test::As::ThisUser, kExitSuccess, "",
+                   [](OutputTarget& f) {
+                       const std::string name = std::string(250, 'n') + ".json";
+                       EXPECT_TRUE(IsJsonChart(ReadFile(f.Path(name))));
+                       EXPECT_EQ(f.Files(), std::vector<std::string>{name});
+                   }}),
+    [](const testing::TestParamInfo<TargetCase>& param) { return param.param.name; });
+
+#endif  // _WIN32
 
 TEST_F(Command, AMissingBatchFileIsBadInput) {
     EXPECT_EQ(Run({"--batch", Path("none.txt")}), kExitBadUsage);

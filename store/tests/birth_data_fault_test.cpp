@@ -22,10 +22,11 @@
 
 #if __has_include(<sys/wait.h>) && __has_include(<unistd.h>)
 #include <fcntl.h>
-#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "store/tests/child_process.h"
 
 #include <cerrno>
 #include <chrono>
@@ -42,11 +43,6 @@ namespace kalvinty {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The members as the dialog holds them before a load: what a load must leave alone.
-constexpr BirthData kHeld{21, 9, 1988, 6};
-constexpr BirthData kOld{7, 5, 1975, 14};
-constexpr BirthData kNew{31, 12, 2000, 23};
 
 class FaultTest : public ScratchDirectoryTest {
 protected:
@@ -131,25 +127,9 @@ TEST_F(FaultTest, ALeftoverTemporaryFileDisturbsNeitherLoadNorSave) {
 
 #ifdef KALVINTY_HAVE_POSIX
 
-constexpr uid_t kNobody = 65534;
-
-// Runs check in a child process and returns 0 when it held, 1 when it did not, 2 when the
-// privileges could not be dropped. A root process runs it as "nobody", since root reads and
-// writes regardless of permissions.
+// Runs check as "nobody" when the tests run as root; see store/tests/child_process.h.
 int InChildWithoutPrivileges(const std::function<bool()>& check) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 &&
-            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-            _exit(2);
-        }
-        _exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
+    return test::RunInChild(check, test::As::Nobody);
 }
 
 TEST_F(FaultTest, AFileWithoutReadPermissionLoadsNothingAndASaveReplacesIt) {
@@ -160,8 +140,10 @@ TEST_F(FaultTest, AFileWithoutReadPermissionLoadsNothingAndASaveReplacesIt) {
         return Load() == kHeld && SaveBirthData(file_, kNew);
     });
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(Bytes(), FormatBirthData(kNew));
     EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_write);
+    // Readable again for a test that does not run as root.
+    fs::permissions(file_, fs::perms::owner_read, fs::perm_options::add);
+    EXPECT_EQ(Bytes(), FormatBirthData(kNew));
     EXPECT_EQ(Names(), std::vector<std::string>{kBirthDataFileName});
 }
 
@@ -186,8 +168,13 @@ TEST_F(FaultTest, ASaveKeepsTheFilesPermissions) {
     EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
-TEST_F(FaultTest, AReadOnlyCurrentDirectoryKeepsTheOldFile) {
+// The saver's own file in a current directory that it may not write: as the plain "wt"
+// write would, the save rewrites the file in place, through the overloads without a path.
+TEST_F(FaultTest, AReadOnlyCurrentDirectoryTakesTheSaveInPlace) {
     Write(FormatBirthData(kOld));
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(file_.c_str(), test::kNobody, test::kNobody), 0);
+    }
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read |
                               fs::perms::others_exec);
@@ -199,7 +186,7 @@ TEST_F(FaultTest, AReadOnlyCurrentDirectoryKeepsTheOldFile) {
         return loaded == kOld;
     });
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(Bytes(), FormatBirthData(kOld));
+    EXPECT_EQ(Bytes(), FormatBirthData(kNew));
     EXPECT_EQ(Names(), std::vector<std::string>{kBirthDataFileName});
 }
 

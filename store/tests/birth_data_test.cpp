@@ -149,7 +149,7 @@ TEST_F(BirthDataFileTest, SaveInTheWayOfADirectoryFailsAndCleansUp) {
 }
 
 TEST_F(BirthDataFileTest, SaveIntoAMissingDirectoryCreatesNothing) {
-    EXPECT_FALSE(SaveBirthData(dir_ / "missing" / kBirthDataFileName, {7, 5, 1975, 14}));
+    EXPECT_FALSE(SaveBirthData((dir_ / "missing" / kBirthDataFileName).string(), {7, 5, 1975, 14}));
     EXPECT_TRUE(Names().empty());
 }
 
@@ -194,8 +194,7 @@ TEST_F(BirthDataFileTest, OverloadsWithoutAPathUseTheCurrentDirectory) {
 }
 
 #ifdef KALVINTY_HAVE_POSIX
-// A file-size limit makes the write itself fail, for root as for anyone: the failure shows
-// only when the stream is flushed and closed.
+// A file-size limit makes the write itself fail, for root as for anyone.
 TEST_F(BirthDataFileTest, SaveThatFailsMidwayKeepsTheOldFile) {
     Write("1\n2\n3\n4");
     rlimit previous{};
@@ -213,19 +212,6 @@ TEST_F(BirthDataFileTest, SaveThatFailsMidwayKeepsTheOldFile) {
     EXPECT_EQ(Names(), std::vector<std::string>{kBirthDataFileName});
 }
 
-TEST_F(BirthDataFileTest, SaveIntoAReadOnlyDirectoryKeepsTheOldFile) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only directories; the failure paths are "
-                        "covered by the file-size limit and directory cases";
-    }
-    Write("1\n2\n3\n4");
-    fs::permissions(dir_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    EXPECT_FALSE(SaveBirthData(file_, {7, 5, 1975, 14}));
-    fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_EQ(Bytes(), "1\n2\n3\n4");
-    EXPECT_EQ(Names(), std::vector<std::string>{kBirthDataFileName});
-}
 #endif
 
 }  // namespace

@@ -16,6 +16,12 @@
 
 namespace kalvinty {
 
+// The members as the dialog holds them before a load (what a load must leave alone), and an
+// old and a new record for a file to hold.
+inline constexpr BirthData kHeld{21, 9, 1988, 6};
+inline constexpr BirthData kOld{7, 5, 1975, 14};
+inline constexpr BirthData kNew{31, 12, 2000, 23};
+
 class ScratchDirectoryTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -24,7 +30,7 @@ protected:
         dir_ = std::filesystem::temp_directory_path() /
                ("kalvinty-store-" + std::to_string(device()) + "-" + std::to_string(device()));
         ASSERT_TRUE(std::filesystem::create_directory(dir_));
-        file_ = dir_ / kBirthDataFileName;
+        file_ = (dir_ / kBirthDataFileName).string();
     }
 
     void TearDown() override {
@@ -56,7 +62,7 @@ protected:
 
     std::filesystem::path previous_;
     std::filesystem::path dir_;
-    std::filesystem::path file_;
+    std::string file_;  // "kalvint.txt" in dir_
 };
 
 }  // namespace kalvinty

@@ -1,0 +1,353 @@
+// The file rules on POSIX. A file is judged by the descriptor that then writes it where
+// there is one, so that a file swapped between a look and the open is not mistaken for the
+// one looked at. POSIX's text mode is its binary mode: Mode changes nothing here.
+#include "store/safe_file.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <optional>
+#include <utility>
+
+namespace kalvinty::files {
+namespace {
+
+// Links followed in a row before the path counts as a loop, as the kernel counts them.
+constexpr int kMaxLinks = 40;
+
+// Looks at a file that keeps changing under a save (other programs saving it at the same
+// time) before the save gives up.
+constexpr int kLooks = 10;
+
+// An open file descriptor, closed when the guard ends.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    // Returns the descriptor, which the caller now owns.
+    int Release() { return std::exchange(fd_, -1); }
+    // Closes now. Returns whether the close reported no error (a delayed write error, say).
+    bool Close() { return ::close(Release()) == 0; }
+
+private:
+    int fd_;
+};
+
+// A temporary file's name, removed when the guard ends unless the file was renamed.
+class PendingFile {
+public:
+    explicit PendingFile(std::string name) : name_(std::move(name)) {}
+    ~PendingFile() {
+        if (!renamed_) {
+            ::unlink(name_.c_str());
+        }
+    }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    // Renames the file to target. Returns whether it was renamed; errno says why not.
+    bool RenameTo(const std::string& target) {
+        renamed_ = ::rename(name_.c_str(), target.c_str()) == 0;
+        return renamed_;
+    }
+
+private:
+    std::string name_;
+    bool renamed_ = false;
+};
+
+WriteResult Written() {
+    return {WriteOutcome::Written, {}};
+}
+
+// Returns a failure for errno's value at the call.
+WriteResult Failure(int error = errno) {
+    return {WriteOutcome::Failed, {error, std::generic_category()}};
+}
+
+// Returns whether error, from opening a file for writing, means that its permissions or its
+// medium forbid writing it.
+bool IsWriteProtection(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Returns whether error, from creating the temporary file or renaming it, means that this
+// user or this mount cannot take the rename route at all: a folder that may not be written,
+// a sticky folder, a file mounted on its own. Such a file is then written in place.
+bool ClosesRenameRoute(int error) {
+    return IsWriteProtection(error) || error == EBUSY || error == EXDEV;
+}
+
+// Returns the folder of path: "." for a bare name, "/" for a file in the root.
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Returns whether a and b describe the same file.
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Writes all of bytes at the descriptor's position. Returns whether all were written.
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Flushes the file's content to the disk. Returns whether it reached it; a file system that
+// has nothing to flush (EINVAL) counts as success.
+bool FlushToDisk(int fd) {
+    return ::fsync(fd) == 0 || errno == EINVAL;
+}
+
+// Returns the file that path finally names, following symbolic links in its last part; the
+// file need not exist. Returns nothing, errno set, after kMaxLinks links, and for a link in a
+// folder that anyone may write which belongs neither to this user nor to the folder's owner:
+// anyone could have pointed such a link at another user's file, so it is not followed, as
+// the kernel does not follow such links in sticky folders.
+std::optional<std::string> FollowLinks(std::string path) {
+    for (int link = 0; link < kMaxLinks; ++link) {
+        struct stat seen {};
+        if (::lstat(path.c_str(), &seen) != 0 || !S_ISLNK(seen.st_mode)) {
+            return path;
+        }
+        const std::string folder = FolderOf(path);
+        struct stat where {};
+        if (::stat(folder.c_str(), &where) != 0) {
+            return std::nullopt;
+        }
+        if ((where.st_mode & S_IWOTH) != 0 && seen.st_uid != ::geteuid() &&
+            seen.st_uid != where.st_uid) {
+            errno = EACCES;
+            return std::nullopt;
+        }
+        char target[PATH_MAX];
+        const ssize_t size = ::readlink(path.c_str(), target, sizeof target);
+        if (size < 0) {
+            return std::nullopt;
+        }
+        if (static_cast<std::size_t>(size) == sizeof target) {
+            errno = ENAMETOOLONG;
+            return std::nullopt;
+        }
+        const std::string_view next(target, static_cast<std::size_t>(size));
+        path = next.starts_with('/') ? std::string(next) : folder + '/' + std::string(next);
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+// Creates a new file in folder under a fresh temporary name, retrying while the name is
+// taken. Never opens an existing file nor follows a link that someone planted under the name.
+// Returns its descriptor with its name in name, or -1 with errno set.
+int CreateTemporary(const std::string& folder, mode_t mode, std::string& name) {
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        name = folder + '/' + TemporaryName();
+        const int fd = ::open(
+            name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+struct Attempt {
+    WriteResult result;
+    bool routeClosed = false;  // the rename route needs what this user lacks: write in place
+};
+
+// Replaces target by a new file in its folder that takes old's mode, owner and group (a new
+// file, when old is null, gets the mode that the user's umask gives).
+Attempt ReplaceByRename(const std::string& target, const struct stat* old, std::string_view bytes) {
+    const std::string folder = FolderOf(target);
+    std::string name;
+    // Only this user may open the file until it has its final mode.
+    Descriptor file(CreateTemporary(folder, old != nullptr ? 0600 : 0666, name));
+    if (!file) {
+        return {Failure(), old != nullptr && ClosesRenameRoute(errno)};
+    }
+    PendingFile temporary(name);
+    if (old != nullptr) {
+        struct stat made {};
+        if (::fstat(file.get(), &made) != 0) {
+            return {Failure(), false};
+        }
+        // The owner first: a change of owner clears set-id bits that the mode then restores.
+        const bool sameOwner = made.st_uid == old->st_uid && made.st_gid == old->st_gid;
+        if ((!sameOwner && ::fchown(file.get(), old->st_uid, old->st_gid) != 0) ||
+            ::fchmod(file.get(), old->st_mode & 07777) != 0) {
+            return {Failure(), true};
+        }
+    }
+    if (!WriteAll(file.get(), bytes) || !FlushToDisk(file.get()) || !file.Close()) {
+        return {Failure(), false};
+    }
+    if (!temporary.RenameTo(target)) {
+        return {Failure(), old != nullptr && ClosesRenameRoute(errno)};
+    }
+    // The rename itself is on the disk once the folder is; a folder that cannot be flushed
+    // still holds the new file.
+    const Descriptor where(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (where) {
+        ::fsync(where.get());
+    }
+    return {Written(), false};
+}
+
+// Rewrites the open regular file with bytes. Its old bytes are overwritten where they lie and
+// the rest is cut off, so it never needs more room than the longer of the two contents.
+WriteResult WriteInPlace(Descriptor& file, std::string_view bytes) {
+    if (::lseek(file.get(), 0, SEEK_SET) != 0 || !WriteAll(file.get(), bytes) ||
+        ::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0 ||
+        !FlushToDisk(file.get()) || !file.Close()) {
+        return Failure();
+    }
+    return Written();
+}
+
+// Writes bytes into a FIFO, a device or the like, opened as the shell's ">" opens it (so a
+// FIFO waits for its reader), but neither created nor truncated.
+WriteResult WriteDirectly(const std::string& path, std::string_view bytes) {
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (!file) {
+        return IsWriteProtection(errno) ? WriteResult{WriteOutcome::WriteProtected, {}} : Failure();
+    }
+    struct stat opened {};
+    if (::fstat(file.get(), &opened) != 0) {
+        return Failure();
+    }
+    // A regular file put there since the look would keep its old tail: not written.
+    if (S_ISREG(opened.st_mode) || S_ISDIR(opened.st_mode)) {
+        return Failure(EAGAIN);
+    }
+    if (!WriteAll(file.get(), bytes) || !file.Close()) {
+        return Failure();
+    }
+    return Written();
+}
+
+// Writes bytes to path as the file there is now. Returns nothing when the file changed
+// between the look and the open, as when another program's save replaced it meanwhile.
+std::optional<WriteResult> WriteAsSeen(const std::string& path, std::string_view bytes,
+                                       WriteRules rules) {
+    // Checked for every kind of file, since the link decides which file that is.
+    const std::optional<std::string> target = FollowLinks(path);
+    if (!target) {
+        return Failure();
+    }
+    struct stat seen {};
+    if (::stat(path.c_str(), &seen) != 0) {
+        // Nothing there, or a link to nothing: the file is made where the link leads.
+        return errno == ENOENT ? ReplaceByRename(*target, nullptr, bytes).result : Failure();
+    }
+    if (S_ISDIR(seen.st_mode)) {
+        return Failure(EISDIR);
+    }
+    if (!S_ISREG(seen.st_mode)) {
+        // By the path as given: /proc/self/fd/N leads to a pipe that has no name to follow.
+        return rules.otherKinds == OtherKinds::WriteDirectly
+                   ? WriteDirectly(path, bytes)
+                   : WriteResult{WriteOutcome::NotRegular, {}};
+    }
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file) {
+        return IsWriteProtection(errno) ? WriteResult{WriteOutcome::WriteProtected, {}} : Failure();
+    }
+    struct stat opened {};
+    if (::fstat(file.get(), &opened) != 0) {
+        return Failure();
+    }
+    struct stat named {};
+    const bool hasName = ::stat(target->c_str(), &named) == 0;
+    if (!SameFile(opened, seen) || (hasName && !SameFile(named, opened))) {
+        return std::nullopt;
+    }
+    // A second name would keep the old content after a rename; a file without a name (a
+    // deleted file behind /proc/self/fd/N) has nothing to rename over.
+    if (opened.st_nlink == 1 && hasName) {
+        const Attempt attempt = ReplaceByRename(*target, &opened, bytes);
+        if (!attempt.routeClosed) {
+            return attempt.result;
+        }
+    }
+    return WriteInPlace(file, bytes);
+}
+
+}  // namespace
+
+std::FILE* OpenRegularFile(const std::string& path) {
+    if (path.find('\0') != std::string::npos) {
+        return nullptr;
+    }
+    // A device is not even opened (opening some has effects); a FIFO put in the file's place
+    // since the look would make a plain open wait for a writer, so the open does not block
+    // and the descriptor is looked at again.
+    struct stat seen {};
+    if (::stat(path.c_str(), &seen) != 0 || !S_ISREG(seen.st_mode)) {
+        return nullptr;
+    }
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened {};
+    if (!file || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(file.get(), "r");
+    if (stream != nullptr) {
+        file.Release();
+    }
+    return stream;
+}
+
+std::string ResolvedPath(const std::string& path) {
+    const std::string target = FollowLinks(path).value_or(path);
+    char folder[PATH_MAX];
+    if (::realpath(FolderOf(target).c_str(), folder) == nullptr) {
+        return target;
+    }
+    const std::string_view where(folder);
+    const std::string name = target.substr(target.find_last_of('/') + 1);
+    return std::string(where) + (where.ends_with('/') ? "" : "/") + name;
+}
+
+WriteResult WriteFile(const std::string& path, std::string_view bytes, WriteRules rules) {
+    // A NUL would silently cut the name short.
+    if (path.find('\0') != std::string::npos) {
+        return Failure(EINVAL);
+    }
+    for (int look = 0; look < kLooks; ++look) {
+        if (std::optional<WriteResult> result = WriteAsSeen(path, bytes, rules)) {
+            return *result;
+        }
+    }
+    return Failure(EAGAIN);
+}
+
+}  // namespace kalvinty::files
