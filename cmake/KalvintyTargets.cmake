@@ -22,11 +22,15 @@ set(_kalvinty_std_headers
     unordered_map unordered_set utility variant vector version)
 
 # Fails the configuration when a source or header of target includes anything but standard
-# headers and headers under the given directories of the tree.
+# headers, the library headers named after HEADERS and headers under the given directories of
+# the tree:
+#     kalvinty_restrict_includes(target dir... [HEADERS header...])
 function(kalvinty_restrict_includes target)
+    cmake_parse_arguments(PARSE_ARGV 1 _arg "" "" "HEADERS")
+    set(_dirs ${_arg_UNPARSED_ARGUMENTS})
     get_target_property(_sources ${target} SOURCES)
     get_target_property(_dir ${target} SOURCE_DIR)
-    list(JOIN ARGN "|" _allowed)
+    list(JOIN _dirs "|" _allowed)
     set(_files)
     foreach(_source IN LISTS _sources)
         if(_source MATCHES "^\\$<")
@@ -47,15 +51,15 @@ function(kalvinty_restrict_includes target)
         foreach(_line IN LISTS _includes)
             if(_line MATCHES "<([^>]+)>")
                 set(_name ${CMAKE_MATCH_1})
-                if(NOT _name IN_LIST _kalvinty_std_headers)
+                if(NOT _name IN_LIST _kalvinty_std_headers AND NOT _name IN_LIST _arg_HEADERS)
                     message(FATAL_ERROR "${_file}: <${_name}> is not a standard header; "
-                                        "${target} may include only the standard library and "
-                                        "${ARGN}")
+                                        "${target} may include only the standard library, "
+                                        "${_dirs} and ${_arg_HEADERS}")
                 endif()
             elseif(_line MATCHES "\"([^\"]+)\"")
                 set(_name ${CMAKE_MATCH_1})
                 if(NOT _name MATCHES "^(${_allowed})/")
-                    message(FATAL_ERROR "${_file}: \"${_name}\" lies outside ${ARGN}; "
+                    message(FATAL_ERROR "${_file}: \"${_name}\" lies outside ${_dirs}; "
                                         "${target} may not depend on it")
                 endif()
             endif()
