@@ -1,8 +1,10 @@
 #include "exporter/report.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
-#include <cstdio>
+#include <cstddef>
 #include <initializer_list>
 #include <utility>
 
@@ -13,14 +15,41 @@ namespace kalvinty::exporter {
 
 namespace {
 
-std::string IsoDate(int year, int month, int day) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-    return text;
+// Appends value in decimal.
+void AppendInteger(std::string& out, std::int64_t value) {
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    out.append(text, result.ptr);
 }
 
-std::string IsoDate(const CalendarDate& date) {
-    return IsoDate(date.year, date.month, date.day);
+// Appends value in decimal with at least width characters, zeros after any sign, as
+// printf's "%0*d" writes it.
+void AppendPadded(std::string& out, std::int32_t value, int width) {
+    char text[16];
+    const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+    const char* digits = text;
+    if (value < 0) {
+        out += '-';
+        ++digits;
+        --width;
+    }
+    out.append(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, width - (end - digits))), '0');
+    out.append(digits, end);
+}
+
+// Appends the date as YYYY-MM-DD.
+void AppendIsoDate(std::string& out, std::int32_t year, std::int32_t month, std::int32_t day) {
+    AppendPadded(out, year, 4);
+    out += '-';
+    AppendPadded(out, month, 2);
+    out += '-';
+    AppendPadded(out, day, 2);
+}
+
+std::string IsoDate(std::int32_t year, std::int32_t month, std::int32_t day) {
+    std::string text;
+    AppendIsoDate(text, year, month, day);
+    return text;
 }
 
 // The shortest text that reads back as the same double.
@@ -30,44 +59,53 @@ void AppendDouble(std::string& out, double value) {
     out.append(text, result.ptr);
 }
 
-void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escape[8];
-                    std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-                    out += escape;
-                } else {
-                    out += c;
-                }
+// Returns whether JSON needs the character escaped: a quote, a backslash or a control.
+bool NeedsEscape(char c) {
+    return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+}
+
+void AppendEscaped(std::string& out, char c) {
+    switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default: {
+            constexpr char kHex[] = "0123456789abcdef";
+            const auto code = static_cast<unsigned char>(c);
+            out += "\\u00";
+            out += kHex[code >> 4];
+            out += kHex[code & 0xF];
         }
     }
+}
+
+// Appends the text as a JSON string, copying the stretches that need no escape whole.
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    while (!text.empty()) {
+        const auto plain = static_cast<std::size_t>(
+            std::find_if(text.begin(), text.end(), NeedsEscape) - text.begin());
+        out.append(text.substr(0, plain));
+        if (plain == text.size()) {
+            break;
+        }
+        AppendEscaped(out, text[plain]);
+        text.remove_prefix(plain + 1);
+    }
     out += '"';
 }
 
-void AppendJsonDate(std::string& out, const std::optional<std::string>& date) {
-    if (date) {
-        AppendJsonString(out, *date);
-    } else {
-        out += "null";
-    }
-}
-
-// Appends "key": value pairs of whole numbers, comma-separated.
+// Appends "key": value pairs of whole numbers, comma-separated; the keys are plain names,
+// which JSON takes as they stand.
 void AppendIntegers(std::string& out,
                     std::initializer_list<std::pair<std::string_view, std::int64_t>> pairs) {
     bool first = true;
@@ -76,9 +114,37 @@ void AppendIntegers(std::string& out,
             out += ", ";
         }
         first = false;
-        AppendJsonString(out, key);
-        out += ": ";
-        out += std::to_string(value);
+        out += '"';
+        out += key;
+        out += "\": ";
+        AppendInteger(out, value);
+    }
+}
+
+// The ISO dates of the window's columns, each worked out once for a report.
+class ColumnDates {
+public:
+    explicit ColumnDates(const ChartReport& report) {
+        for (int k = 0; k < kChartSamples; ++k) {
+            dates_[static_cast<std::size_t>(k)] = ColumnDate(report, k);
+        }
+    }
+
+    const std::optional<std::string>& operator[](int column) const {
+        return dates_[static_cast<std::size_t>(column)];
+    }
+
+private:
+    std::array<std::optional<std::string>, kChartSamples> dates_;
+};
+
+void AppendJsonDate(std::string& out, const std::optional<std::string>& date) {
+    if (date) {
+        out += '"';
+        out += *date;  // digits and dashes only
+        out += '"';
+    } else {
+        out += "null";
     }
 }
 
@@ -138,19 +204,35 @@ std::optional<std::string> ColumnDate(const ChartReport& report, int column) {
                    static_cast<int>(static_cast<unsigned>(date.day())));
 }
 
-bool CrossesZero(CycleKind kind, std::int32_t n) {
-    const double today = CycleValue(kind, n);
-    const double tomorrow = CycleValue(kind, n + 1);
+namespace {
+
+// Returns whether a cycle with these values on a day and the next crosses zero on the day.
+bool CrossesZero(double today, double tomorrow) {
     return today == 0.0 || (today < 0.0 && tomorrow > 0.0) || (today > 0.0 && tomorrow < 0.0);
 }
 
+}  // namespace
+
+bool CrossesZero(CycleKind kind, std::int32_t n) {
+    return CrossesZero(CycleValue(kind, n), CycleValue(kind, n + 1));
+}
+
 std::vector<CriticalDay> CriticalDays(std::int32_t lifeDays) {
+    // Each day's value serves as one column's today and the column before's tomorrow.
+    std::array<std::array<double, kChartSamples + 1>, kCycles.size()> values{};
+    for (std::size_t c = 0; c < kCycles.size(); ++c) {
+        for (int k = 0; k <= kChartSamples; ++k) {
+            values[c][static_cast<std::size_t>(k)] =
+                CycleValue(kCycles[c], DayOfColumn(lifeDays, k));
+        }
+    }
     std::vector<CriticalDay> days;
     for (int k = 0; k < kChartSamples; ++k) {
         CriticalDay day{k, {}};
-        for (const CycleKind kind : kCycles) {
-            if (CrossesZero(kind, DayOfColumn(lifeDays, k))) {
-                day.cycles.push_back(kind);
+        for (std::size_t c = 0; c < kCycles.size(); ++c) {
+            const auto today = static_cast<std::size_t>(k);
+            if (CrossesZero(values[c][today], values[c][today + 1])) {
+                day.cycles.push_back(kCycles[c]);
             }
         }
         if (!day.cycles.empty()) {
@@ -174,18 +256,27 @@ std::string_view CycleName(CycleKind kind) {
 
 std::string JsonReport(const ChartReport& report) {
     const ChartRequest& request = report.request;
-    std::string out = "{\n  \"lifeDays\": " + std::to_string(report.lifeDays);
-    out += ",\n  \"birth\": ";
-    AppendJsonString(out, IsoDate(request.birth));
-    out += ",\n  \"hour\": " + std::to_string(request.hour);
-    out += ",\n  \"target\": ";
-    AppendJsonString(out, IsoDate(request.target));
-    out += ",\n  \"name\": ";
+    const ColumnDates dates(report);
+    std::string out;
+    out.reserve(16384);  // a report is about 14 KB
+    out += "{\n  ";
+    AppendIntegers(out, {{"lifeDays", report.lifeDays}});
+    out += ",\n  \"birth\": \"";
+    AppendIsoDate(out, request.birth.year, request.birth.month, request.birth.day);
+    out += "\",\n  ";
+    AppendIntegers(out, {{"hour", request.hour}});
+    out += ",\n  \"target\": \"";
+    AppendIsoDate(out, request.target.year, request.target.month, request.target.day);
+    out += "\",\n  \"name\": ";
     AppendJsonString(out, request.name);
     out += ",\n  \"layout\": ";
     AppendJsonString(out, LayoutName(request.layout));
     out += ",\n  \"dpi\": ";
-    out += request.layout == Layout::Page ? std::to_string(request.dpi) : "null";
+    if (request.layout == Layout::Page) {
+        AppendInteger(out, request.dpi);
+    } else {
+        out += "null";
+    }
     out += ",\n  \"frame\": {";
     AppendIntegers(out, {{"W", report.frame.W},
                          {"H", report.frame.H},
@@ -199,23 +290,27 @@ std::string JsonReport(const ChartReport& report) {
         AppendIntegers(out, {{"column", k}});
         out += ", \"day\": ";
         const auto day = DayOfMonth(report.targetSerial + k - kDaysBefore);
-        out += day ? std::to_string(*day) : "null";
+        if (day) {
+            AppendInteger(out, *day);
+        } else {
+            out += "null";
+        }
         out += ", ";
         AppendIntegers(out, {{"x", chart::LabelX(report.frame, k)}, {"y", labelY}});
         out += '}';
     }
     out += "\n  ],\n  \"curves\": {";
     for (const CycleKind kind : kCycles) {
-        out += kind == kCycles.front() ? "\n    " : ",\n    ";
-        AppendJsonString(out, CycleName(kind));
-        out += ": [";
+        out += kind == kCycles.front() ? "\n    \"" : ",\n    \"";
+        out += CycleName(kind);
+        out += "\": [";
         for (int k = 0; k < kChartSamples; ++k) {
             const std::int32_t n = DayOfColumn(report.lifeDays, k);
             const ChartPoint& p = report.curves[kind][static_cast<std::size_t>(k)];
             out += k == 0 ? "\n      {" : ",\n      {";
             AppendIntegers(out, {{"column", k}});
             out += ", \"date\": ";
-            AppendJsonDate(out, ColumnDate(report, k));
+            AppendJsonDate(out, dates[k]);
             out += ", ";
             AppendIntegers(out, {{"n", n}});
             out += ", \"value\": ";
@@ -232,11 +327,12 @@ std::string JsonReport(const ChartReport& report) {
         out += i == 0 ? "\n    {" : ",\n    {";
         AppendIntegers(out, {{"column", critical[i].column}});
         out += ", \"date\": ";
-        AppendJsonDate(out, ColumnDate(report, critical[i].column));
+        AppendJsonDate(out, dates[critical[i].column]);
         out += ", \"cycles\": [";
         for (std::size_t c = 0; c < critical[i].cycles.size(); ++c) {
-            out += c == 0 ? "" : ", ";
-            AppendJsonString(out, CycleName(critical[i].cycles[c]));
+            out += c == 0 ? "\"" : ", \"";
+            out += CycleName(critical[i].cycles[c]);
+            out += '"';
         }
         out += "]}";
     }
@@ -245,6 +341,7 @@ std::string JsonReport(const ChartReport& report) {
 }
 
 std::string CsvReport(const ChartReport& report) {
+    const ColumnDates dates(report);
     std::string out = "date,column,n";
     for (const CycleKind kind : kCycles) {
         for (const std::string_view field : {"value", "x", "y"}) {
@@ -257,13 +354,21 @@ std::string CsvReport(const ChartReport& report) {
     out += '\n';
     for (int k = 0; k < kChartSamples; ++k) {
         const std::int32_t n = DayOfColumn(report.lifeDays, k);
-        out += ColumnDate(report, k).value_or("");
-        out += ',' + std::to_string(k) + ',' + std::to_string(n);
+        if (dates[k]) {
+            out += *dates[k];
+        }
+        out += ',';
+        AppendInteger(out, k);
+        out += ',';
+        AppendInteger(out, n);
         for (const CycleKind kind : kCycles) {
             const ChartPoint& p = report.curves[kind][static_cast<std::size_t>(k)];
             out += ',';
             AppendDouble(out, CycleValue(kind, n));
-            out += ',' + std::to_string(p.x) + ',' + std::to_string(p.y);
+            out += ',';
+            AppendInteger(out, p.x);
+            out += ',';
+            AppendInteger(out, p.y);
         }
         out += '\n';
     }
