@@ -10,7 +10,6 @@
 #include <sstream>
 #include <string>
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QPrinter>
@@ -18,13 +17,12 @@
 
 #include "exporter/render_qt.h"
 #include "exporter/report.h"
+#include "exporter/tests/png_reference.h"
 #include "platform/qt/qt_testing.h"
 #include "png/png_writer.h"
 #include "qt/dialog_driver.h"
 #include "res/resource.h"
 #include "ui/kalvintyDlg.h"
-
-#include <zlib.h>
 
 namespace kalvinty::exporter {
 namespace {
@@ -284,38 +282,6 @@ TEST(PngFile, LoadsInQtWithItsResolution) {
     EXPECT_EQ(loaded.dotsPerMeterX(), 11811);
 }
 
-// Returns the smaller of two files a general encoder makes of the image at zlib's default
-// level: each row "Up"-filtered and compressed as one stream (the signature and the IHDR,
-// IDAT and IEND chunks around it), and Qt's own writer, which tries libpng's filters on
-// every row.
-std::size_t DefaultLevelPngSize(const QImage& picture) {
-    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
-    std::string rows;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        const auto* above =
-            y > 0 ? reinterpret_cast<const QRgb*>(image.constScanLine(y - 1)) : nullptr;
-        rows += '\2';
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb up = above != nullptr ? above[x] : 0;
-            rows += static_cast<char>(qRed(line[x]) - qRed(up));
-            rows += static_cast<char>(qGreen(line[x]) - qGreen(up));
-            rows += static_cast<char>(qBlue(line[x]) - qBlue(up));
-        }
-    }
-    uLongf size = compressBound(static_cast<uLong>(rows.size()));
-    std::string compressed(size, '\0');
-    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(compressed.data()), &size,
-                        reinterpret_cast<const Bytef*>(rows.data()),
-                        static_cast<uLong>(rows.size()), Z_DEFAULT_COMPRESSION),
-              Z_OK);
-    QByteArray qt;
-    QBuffer buffer(&qt);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, "PNG"));
-    return std::min<std::size_t>(size + 57, static_cast<std::size_t>(qt.size()));
-}
-
 struct PngCase {
     std::string name;
     Layout layout;
@@ -341,9 +307,10 @@ TEST_P(PngSize, IsWithinATenthOfZlibsDefaultLevel) {
     const std::string file = Render(request);
     const QImage image = ImageOf(file);
     ASSERT_FALSE(image.isNull());
-    const std::size_t reference = DefaultLevelPngSize(image);
-    EXPECT_LE(static_cast<double>(file.size()), 1.1 * static_cast<double>(reference))
-        << file.size() << " bytes against " << reference;
+    const auto reference = test::DefaultLevelPngSize(image);
+    ASSERT_TRUE(reference);
+    EXPECT_LE(static_cast<double>(file.size()), 1.1 * static_cast<double>(*reference))
+        << file.size() << " bytes against " << *reference;
 }
 
 INSTANTIATE_TEST_SUITE_P(Charts, PngSize,
