@@ -15,11 +15,17 @@ namespace kalvinty::exporter {
 
 namespace {
 
+// Appends the characters from first to end. (The pair of pointers alone would take
+// std::string's iterator overload, several times slower for such short pieces.)
+void AppendRange(std::string& out, const char* first, const char* end) {
+    out.append(first, static_cast<std::size_t>(end - first));
+}
+
 // Appends value in decimal.
 void AppendInteger(std::string& out, std::int64_t value) {
     char text[24];
     const auto result = std::to_chars(text, text + sizeof text, value);
-    out.append(text, result.ptr);
+    AppendRange(out, text, result.ptr);
 }
 
 // Appends value in decimal with at least width characters, zeros after any sign, as
@@ -34,7 +40,7 @@ void AppendPadded(std::string& out, std::int32_t value, int width) {
         --width;
     }
     out.append(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, width - (end - digits))), '0');
-    out.append(digits, end);
+    AppendRange(out, digits, end);
 }
 
 // Appends the date as YYYY-MM-DD.
@@ -56,7 +62,7 @@ std::string IsoDate(std::int32_t year, std::int32_t month, std::int32_t day) {
 void AppendDouble(std::string& out, double value) {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
-    out.append(text, result.ptr);
+    AppendRange(out, text, result.ptr);
 }
 
 // Returns whether JSON needs the character escaped: a quote, a backslash or a control.
@@ -104,21 +110,69 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-// Appends "key": value pairs of whole numbers, comma-separated; the keys are plain names,
-// which JSON takes as they stand.
+// Appends "key": value pairs of whole numbers, comma-separated. Each pair is put together
+// in a buffer and appended whole: a report has about 600 of them. The keys are short plain
+// names, which JSON takes as they stand.
 void AppendIntegers(std::string& out,
                     std::initializer_list<std::pair<std::string_view, std::int64_t>> pairs) {
+    constexpr std::size_t kLongestKey = 16;
     bool first = true;
     for (const auto& [key, value] : pairs) {
+        char text[kLongestKey + 32];
+        char* end = text;
         if (!first) {
-            out += ", ";
+            *end++ = ',';
+            *end++ = ' ';
         }
         first = false;
-        out += '"';
-        out += key;
-        out += "\": ";
-        AppendInteger(out, value);
+        *end++ = '"';
+        end += key.substr(0, kLongestKey).copy(end, kLongestKey);
+        *end++ = '"';
+        *end++ = ':';
+        *end++ = ' ';
+        end = std::to_chars(end, text + sizeof text, value).ptr;
+        AppendRange(out, text, end);
     }
+}
+
+// Each cycle's value on the window's days and on the day after them: [cycle][column], the
+// columns 0 to 40. A day's value is one column's own and the column before's next day's.
+using WindowValues = std::array<std::array<double, kChartSamples + 1>, kCycles.size()>;
+
+WindowValues ValuesOf(std::int32_t lifeDays) {
+    WindowValues values{};
+    for (std::size_t c = 0; c < kCycles.size(); ++c) {
+        for (int k = 0; k <= kChartSamples; ++k) {
+            values[c][static_cast<std::size_t>(k)] =
+                CycleValue(kCycles[c], DayOfColumn(lifeDays, k));
+        }
+    }
+    return values;
+}
+
+double ValueOf(const WindowValues& values, CycleKind kind, int column) {
+    return values[static_cast<std::size_t>(kind)][static_cast<std::size_t>(column)];
+}
+
+// Returns whether a cycle with these values on a day and the next crosses zero on the day.
+bool CrossesZero(double today, double tomorrow) {
+    return today == 0.0 || (today < 0.0 && tomorrow > 0.0) || (today > 0.0 && tomorrow < 0.0);
+}
+
+std::vector<CriticalDay> CriticalDaysOf(const WindowValues& values) {
+    std::vector<CriticalDay> days;
+    for (int k = 0; k < kChartSamples; ++k) {
+        CriticalDay day{k, {}};
+        for (const CycleKind kind : kCycles) {
+            if (CrossesZero(ValueOf(values, kind, k), ValueOf(values, kind, k + 1))) {
+                day.cycles.push_back(kind);
+            }
+        }
+        if (!day.cycles.empty()) {
+            days.push_back(std::move(day));
+        }
+    }
+    return days;
 }
 
 // The ISO dates of the window's columns, each worked out once for a report.
@@ -204,42 +258,12 @@ std::optional<std::string> ColumnDate(const ChartReport& report, int column) {
                    static_cast<int>(static_cast<unsigned>(date.day())));
 }
 
-namespace {
-
-// Returns whether a cycle with these values on a day and the next crosses zero on the day.
-bool CrossesZero(double today, double tomorrow) {
-    return today == 0.0 || (today < 0.0 && tomorrow > 0.0) || (today > 0.0 && tomorrow < 0.0);
-}
-
-}  // namespace
-
 bool CrossesZero(CycleKind kind, std::int32_t n) {
     return CrossesZero(CycleValue(kind, n), CycleValue(kind, n + 1));
 }
 
 std::vector<CriticalDay> CriticalDays(std::int32_t lifeDays) {
-    // Each day's value serves as one column's today and the column before's tomorrow.
-    std::array<std::array<double, kChartSamples + 1>, kCycles.size()> values{};
-    for (std::size_t c = 0; c < kCycles.size(); ++c) {
-        for (int k = 0; k <= kChartSamples; ++k) {
-            values[c][static_cast<std::size_t>(k)] =
-                CycleValue(kCycles[c], DayOfColumn(lifeDays, k));
-        }
-    }
-    std::vector<CriticalDay> days;
-    for (int k = 0; k < kChartSamples; ++k) {
-        CriticalDay day{k, {}};
-        for (std::size_t c = 0; c < kCycles.size(); ++c) {
-            const auto today = static_cast<std::size_t>(k);
-            if (CrossesZero(values[c][today], values[c][today + 1])) {
-                day.cycles.push_back(kCycles[c]);
-            }
-        }
-        if (!day.cycles.empty()) {
-            days.push_back(std::move(day));
-        }
-    }
-    return days;
+    return CriticalDaysOf(ValuesOf(lifeDays));
 }
 
 std::string_view CycleName(CycleKind kind) {
@@ -257,6 +281,7 @@ std::string_view CycleName(CycleKind kind) {
 std::string JsonReport(const ChartReport& report) {
     const ChartRequest& request = report.request;
     const ColumnDates dates(report);
+    const WindowValues values = ValuesOf(report.lifeDays);
     std::string out;
     out.reserve(16384);  // a report is about 14 KB
     out += "{\n  ";
@@ -314,7 +339,7 @@ std::string JsonReport(const ChartReport& report) {
             out += ", ";
             AppendIntegers(out, {{"n", n}});
             out += ", \"value\": ";
-            AppendDouble(out, CycleValue(kind, n));
+            AppendDouble(out, ValueOf(values, kind, k));
             out += ", ";
             AppendIntegers(out, {{"x", p.x}, {"y", p.y}});
             out += '}';
@@ -322,7 +347,7 @@ std::string JsonReport(const ChartReport& report) {
         out += "\n    ]";
     }
     out += "\n  },\n  \"criticalDays\": [";
-    const std::vector<CriticalDay> critical = CriticalDays(report.lifeDays);
+    const std::vector<CriticalDay> critical = CriticalDaysOf(values);
     for (std::size_t i = 0; i < critical.size(); ++i) {
         out += i == 0 ? "\n    {" : ",\n    {";
         AppendIntegers(out, {{"column", critical[i].column}});
@@ -342,6 +367,7 @@ std::string JsonReport(const ChartReport& report) {
 
 std::string CsvReport(const ChartReport& report) {
     const ColumnDates dates(report);
+    const WindowValues values = ValuesOf(report.lifeDays);
     std::string out = "date,column,n";
     for (const CycleKind kind : kCycles) {
         for (const std::string_view field : {"value", "x", "y"}) {
@@ -364,7 +390,7 @@ std::string CsvReport(const ChartReport& report) {
         for (const CycleKind kind : kCycles) {
             const ChartPoint& p = report.curves[kind][static_cast<std::size_t>(k)];
             out += ',';
-            AppendDouble(out, CycleValue(kind, n));
+            AppendDouble(out, ValueOf(values, kind, k));
             out += ',';
             AppendInteger(out, p.x);
             out += ',';
