@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The measuring and the statistics of the whole-program benchmarks, sourced by
 # bench/startup.sh and exporter/bench/bench.sh.
 #
@@ -16,12 +17,20 @@ bench_work=""
 # bench_setup BUILD_DIR: checks the build and makes the scratch folder, removed at exit.
 bench_setup() {
     bench_measure_tool="$1/bench/kalvinty_bench_measure"
-    if [ ! -x "$bench_measure_tool" ]; then
-        echo "$0: $bench_measure_tool is not built" >&2
-        exit 1
-    fi
+    bench_require "$bench_measure_tool"
     bench_work=$(mktemp -d)
     trap 'rm -rf "$bench_work"' EXIT
+}
+
+# bench_require FILE...: stops unless every file has been built.
+bench_require() {
+    local file
+    for file in "$@"; do
+        if [ ! -e "$file" ]; then
+            echo "$0: $file is not built" >&2
+            exit 1
+        fi
+    done
 }
 
 # bench_measure [--preload LIBRARY] PROGRAM ARGUMENT...: prints "MICROSECONDS KIBIBYTES".

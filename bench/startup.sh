@@ -13,18 +13,14 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$(cd "${1:-build/default}" && pwd)
 rounds=${2:-30}
+# shellcheck source=bench/lib.sh
 source "$here/lib.sh"
 bench_setup "$build"
 
 hook=$build/bench/libkalvinty_first_paint_exit.so
 program=$build/ui/kalvinty
 dialog=$build/bench/kalvinty_bench_dialog
-for file in "$hook" "$program" "$dialog"; do
-    if [ ! -e "$file" ]; then
-        echo "$0: $file is not built" >&2
-        exit 1
-    fi
-done
+bench_require "$hook" "$program" "$dialog"
 export QT_QPA_PLATFORM=offscreen
 
 # Kalvinty starts where its birth data is, as a user's would be.

@@ -12,6 +12,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
+# shellcheck source=bench/lib.sh
 source bench/lib.sh
 
 jobs=$(nproc)

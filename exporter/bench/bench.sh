@@ -17,18 +17,14 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$(cd "${1:-build/default}" && pwd)
 rounds=${2:-15}
+# shellcheck source=bench/lib.sh
 source "$here/../../bench/lib.sh"
 bench_setup "$build"
 
 chart=$build/exporter/kalvinty-chart
 empty=$build/exporter/kalvinty_bench_empty_qt
 png_size=$build/exporter/kalvinty_bench_png_size
-for program in "$chart" "$empty" "$png_size"; do
-    if [ ! -x "$program" ]; then
-        echo "$0: $program is not built" >&2
-        exit 1
-    fi
-done
+bench_require "$chart" "$empty" "$png_size"
 export QT_QPA_PLATFORM=offscreen
 
 if [ -z "${BENCH_DIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
