@@ -1,3 +1,5 @@
+// A batch writes reports by the thousand, so each is built by appending to one string:
+// numbers through to_chars, each column's date and each day's cycle values worked out once.
 #include "exporter/report.h"
 
 #include <algorithm>
@@ -141,10 +143,10 @@ using WindowValues = std::array<std::array<double, kChartSamples + 1>, kCycles.s
 
 WindowValues ValuesOf(std::int32_t lifeDays) {
     WindowValues values{};
-    for (std::size_t c = 0; c < kCycles.size(); ++c) {
+    for (const CycleKind kind : kCycles) {
         for (int k = 0; k <= kChartSamples; ++k) {
-            values[c][static_cast<std::size_t>(k)] =
-                CycleValue(kCycles[c], DayOfColumn(lifeDays, k));
+            values[static_cast<std::size_t>(kind)][static_cast<std::size_t>(k)] =
+                CycleValue(kind, DayOfColumn(lifeDays, k));
         }
     }
     return values;

@@ -140,7 +140,7 @@ constexpr std::uint32_t ByteDifferences(std::uint32_t p, std::uint32_t q) {
 }
 
 // Returns the end of the pixels from x on whose kept bits equal the ones above them. Four
-// pixels are compared at a time, since this is where a chart's rows spend their time.
+// pixels are compared at a time: most of a chart's pixels equal the ones above.
 template <std::uint32_t kKept>
 int SameAsAbove(const std::uint32_t* line, const std::uint32_t* above, int x, int width) {
     constexpr std::uint64_t kPair = std::uint64_t{kKept} << 32 | kKept;
