@@ -38,10 +38,15 @@ bench_measure() {
     "$bench_measure_tool" "$@"
 }
 
-# bench_rounds ROUNDS NAME...: runs the cases, interleaved as described above.
+# bench_rounds ROUNDS NAME...: runs the cases, interleaved as described above; a figure
+# takes at least 15 rounds.
 bench_rounds() {
     local rounds=$1
     shift
+    if ((rounds < 15)); then
+        echo "$0: $rounds rounds are too few for a figure; take at least 15" >&2
+        exit 2
+    fi
     local names=("$@") count=$#
     local name
     for name in "${names[@]}"; do
