@@ -29,8 +29,10 @@ load_before=$(cut -d ' ' -f 1-3 /proc/loadavg)
 pair_row() {
     local figure=$1 goal=$2
     shift 2
-    local line
-    line=$("$@" 2>/dev/null | tee /dev/stderr | grep '^ratio ')
+    local output line
+    output=$("$@" 2>/dev/null)
+    echo "$output" >&2
+    line=$(grep '^ratio ' <<<"$output")
     # ratio A / B: min R median R, N pairs, middle half L-H
     read -r min median spread < <(echo "$line" |
         sed -E 's/.*: min ([0-9.]+) median ([0-9.]+), [0-9]+ pairs, middle half ([0-9.]+-[0-9.]+)/\1 \2 \3/')
