@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/pair_reporter.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -41,3 +43,7 @@ BENCHMARK(BM_SampleCurves);
 
 }  // namespace
 }  // namespace kalvinty
+
+int main(int argc, char** argv) {
+    return kalvinty::bench::RunPair(argc, argv, "BM_SampleCurves", "BM_SineCallsOnly");
+}

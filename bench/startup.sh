@@ -1,39 +1,65 @@
 #!/usr/bin/env bash
-# Start-up figure: wall time and peak RSS from start to the first painted dialog, offscreen,
-# for Kalvinty and for an empty Qt dialog measured the same way (median of N runs), and for
-# a Qt dialog with one label, which pays for loading the fonts as any dialog with text does.
-# Usage: bench/startup.sh [build-dir] [runs]
+# Start-up figure of the dialog program: wall time and peak RSS from the start of the
+# process to its first painted dialog, offscreen, for the shipped ui/kalvinty against a
+# truly empty Qt dialog and against a Qt dialog with one label (which pays for loading the
+# font database, as any dialog with text must). All three run as they are built; the
+# preloaded kalvinty_first_paint_exit ends each after its first paint. The runs are
+# interleaved, ROUNDS of each (at least 15); minima and medians are printed.
+#
+#     bench/startup.sh [BUILD_DIR] [ROUNDS]       (default build/default, 30)
+#
+# Use a Release or RelWithDebInfo build.
 set -euo pipefail
-build="${1:-build/default}"
-runs="${2:-30}"
-probe="$(cd "$build" && pwd)/bench/kalvinty_startup_probe"
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+build=$(cd "${1:-build/default}" && pwd)
+rounds=${2:-30}
+# shellcheck source=bench/lib.sh
+source "$here/lib.sh"
+bench_setup "$build"
+
+hook=$build/bench/libkalvinty_first_paint_exit.so
+program=$build/ui/kalvinty
+dialog=$build/bench/kalvinty_bench_dialog
+bench_require "$hook" "$program" "$dialog"
 export QT_QPA_PLATFORM=offscreen
 
-measure() {  # prints "median-ms peak-rss-kb"
-    local times=() rss=0
-    for _ in $(seq "$runs"); do
-        local start end kb
-        start=$(date +%s%N)
-        kb=$(cd "$scratch" && "$probe" "$@" 2>&1 >/dev/null | awk '/^peak-rss-kb/ {print $2}')
-        end=$(date +%s%N)
-        times+=($(( (end - start) / 1000 )))
-        (( kb > rss )) && rss=$kb
-    done
-    local median
-    median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-    echo "$median $rss"
-}
+# Kalvinty starts where its birth data is, as a user's would be.
+home=$bench_work/home
+mkdir "$home"
+printf '7\n5\n1975\n14\n' >"$home/kalvint.txt"
 
-read -r k_us k_rss < <(measure)
-read -r e_us e_rss < <(measure --empty)
-read -r l_us l_rss < <(measure --label)
-awk -v ku="$k_us" -v kr="$k_rss" -v eu="$e_us" -v er="$e_rss" -v lu="$l_us" -v lr="$l_rss" 'BEGIN {
-    printf "%-22s %10s %12s\n", "", "wall (ms)", "peak RSS (MB)"
-    printf "%-22s %10.1f %12.1f\n", "kalvinty", ku / 1000, kr / 1024
-    printf "%-22s %10.1f %12.1f\n", "empty Qt dialog", eu / 1000, er / 1024
-    printf "%-22s %10.1f %12.1f\n", "Qt dialog, one label", lu / 1000, lr / 1024
-    printf "%-22s %10.2f %12.2f\n", "ratio to empty", ku / eu, kr / er
-    printf "%-22s %10.2f %12.2f\n", "ratio to one label", ku / lu, kr / lr
-}'
+case_kalvinty() { (cd "$home" && bench_measure --preload "$hook" "$program"); }
+case_empty() { (cd "$home" && bench_measure --preload "$hook" "$dialog"); }
+case_label() { (cd "$home" && bench_measure --preload "$hook" "$dialog" --label); }
+
+bench_rounds "$rounds" kalvinty empty label
+
+echo "== start-up to the first painted dialog, offscreen, $rounds interleaved rounds"
+printf '%-24s %10s %10s %14s %14s\n' "" "min ms" "median ms" "min RSS MiB" "median RSS MiB"
+for name in kalvinty empty label; do
+    read -r t_min t_median < <(bench_stat "$name" 2)
+    read -r r_min r_median < <(bench_stat "$name" 3)
+    case $name in
+        kalvinty) label="kalvinty" ;;
+        empty) label="empty QDialog" ;;
+        label) label="QDialog with one label" ;;
+    esac
+    awk -v l="$label" -v a="$t_min" -v b="$t_median" -v c="$r_min" -v d="$r_median" \
+        'BEGIN { printf "%-24s %10.1f %10.1f %14.1f %14.1f\n", l, a / 1000, b / 1000, c / 1024, d / 1024 }'
+done
+
+echo
+bench_header
+for against in label empty; do
+    for column in 2 3; do
+        read -r min median low high < <(bench_ratio kalvinty "$against" "$column")
+        what=$([ "$column" = 2 ] && echo "wall time" || echo "peak RSS")
+        if [ "$against" = label ]; then
+            bench_row "start-up $what, against a one-label QDialog" "$median" "$min" \
+                "$low–$high" "≤ 1.15" "$(bench_verdict 1.15 "$median" "$min")"
+        else
+            bench_row "start-up $what, against an empty QDialog" "$median" "$min" \
+                "$low–$high" "none" "reported"
+        fi
+    done
+done

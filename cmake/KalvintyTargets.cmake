@@ -25,12 +25,12 @@ set(_kalvinty_std_headers
 # files and descriptors on POSIX and on Win32, nothing more.
 set(_kalvinty_system_headers fcntl.h io.h stdlib.h sys/stat.h sys/types.h unistd.h windows.h)
 
-# kalvinty_restrict_includes(target dir... [NATIVE source...])
+# kalvinty_restrict_includes(target dir... [HEADERS header...] [NATIVE source...])
 # Fails the configuration when a source or header of target includes anything but standard
-# headers and headers under the given directories of the tree. The NATIVE sources may
-# include the system headers above as well.
+# headers, the library headers named after HEADERS and headers under the given directories
+# of the tree. The NATIVE sources may include the system headers above as well.
 function(kalvinty_restrict_includes target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "NATIVE")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "HEADERS;NATIVE")
     get_target_property(_sources ${target} SOURCES)
     get_target_property(_dir ${target} SOURCE_DIR)
     set(_dirs ${arg_UNPARSED_ARGUMENTS})
@@ -59,7 +59,7 @@ function(kalvinty_restrict_includes target)
     endforeach()
     list(REMOVE_DUPLICATES _files)
     foreach(_file IN LISTS _files)
-        set(_headers ${_kalvinty_std_headers})
+        set(_headers ${_kalvinty_std_headers} ${arg_HEADERS})
         if(_file IN_LIST _native)
             list(APPEND _headers ${_kalvinty_system_headers})
         endif()
@@ -69,8 +69,8 @@ function(kalvinty_restrict_includes target)
                 set(_name ${CMAKE_MATCH_1})
                 if(NOT _name IN_LIST _headers)
                     message(FATAL_ERROR "${_file}: <${_name}> is not a standard header; "
-                                        "${target} may include only the standard library and "
-                                        "${_dirs}")
+                                        "${target} may include only the standard library, "
+                                        "${_dirs} ${arg_HEADERS}")
                 endif()
             elseif(_line MATCHES "\"([^\"]+)\"")
                 set(_name ${CMAKE_MATCH_1})

@@ -1,8 +1,12 @@
+// A batch writes reports by the thousand, so each is built by appending to one string:
+// numbers through to_chars, each column's date and each day's cycle values worked out once.
 #include "exporter/report.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
-#include <cstdio>
+#include <cstddef>
 #include <initializer_list>
 #include <utility>
 
@@ -13,72 +17,190 @@ namespace kalvinty::exporter {
 
 namespace {
 
-std::string IsoDate(int year, int month, int day) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-    return text;
+// Appends the characters from first to end. (The pair of pointers alone would take
+// std::string's iterator overload, several times slower for such short pieces.)
+void AppendRange(std::string& out, const char* first, const char* end) {
+    out.append(first, static_cast<std::size_t>(end - first));
 }
 
-std::string IsoDate(const CalendarDate& date) {
-    return IsoDate(date.year, date.month, date.day);
+// Appends value in decimal.
+void AppendInteger(std::string& out, std::int64_t value) {
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    AppendRange(out, text, result.ptr);
+}
+
+// Appends value in decimal with at least width characters, zeros after any sign, as
+// printf's "%0*d" writes it.
+void AppendPadded(std::string& out, std::int32_t value, int width) {
+    char text[16];
+    const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+    const char* digits = text;
+    if (value < 0) {
+        out += '-';
+        ++digits;
+        --width;
+    }
+    out.append(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, width - (end - digits))), '0');
+    AppendRange(out, digits, end);
+}
+
+// Appends the date as YYYY-MM-DD.
+void AppendIsoDate(std::string& out, std::int32_t year, std::int32_t month, std::int32_t day) {
+    AppendPadded(out, year, 4);
+    out += '-';
+    AppendPadded(out, month, 2);
+    out += '-';
+    AppendPadded(out, day, 2);
+}
+
+std::string IsoDate(std::int32_t year, std::int32_t month, std::int32_t day) {
+    std::string text;
+    AppendIsoDate(text, year, month, day);
+    return text;
 }
 
 // The shortest text that reads back as the same double.
 void AppendDouble(std::string& out, double value) {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
-    out.append(text, result.ptr);
+    AppendRange(out, text, result.ptr);
 }
 
+// Returns whether JSON needs the character escaped: a quote, a backslash or a control.
+bool NeedsEscape(char c) {
+    return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+}
+
+void AppendEscaped(std::string& out, char c) {
+    switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default: {
+            constexpr char kHex[] = "0123456789abcdef";
+            const auto code = static_cast<unsigned char>(c);
+            out += "\\u00";
+            out += kHex[code >> 4];
+            out += kHex[code & 0xF];
+        }
+    }
+}
+
+// Appends the text as a JSON string, copying the stretches that need no escape whole.
 void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escape[8];
-                    std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-                    out += escape;
-                } else {
-                    out += c;
-                }
+    while (!text.empty()) {
+        const auto plain = static_cast<std::size_t>(
+            std::find_if(text.begin(), text.end(), NeedsEscape) - text.begin());
+        out.append(text.substr(0, plain));
+        if (plain == text.size()) {
+            break;
         }
+        AppendEscaped(out, text[plain]);
+        text.remove_prefix(plain + 1);
     }
     out += '"';
 }
+
+// Appends "key": value pairs of whole numbers, comma-separated. Each pair is put together
+// in a buffer and appended whole: a report has about 600 of them. The keys are short plain
+// names, which JSON takes as they stand.
+void AppendIntegers(std::string& out,
+                    std::initializer_list<std::pair<std::string_view, std::int64_t>> pairs) {
+    constexpr std::size_t kLongestKey = 16;
+    bool first = true;
+    for (const auto& [key, value] : pairs) {
+        char text[kLongestKey + 32];
+        char* end = text;
+        if (!first) {
+            *end++ = ',';
+            *end++ = ' ';
+        }
+        first = false;
+        *end++ = '"';
+        end += key.substr(0, kLongestKey).copy(end, kLongestKey);
+        *end++ = '"';
+        *end++ = ':';
+        *end++ = ' ';
+        end = std::to_chars(end, text + sizeof text, value).ptr;
+        AppendRange(out, text, end);
+    }
+}
+
+// Each cycle's value on the window's days and on the day after them: [cycle][column], the
+// columns 0 to 40. A day's value is one column's own and the column before's next day's.
+using WindowValues = std::array<std::array<double, kChartSamples + 1>, kCycles.size()>;
+
+WindowValues ValuesOf(std::int32_t lifeDays) {
+    WindowValues values{};
+    for (const CycleKind kind : kCycles) {
+        for (int k = 0; k <= kChartSamples; ++k) {
+            values[static_cast<std::size_t>(kind)][static_cast<std::size_t>(k)] =
+                CycleValue(kind, DayOfColumn(lifeDays, k));
+        }
+    }
+    return values;
+}
+
+double ValueOf(const WindowValues& values, CycleKind kind, int column) {
+    return values[static_cast<std::size_t>(kind)][static_cast<std::size_t>(column)];
+}
+
+// Returns whether a cycle with these values on a day and the next crosses zero on the day.
+bool CrossesZero(double today, double tomorrow) {
+    return today == 0.0 || (today < 0.0 && tomorrow > 0.0) || (today > 0.0 && tomorrow < 0.0);
+}
+
+std::vector<CriticalDay> CriticalDaysOf(const WindowValues& values) {
+    std::vector<CriticalDay> days;
+    for (int k = 0; k < kChartSamples; ++k) {
+        CriticalDay day{k, {}};
+        for (const CycleKind kind : kCycles) {
+            if (CrossesZero(ValueOf(values, kind, k), ValueOf(values, kind, k + 1))) {
+                day.cycles.push_back(kind);
+            }
+        }
+        if (!day.cycles.empty()) {
+            days.push_back(std::move(day));
+        }
+    }
+    return days;
+}
+
+// The ISO dates of the window's columns, each worked out once for a report.
+class ColumnDates {
+public:
+    explicit ColumnDates(const ChartReport& report) {
+        for (int k = 0; k < kChartSamples; ++k) {
+            dates_[static_cast<std::size_t>(k)] = ColumnDate(report, k);
+        }
+    }
+
+    const std::optional<std::string>& operator[](int column) const {
+        return dates_[static_cast<std::size_t>(column)];
+    }
+
+private:
+    std::array<std::optional<std::string>, kChartSamples> dates_;
+};
 
 void AppendJsonDate(std::string& out, const std::optional<std::string>& date) {
     if (date) {
-        AppendJsonString(out, *date);
+        out += '"';
+        out += *date;  // digits and dashes only
+        out += '"';
     } else {
         out += "null";
-    }
-}
-
-// Appends "key": value pairs of whole numbers, comma-separated.
-void AppendIntegers(std::string& out,
-                    std::initializer_list<std::pair<std::string_view, std::int64_t>> pairs) {
-    bool first = true;
-    for (const auto& [key, value] : pairs) {
-        if (!first) {
-            out += ", ";
-        }
-        first = false;
-        AppendJsonString(out, key);
-        out += ": ";
-        out += std::to_string(value);
     }
 }
 
@@ -139,25 +261,11 @@ std::optional<std::string> ColumnDate(const ChartReport& report, int column) {
 }
 
 bool CrossesZero(CycleKind kind, std::int32_t n) {
-    const double today = CycleValue(kind, n);
-    const double tomorrow = CycleValue(kind, n + 1);
-    return today == 0.0 || (today < 0.0 && tomorrow > 0.0) || (today > 0.0 && tomorrow < 0.0);
+    return CrossesZero(CycleValue(kind, n), CycleValue(kind, n + 1));
 }
 
 std::vector<CriticalDay> CriticalDays(std::int32_t lifeDays) {
-    std::vector<CriticalDay> days;
-    for (int k = 0; k < kChartSamples; ++k) {
-        CriticalDay day{k, {}};
-        for (const CycleKind kind : kCycles) {
-            if (CrossesZero(kind, DayOfColumn(lifeDays, k))) {
-                day.cycles.push_back(kind);
-            }
-        }
-        if (!day.cycles.empty()) {
-            days.push_back(std::move(day));
-        }
-    }
-    return days;
+    return CriticalDaysOf(ValuesOf(lifeDays));
 }
 
 std::string_view CycleName(CycleKind kind) {
@@ -174,18 +282,28 @@ std::string_view CycleName(CycleKind kind) {
 
 std::string JsonReport(const ChartReport& report) {
     const ChartRequest& request = report.request;
-    std::string out = "{\n  \"lifeDays\": " + std::to_string(report.lifeDays);
-    out += ",\n  \"birth\": ";
-    AppendJsonString(out, IsoDate(request.birth));
-    out += ",\n  \"hour\": " + std::to_string(request.hour);
-    out += ",\n  \"target\": ";
-    AppendJsonString(out, IsoDate(request.target));
-    out += ",\n  \"name\": ";
+    const ColumnDates dates(report);
+    const WindowValues values = ValuesOf(report.lifeDays);
+    std::string out;
+    out.reserve(16384);  // a report is about 14 KB
+    out += "{\n  ";
+    AppendIntegers(out, {{"lifeDays", report.lifeDays}});
+    out += ",\n  \"birth\": \"";
+    AppendIsoDate(out, request.birth.year, request.birth.month, request.birth.day);
+    out += "\",\n  ";
+    AppendIntegers(out, {{"hour", request.hour}});
+    out += ",\n  \"target\": \"";
+    AppendIsoDate(out, request.target.year, request.target.month, request.target.day);
+    out += "\",\n  \"name\": ";
     AppendJsonString(out, request.name);
     out += ",\n  \"layout\": ";
     AppendJsonString(out, LayoutName(request.layout));
     out += ",\n  \"dpi\": ";
-    out += request.layout == Layout::Page ? std::to_string(request.dpi) : "null";
+    if (request.layout == Layout::Page) {
+        AppendInteger(out, request.dpi);
+    } else {
+        out += "null";
+    }
     out += ",\n  \"frame\": {";
     AppendIntegers(out, {{"W", report.frame.W},
                          {"H", report.frame.H},
@@ -199,27 +317,31 @@ std::string JsonReport(const ChartReport& report) {
         AppendIntegers(out, {{"column", k}});
         out += ", \"day\": ";
         const auto day = DayOfMonth(report.targetSerial + k - kDaysBefore);
-        out += day ? std::to_string(*day) : "null";
+        if (day) {
+            AppendInteger(out, *day);
+        } else {
+            out += "null";
+        }
         out += ", ";
         AppendIntegers(out, {{"x", chart::LabelX(report.frame, k)}, {"y", labelY}});
         out += '}';
     }
     out += "\n  ],\n  \"curves\": {";
     for (const CycleKind kind : kCycles) {
-        out += kind == kCycles.front() ? "\n    " : ",\n    ";
-        AppendJsonString(out, CycleName(kind));
-        out += ": [";
+        out += kind == kCycles.front() ? "\n    \"" : ",\n    \"";
+        out += CycleName(kind);
+        out += "\": [";
         for (int k = 0; k < kChartSamples; ++k) {
             const std::int32_t n = DayOfColumn(report.lifeDays, k);
             const ChartPoint& p = report.curves[kind][static_cast<std::size_t>(k)];
             out += k == 0 ? "\n      {" : ",\n      {";
             AppendIntegers(out, {{"column", k}});
             out += ", \"date\": ";
-            AppendJsonDate(out, ColumnDate(report, k));
+            AppendJsonDate(out, dates[k]);
             out += ", ";
             AppendIntegers(out, {{"n", n}});
             out += ", \"value\": ";
-            AppendDouble(out, CycleValue(kind, n));
+            AppendDouble(out, ValueOf(values, kind, k));
             out += ", ";
             AppendIntegers(out, {{"x", p.x}, {"y", p.y}});
             out += '}';
@@ -227,16 +349,17 @@ std::string JsonReport(const ChartReport& report) {
         out += "\n    ]";
     }
     out += "\n  },\n  \"criticalDays\": [";
-    const std::vector<CriticalDay> critical = CriticalDays(report.lifeDays);
+    const std::vector<CriticalDay> critical = CriticalDaysOf(values);
     for (std::size_t i = 0; i < critical.size(); ++i) {
         out += i == 0 ? "\n    {" : ",\n    {";
         AppendIntegers(out, {{"column", critical[i].column}});
         out += ", \"date\": ";
-        AppendJsonDate(out, ColumnDate(report, critical[i].column));
+        AppendJsonDate(out, dates[critical[i].column]);
         out += ", \"cycles\": [";
         for (std::size_t c = 0; c < critical[i].cycles.size(); ++c) {
-            out += c == 0 ? "" : ", ";
-            AppendJsonString(out, CycleName(critical[i].cycles[c]));
+            out += c == 0 ? "\"" : ", \"";
+            out += CycleName(critical[i].cycles[c]);
+            out += '"';
         }
         out += "]}";
     }
@@ -245,6 +368,8 @@ std::string JsonReport(const ChartReport& report) {
 }
 
 std::string CsvReport(const ChartReport& report) {
+    const ColumnDates dates(report);
+    const WindowValues values = ValuesOf(report.lifeDays);
     std::string out = "date,column,n";
     for (const CycleKind kind : kCycles) {
         for (const std::string_view field : {"value", "x", "y"}) {
@@ -257,13 +382,21 @@ std::string CsvReport(const ChartReport& report) {
     out += '\n';
     for (int k = 0; k < kChartSamples; ++k) {
         const std::int32_t n = DayOfColumn(report.lifeDays, k);
-        out += ColumnDate(report, k).value_or("");
-        out += ',' + std::to_string(k) + ',' + std::to_string(n);
+        if (dates[k]) {
+            out += *dates[k];
+        }
+        out += ',';
+        AppendInteger(out, k);
+        out += ',';
+        AppendInteger(out, n);
         for (const CycleKind kind : kCycles) {
             const ChartPoint& p = report.curves[kind][static_cast<std::size_t>(k)];
             out += ',';
-            AppendDouble(out, CycleValue(kind, n));
-            out += ',' + std::to_string(p.x) + ',' + std::to_string(p.y);
+            AppendDouble(out, ValueOf(values, kind, k));
+            out += ',';
+            AppendInteger(out, p.x);
+            out += ',';
+            AppendInteger(out, p.y);
         }
         out += '\n';
     }

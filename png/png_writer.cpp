@@ -1,53 +1,42 @@
+// A chart is white paper crossed by a vertical grid and three thin curves, so nearly every
+// row repeats the row above it. Each row is stored with PNG's "Up" filter (its difference to
+// the row above), which turns most of the picture into long runs of zero bytes; zlib's
+// run-length strategy (Z_RLE) codes those at a fraction of the cost of its match search, and
+// as small. Where text stands (the day labels, the legend, a page's header line) the
+// differences change from pixel to pixel and the glyphs repeat along the row: run lengths
+// alone leave such a file a fifth larger than zlib's default level, and only the match search
+// keeps it small. So each row is counted as it is filtered, and zlib switches strategy
+// (deflateParams, which ends a deflate block) when a row of the other kind comes. Level 4 is
+// the fastest match search that keeps every chart, screen or page, within a tenth of zlib's
+// default level for the whole picture (the exporter's tests hold it there). An icon is
+// mostly transparent ground, which the runs store just as well.
+//
+// zlib still reads every filtered byte, a chart's half megabyte included: that is most of
+// the time a chart takes to write.
 #include "png/png_writer.h"
 
 #include <algorithm>
-#include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string_view>
+#include <vector>
+
+#include <zlib.h>
 
 namespace kalvinty::png {
 
 namespace {
 
-// CRC-32 as PNG's chunks carry it (the polynomial of ISO 3309, reflected), eight bytes at a
-// time: table k gives the CRC of a byte followed by k zero bytes.
-using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+constexpr unsigned char kFilterUp = 2;
 
-constexpr CrcTables kCrcTables = [] {
-    CrcTables tables{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-        std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k) {
-            c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        }
-        tables[0][n] = c;
-    }
-    for (std::size_t k = 1; k < tables.size(); ++k) {
-        for (std::size_t n = 0; n < 256; ++n) {
-            const std::uint32_t c = tables[k - 1][n];
-            tables[k][n] = (c >> 8) ^ tables[0][c & 0xFF];
-        }
-    }
-    return tables;
-}();
+// A row whose filtered pixels change more often than this along it holds text.
+constexpr int kTextRow = 32;
 
-std::uint32_t Crc32(std::string_view bytes) {
-    const CrcTables& t = kCrcTables;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t left = bytes.size();
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (; left >= 8; left -= 8, p += 8) {
-        const std::uint32_t low = crc ^ (std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
-                                         std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24);
-        crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^
-              t[4][low >> 24] ^ t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
-    }
-    for (; left > 0; --left, ++p) {
-        crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
-    }
-    return ~crc;
-}
+// The level of the match search for text rows; runs do not depend on it.
+constexpr int kLevel = 4;
 
 void AppendBigEndian(std::string& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -55,224 +44,106 @@ void AppendBigEndian(std::string& out, std::uint32_t value) {
     }
 }
 
+// Returns the CRC-32 that PNG's chunks end with, of the bytes from at to the end of out.
+std::uint32_t CrcFrom(const std::string& out, std::size_t at) {
+    const std::string_view bytes = std::string_view(out).substr(at);
+    return static_cast<std::uint32_t>(
+        crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+}
+
 void AppendChunk(std::string& out, std::string_view type, std::string_view data) {
     AppendBigEndian(out, static_cast<std::uint32_t>(data.size()));
     const std::size_t typeAt = out.size();
     out += type;
     out += data;
-    AppendBigEndian(out, Crc32(std::string_view(out).substr(typeAt)));
+    AppendBigEndian(out, CrcFrom(out, typeAt));
 }
 
-// A code of deflate's fixed tables, its bits in the order they are written (deflate sends
-// Huffman codes from their most significant bit, into a stream filled from the least).
-struct Code {
-    std::uint32_t bits = 0;
-    int length = 0;
-};
-
-constexpr std::uint32_t Reversed(std::uint32_t code, int length) {
-    std::uint32_t reversed = 0;
-    for (int i = 0; i < length; ++i) {
-        reversed = (reversed << 1) | (code & 1);
-        code >>= 1;
-    }
-    return reversed;
-}
-
-// The fixed literal/length codes of RFC 1951, section 3.2.6.
-constexpr Code FixedCode(int symbol) {
-    if (symbol < 144) {
-        return {Reversed(0x30 + static_cast<std::uint32_t>(symbol), 8), 8};
-    }
-    if (symbol < 256) {
-        return {Reversed(0x190 + static_cast<std::uint32_t>(symbol - 144), 9), 9};
-    }
-    if (symbol < 280) {
-        return {Reversed(static_cast<std::uint32_t>(symbol - 256), 7), 7};
-    }
-    return {Reversed(0xC0 + static_cast<std::uint32_t>(symbol - 280), 8), 8};
-}
-
-constexpr std::array<Code, 288> kLiteralCodes = [] {
-    std::array<Code, 288> codes{};
-    for (int symbol = 0; symbol < 288; ++symbol) {
-        codes[static_cast<std::size_t>(symbol)] = FixedCode(symbol);
-    }
-    return codes;
-}();
-
-constexpr std::size_t kEndOfBlock = 256;
-constexpr int kMinMatch = 3;
-constexpr int kMaxMatch = 258;
-
-// For each match length, its length symbol's code followed by the length's extra bits and
-// then distance code 0 (a distance of one byte), ready to write in one go.
-constexpr std::array<Code, kMaxMatch + 1> kMatchCodes = [] {
-    constexpr int kBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                             31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-    constexpr int kExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                              2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    std::array<Code, kMaxMatch + 1> codes{};
-    for (int length = kMinMatch; length <= kMaxMatch; ++length) {
-        // 258 has a symbol of its own; the one before it reaches only 257.
-        int i = 0;
-        while (i + 1 < static_cast<int>(std::size(kBase)) && kBase[i + 1] <= length) {
-            ++i;
-        }
-        const Code symbol = FixedCode(257 + i);
-        const auto extra = static_cast<std::uint32_t>(length - kBase[i]);
-        codes[static_cast<std::size_t>(length)] = {symbol.bits | (extra << symbol.length),
-                                                   symbol.length + kExtra[i] + 5};
-    }
-    return codes;
-}();
-
-class BitWriter {
+// A zlib stream appending to the end of a string, which it grows as the output needs.
+class Deflater {
 public:
-    explicit BitWriter(std::string& out) : out_(out) {}
-
-    // Writes the count (at most 32) lowest bits, the lowest first.
-    void Put(std::uint32_t bits, int count) {
-        buffer_ |= std::uint64_t{bits} << used_;
-        used_ += count;
-        if (used_ >= 32) {
-            const char bytes[] = {static_cast<char>(buffer_), static_cast<char>(buffer_ >> 8),
-                                  static_cast<char>(buffer_ >> 16),
-                                  static_cast<char>(buffer_ >> 24)};
-            out_.append(bytes, 4);
-            buffer_ >>= 32;
-            used_ -= 32;
+    explicit Deflater(std::string& out) : out_(out), start_(out.size()) {
+        if (deflateInit2(&z_, kLevel, Z_DEFLATED, 15, 8, strategy_) != Z_OK) {
+            // The parameters are constant and valid: only memory can be short.
+            throw std::bad_alloc();
         }
     }
+    ~Deflater() { deflateEnd(&z_); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
 
-    // Writes what is left, padded to a whole byte.
-    void Flush() {
-        for (; used_ > 0; used_ -= 8) {
-            out_ += static_cast<char>(buffer_);
-            buffer_ >>= 8;
+    // Compresses what follows with Z_RLE or Z_DEFAULT_STRATEGY.
+    void SetStrategy(int strategy) {
+        if (strategy == strategy_) {
+            return;
         }
-        used_ = 0;
+        // The change ends the current block first; without room for it zlib asks again.
+        int result = Z_OK;
+        while ((result = deflateParams(&z_, kLevel, strategy)) == Z_BUF_ERROR) {
+            Grow();
+        }
+        Check(result);
+        strategy_ = strategy;
+    }
+
+    void Write(const unsigned char* bytes, std::size_t size) {
+        z_.next_in = const_cast<Bytef*>(bytes);  // zlib's interface predates const
+        z_.avail_in = static_cast<uInt>(size);
+        Run(Z_NO_FLUSH);
+    }
+
+    // Ends the stream with its Adler-32 and cuts the string to what was written.
+    void Finish() {
+        Run(Z_FINISH);
+        out_.resize(start_ + z_.total_out);
     }
 
 private:
+    static void Check(int result) {
+        if (result == Z_STREAM_ERROR) {
+            throw std::logic_error("zlib refused the PNG encoder's stream");
+        }
+    }
+
+    // Gives zlib more room at the end of the string.
+    void Grow() {
+        const std::size_t used = start_ + z_.total_out;
+        out_.resize(std::max<std::size_t>(2 * out_.size(), used + 16384));
+        z_.next_out = reinterpret_cast<Bytef*>(out_.data() + used);
+        z_.avail_out = static_cast<uInt>(std::min<std::size_t>(out_.size() - used, UINT_MAX));
+    }
+
+    // Compresses all the input given; with Z_FINISH also ends the stream.
+    void Run(int flush) {
+        for (;;) {
+            if (z_.avail_out == 0) {
+                Grow();
+            }
+            const int result = deflate(&z_, flush);
+            Check(result);
+            if (flush == Z_FINISH ? result == Z_STREAM_END
+                                  : z_.avail_in == 0 && z_.avail_out != 0) {
+                return;
+            }
+        }
+    }
+
     std::string& out_;
-    std::uint64_t buffer_ = 0;
-    int used_ = 0;
+    std::size_t start_;  // where the stream begins in out_
+    z_stream z_{};
+    int strategy_ = Z_RLE;
 };
 
-// One deflate block with the fixed codes: a run of equal bytes becomes its first byte and
-// back-references of distance one. Keeps the Adler-32 of the bytes that zlib's format ends
-// with, a run at a time.
-class RunEncoder {
-public:
-    explicit RunEncoder(std::string& out) : bits_(out) {
-        bits_.Put(1, 1);  // the last block
-        bits_.Put(1, 2);  // compressed with the fixed codes
-    }
+// Returns the byte-wise difference p - q, each byte modulo 256 (no borrow between bytes).
+constexpr std::uint32_t ByteDifferences(std::uint32_t p, std::uint32_t q) {
+    return ((p | 0x80808080u) - (q & 0x7F7F7F7Fu)) ^ ((p ^ ~q) & 0x80808080u);
+}
 
-    void Byte(unsigned char value) {
-        if (count_ > 0 && value == value_) {
-            ++count_;
-            return;
-        }
-        // Most runs outside the white are single bytes that differ from the one before.
-        if (count_ == 1 && (value_ != last_ || !started_)) {
-            Literal(value_);
-        } else {
-            FlushRun();
-        }
-        value_ = value;
-        count_ = 1;
-    }
-
-    void Zeros(std::size_t count) {
-        if (count_ > 0 && value_ == 0) {
-            count_ += count;
-            return;
-        }
-        FlushRun();
-        value_ = 0;
-        count_ = count;
-    }
-
-    // Ends the block; returns the Adler-32 of every byte given.
-    std::uint32_t Finish() {
-        FlushRun();
-        const Code end = kLiteralCodes[kEndOfBlock];
-        bits_.Put(end.bits, end.length);
-        bits_.Flush();
-        Reduce();
-        return static_cast<std::uint32_t>((sum_ << 16) | adler_);
-    }
-
-private:
-    static constexpr std::uint64_t kAdlerBase = 65521;
-    static constexpr int kReduceEvery = 1 << 16;
-
-    void Literal(unsigned char value) {
-        const Code code = kLiteralCodes[value];
-        bits_.Put(code.bits, code.length);
-        // Reduced now and then only: the sums stay far below 2^64 in between.
-        adler_ += value;
-        sum_ += adler_;
-        if (++unreduced_ == kReduceEvery) {
-            Reduce();
-        }
-        last_ = value;
-        started_ = true;
-    }
-
-    void Reduce() {
-        adler_ %= kAdlerBase;
-        sum_ %= kAdlerBase;
-        unreduced_ = 0;
-    }
-
-    // Repeats the last byte length times.
-    void Match(int length) {
-        const Code code = kMatchCodes[static_cast<std::size_t>(length)];
-        bits_.Put(code.bits, code.length);
-        Reduce();
-        const auto n = static_cast<std::uint64_t>(length);
-        sum_ = (sum_ + n * adler_ + last_ * (n * (n + 1) / 2)) % kAdlerBase;
-        adler_ = (adler_ + n * last_) % kAdlerBase;
-    }
-
-    void FlushRun() {
-        std::size_t left = count_;
-        count_ = 0;
-        if (left == 0) {
-            return;
-        }
-        if (!started_ || last_ != value_) {
-            Literal(value_);
-            --left;
-        }
-        for (; left >= kMinMatch; left -= std::min<std::size_t>(left, kMaxMatch)) {
-            Match(static_cast<int>(std::min<std::size_t>(left, kMaxMatch)));
-        }
-        for (; left > 0; --left) {
-            Literal(value_);
-        }
-    }
-
-    BitWriter bits_;
-    unsigned char value_ = 0;  // the run being gathered
-    std::size_t count_ = 0;
-    unsigned char last_ = 0;  // the last byte written
-    bool started_ = false;
-    std::uint64_t adler_ = 1;
-    std::uint64_t sum_ = 0;
-    int unreduced_ = 0;
-};
-
-constexpr unsigned char kFilterUp = 2;
-
-// Returns the end of the pixels from x on whose compared bits equal the ones above them. Four
-// pixels are compared at a time, since this is where a chart's rows spend their time.
-template <std::uint32_t kCompared>
+// Returns the end of the pixels from x on whose kept bits equal the ones above them. Four
+// pixels are compared at a time: most of a chart's pixels equal the ones above.
+template <std::uint32_t kKept>
 int SameAsAbove(const std::uint32_t* line, const std::uint32_t* above, int x, int width) {
-    constexpr std::uint64_t kPair = std::uint64_t{kCompared} << 32 | kCompared;
+    constexpr std::uint64_t kPair = std::uint64_t{kKept} << 32 | kKept;
     for (; x + 4 <= width; x += 4) {
         std::uint64_t here[2];
         std::uint64_t there[2];
@@ -282,50 +153,64 @@ int SameAsAbove(const std::uint32_t* line, const std::uint32_t* above, int x, in
             break;
         }
     }
-    while (x < width && ((line[x] ^ above[x]) & kCompared) == 0) {
+    while (x < width && ((line[x] ^ above[x]) & kKept) == 0) {
         ++x;
     }
     return x;
 }
 
-unsigned char Difference(std::uint32_t pixel, std::uint32_t above, int shift) {
-    return static_cast<unsigned char>((pixel >> shift) - (above >> shift));
+// Writes the "Up" filter byte and the differences of line to the row above into row, a pixel
+// as R, G, B and, with kChannels Rgba, A. Returns how many times the difference changes from
+// one pixel to the next (0 to width).
+template <Channels kChannels>
+int FilterUp(const std::uint32_t* line, const std::uint32_t* above, int width,
+             std::vector<unsigned char>& row) {
+    constexpr bool kAlpha = kChannels == Channels::Rgba;
+    constexpr std::uint32_t kKept = kAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    constexpr std::size_t kBytesPerPixel = kAlpha ? 4 : 3;
+    row[0] = kFilterUp;
+    std::memset(row.data() + 1, 0, row.size() - 1);
+    int changes = 0;
+    std::uint32_t last = 0;
+    for (int x = 0; x < width; ++x) {
+        const int start = x;
+        x = SameAsAbove<kKept>(line, above, x, width);
+        if (x > start && last != 0) {
+            ++changes;
+            last = 0;
+        }
+        if (x == width) {
+            break;
+        }
+        const std::uint32_t d = ByteDifferences(line[x], above[x]) & kKept;
+        changes += d != last ? 1 : 0;
+        last = d;
+        unsigned char* pixel = row.data() + 1 + kBytesPerPixel * static_cast<std::size_t>(x);
+        pixel[0] = static_cast<unsigned char>(d >> 16);
+        pixel[1] = static_cast<unsigned char>(d >> 8);
+        pixel[2] = static_cast<unsigned char>(d);
+        if constexpr (kAlpha) {
+            pixel[3] = static_cast<unsigned char>(d >> 24);
+        }
+    }
+    return changes;
 }
 
-// The filtered rows, each byte given to the encoder; a pixel is stored as R, G, B and, with
-// kChannels Rgba, A.
 template <Channels kChannels>
-void EncodeRows(RunEncoder& encoder, const std::uint32_t* pixels, int width, int height,
-                std::ptrdiff_t stride) {
-    constexpr bool kAlpha = kChannels == Channels::Rgba;
-    constexpr std::uint32_t kCompared = kAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
-    constexpr std::size_t kBytesPerPixel = kAlpha ? 4 : 3;
+void CompressRows(Deflater& deflater, const std::uint32_t* pixels, int width, int height,
+                  std::ptrdiff_t stride) {
+    constexpr std::size_t kBytesPerPixel = kChannels == Channels::Rgba ? 4 : 3;
+    const auto columns = static_cast<std::size_t>(width);
+    std::vector<unsigned char> row(1 + kBytesPerPixel * columns);
+    // The row above the first is zero: "Up" there stores the pixels themselves.
+    const std::vector<std::uint32_t> zeros(columns, 0);
+    const std::uint32_t* above = zeros.data();
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* line = pixels + y * stride;
-        // The row above the first is zero: "Up" there stores the pixels themselves.
-        const std::uint32_t* above = y > 0 ? line - stride : nullptr;
-        encoder.Byte(kFilterUp);
-        int x = 0;
-        while (x < width) {
-            if (above != nullptr) {
-                const int start = x;
-                x = SameAsAbove<kCompared>(line, above, x, width);
-                if (x > start) {
-                    encoder.Zeros(kBytesPerPixel * static_cast<std::size_t>(x - start));
-                }
-                if (x == width) {
-                    break;
-                }
-            }
-            const std::uint32_t up = above != nullptr ? above[x] : 0;
-            encoder.Byte(Difference(line[x], up, 16));
-            encoder.Byte(Difference(line[x], up, 8));
-            encoder.Byte(Difference(line[x], up, 0));
-            if constexpr (kAlpha) {
-                encoder.Byte(Difference(line[x], up, 24));
-            }
-            ++x;
-        }
+        const int changes = FilterUp<kChannels>(line, above, width, row);
+        deflater.SetStrategy(changes > kTextRow ? Z_DEFAULT_STRATEGY : Z_RLE);
+        deflater.Write(row.data(), row.size());
+        above = line;
     }
 }
 
@@ -358,27 +243,27 @@ std::string EncodePng(const std::uint32_t* pixels, int width, int height, std::p
         AppendChunk(png, "pHYs", physical);
     }
 
-    // The image data is written in place; its length goes in front when it is known.
+    // The image data is compressed in place; its length goes in front when it is known.
     const std::size_t lengthAt = png.size();
     AppendBigEndian(png, 0);
     png += "IDAT";
-    const std::size_t dataAt = png.size();
-    png += "\x78\x01";  // zlib: deflate with a 32 KiB window, no dictionary
-    RunEncoder encoder(png);
-    switch (channels) {
-        case Channels::Rgb:
-            EncodeRows<Channels::Rgb>(encoder, pixels, width, height, stride);
-            break;
-        case Channels::Rgba:
-            EncodeRows<Channels::Rgba>(encoder, pixels, width, height, stride);
-            break;
+    {
+        Deflater deflater(png);
+        switch (channels) {
+            case Channels::Rgb:
+                CompressRows<Channels::Rgb>(deflater, pixels, width, height, stride);
+                break;
+            case Channels::Rgba:
+                CompressRows<Channels::Rgba>(deflater, pixels, width, height, stride);
+                break;
+        }
+        deflater.Finish();
     }
-    AppendBigEndian(png, encoder.Finish());
-    const auto dataLength = static_cast<std::uint32_t>(png.size() - dataAt);
+    const auto dataLength = static_cast<std::uint32_t>(png.size() - lengthAt - 8);
     for (int i = 0; i < 4; ++i) {
         png[lengthAt + static_cast<std::size_t>(i)] = static_cast<char>(dataLength >> (24 - 8 * i));
     }
-    AppendBigEndian(png, Crc32(std::string_view(png).substr(dataAt - 4)));
+    AppendBigEndian(png, CrcFrom(png, lengthAt + 4));
     AppendChunk(png, "IEND", {});
     return png;
 }

@@ -1,9 +1,13 @@
 // The whole compute command (transfer, count, sampling, the full paint into the chart
 // control) against a bare QPainter drawing the same primitives on an image of the same size.
+// That size is the chart control's, taken from one run of the dialog before either
+// benchmark starts, so that it does not depend on which of them runs first.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include <QApplication>
 #include <QImage>
@@ -12,6 +16,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "bench/pair_reporter.h"
 #include "model/curves.h"
 #include "platform/qt/qt_testing.h"
 #include "res/resource.h"
@@ -24,9 +29,9 @@ void SetField(const plat::Dialog& dlg, int id, const char* text) {
     qobject_cast<QLineEdit*>(plat::qt::ControlWidget(dlg, id))->setText(QString::fromUtf8(text));
 }
 
-QSize chartSize;
-
-void BM_ComputeCommand(benchmark::State& state) {
+// Runs the dialog with the worked example typed in and gives work the dialog and its
+// compute button; closes the dialog after.
+void WithDialog(const std::function<void(const CKalvintyDlg&, QPushButton&)>& work) {
     CKalvintyDlg dlg;
     QTimer::singleShot(0, [&] {
         QApplication::processEvents();
@@ -37,19 +42,31 @@ void BM_ComputeCommand(benchmark::State& state) {
         SetField(dlg, IDC_DAY, "5");
         SetField(dlg, IDC_MONTH, "3");
         SetField(dlg, IDC_YEAR, "2001");
-        auto* compute = qobject_cast<QPushButton*>(plat::qt::ControlWidget(dlg, IDC_COMPUTE));
-        for (auto _ : state) {
-            compute->click();
-        }
-        chartSize = plat::qt::ControlImage(dlg, IDC_CHART).size();
+        work(dlg, *qobject_cast<QPushButton*>(plat::qt::ControlWidget(dlg, IDC_COMPUTE)));
         qobject_cast<QPushButton*>(plat::qt::ControlWidget(dlg, plat::kIdCancel))->click();
     });
     dlg.DoModal();
 }
-BENCHMARK(BM_ComputeCommand);
 
-void BM_BareQPainter(benchmark::State& state) {
-    const QSize size = chartSize.isValid() ? chartSize : QSize(620, 266);
+// Returns the size of the chart control's image after one compute command.
+QSize ChartSize() {
+    QSize size;
+    WithDialog([&](const CKalvintyDlg& dlg, QPushButton& compute) {
+        compute.click();
+        size = plat::qt::ControlImage(dlg, IDC_CHART).size();
+    });
+    return size;
+}
+
+void BM_ComputeCommand(benchmark::State& state) {
+    WithDialog([&](const CKalvintyDlg&, QPushButton& compute) {
+        for (auto _ : state) {
+            compute.click();
+        }
+    });
+}
+
+void BM_BareQPainter(benchmark::State& state, QSize size) {
     QImage image(size, QImage::Format_RGB32);
     const kalvinty::ChartFrame frame{size.width(), size.height() - 36, 0, 0};
     kalvinty::CurveSet curves;
@@ -87,7 +104,6 @@ void BM_BareQPainter(benchmark::State& state) {
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_BareQPainter);
 
 }  // namespace
 
@@ -97,8 +113,9 @@ int main(int argc, char** argv) {
     const auto scratch = std::filesystem::temp_directory_path() / "kalvinty-bench";
     std::filesystem::create_directories(scratch);
     std::filesystem::current_path(scratch);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const QSize size = ChartSize();
+    std::printf("chart control: %d x %d pixels\n", size.width(), size.height());
+    benchmark::RegisterBenchmark("BM_ComputeCommand", BM_ComputeCommand);
+    benchmark::RegisterBenchmark("BM_BareQPainter", BM_BareQPainter, size);
+    return kalvinty::bench::RunPair(argc, argv, "BM_ComputeCommand", "BM_BareQPainter");
 }

@@ -20,6 +20,7 @@
 
 #include "exporter/render_qt.h"
 #include "exporter/report.h"
+#include "exporter/tests/png_reference.h"
 #include "platform/qt/qt_testing.h"
 #include "png/png_writer.h"
 #include "qt/dialog_driver.h"
@@ -310,6 +311,47 @@ TEST(PngFile, LoadsInQtWithItsResolution) {
     EXPECT_EQ(FirstDifference(loaded, image), "");
     EXPECT_EQ(loaded.dotsPerMeterX(), 11811);
 }
+
+struct PngCase {
+    std::string name;
+    Layout layout;
+    int width;  // the screen frame's, or the page's resolution
+    int height;
+};
+
+void PrintTo(const PngCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PngSize : public testing::TestWithParam<PngCase> {};
+
+TEST_P(PngSize, IsWithinATenthOfZlibsDefaultLevel) {
+    ChartRequest request = RequestOf(kAnna, Format::Png);
+    request.layout = GetParam().layout;
+    if (request.layout == Layout::Screen) {
+        request.width = GetParam().width;
+        request.height = GetParam().height;
+    } else {
+        request.dpi = GetParam().width;
+    }
+    const std::string file = Render(request);
+    const QImage image = ImageOf(file);
+    ASSERT_FALSE(image.isNull());
+    const auto reference = test::DefaultLevelPngSize(image);
+    ASSERT_TRUE(reference);
+    EXPECT_LE(static_cast<double>(file.size()), 1.1 * static_cast<double>(*reference))
+        << file.size() << " bytes against " << *reference;
+}
+
+INSTANTIATE_TEST_SUITE_P(Charts, PngSize,
+                         testing::Values(PngCase{"Dialog", Layout::Screen, 620, 230},
+                                         PngCase{"SmallScreen", Layout::Screen, 200, 100},
+                                         PngCase{"LargeScreen", Layout::Screen, 1600, 900},
+                                         PngCase{"Page150Dpi", Layout::Page, 150, 0},
+                                         PngCase{"Page600Dpi", Layout::Page, 600, 0}),
+                         [](const testing::TestParamInfo<PngCase>& param) {
+                             return param.param.name;
+                         });
 
 }  // namespace
 }  // namespace kalvinty::exporter

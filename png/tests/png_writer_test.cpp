@@ -1,6 +1,6 @@
-// The PNG encoder against zlib's own decoder: every chunk's CRC, the deflate stream, its
-// Adler-32 and the filtered rows must read back as the very pixels given, with their alpha
-// or without it.
+// The PNG encoder against zlib's own decoder: every chunk's CRC, the zlib stream with its
+// switches of strategy and the filtered rows must read back as the very pixels given, with
+// their alpha or without it.
 #include "png/png_writer.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +201,12 @@ INSTANTIATE_TEST_SUITE_P(
                      return x % 15 == 0 || y == 32 ? 0u : y % 9 == 0 ? 0x00FF00u : 0xFFFFFFu;
                  }),
             Make("Column", 1, 300, Noise), Make("LongRows", 3000, 2, Noise),
+            // Bands of rows that change at every pixel, as text does, between plain ones:
+            // the stream switches its strategy at each band's edges.
+            Make("TextBands", 211, 40,
+                 [](int x, int y) {
+                     return y % 9 < 3 ? Noise(x, y) : x % 15 == 0 ? 0u : 0xFFFFFFu;
+                 }),
             // Rows whose colours repeat the row above while their alpha does not: only the
             // RGBA file may see them as the same.
             Make("AlphaOnly", 41, 30, White,

@@ -1,0 +1,114 @@
+# shellcheck shell=bash
+# The measuring and the statistics of the whole-program benchmarks, sourced by
+# bench/startup.sh and exporter/bench/bench.sh.
+#
+# A benchmark defines one function case_NAME per program it runs, which runs it once through
+# bench_measure (and may define prepare_NAME, run untimed before each run), then calls
+#     bench_rounds ROUNDS NAME...
+# Every round runs each case once, in an order that turns by one place each round, so that
+# a machine whose load drifts weighs on all of them alike and no case always follows the
+# same one. Two rounds before the counted ones warm the caches. Each run's wall time and peak
+# RSS go to $bench_work/NAME, one line per round; bench_stat and bench_ratio read them.
+# Nothing is pinned to a core: on a shared machine that would measure the neighbours.
+
+bench_measure_tool=""  # set by bench_setup
+bench_work=""
+
+# bench_setup BUILD_DIR: checks the build and makes the scratch folder, removed at exit.
+bench_setup() {
+    bench_measure_tool="$1/bench/kalvinty_bench_measure"
+    bench_require "$bench_measure_tool"
+    bench_work=$(mktemp -d)
+    trap 'rm -rf "$bench_work"' EXIT
+}
+
+# bench_require FILE...: stops unless every file has been built.
+bench_require() {
+    local file
+    for file in "$@"; do
+        if [ ! -e "$file" ]; then
+            echo "$0: $file is not built" >&2
+            exit 1
+        fi
+    done
+}
+
+# bench_measure [--preload LIBRARY] PROGRAM ARGUMENT...: prints "MICROSECONDS KIBIBYTES".
+bench_measure() {
+    "$bench_measure_tool" "$@"
+}
+
+# bench_rounds ROUNDS NAME...: runs the cases, interleaved as described above; a figure
+# takes at least 15 rounds.
+bench_rounds() {
+    local rounds=$1
+    shift
+    if ((rounds < 15)); then
+        echo "$0: $rounds rounds are too few for a figure; take at least 15" >&2
+        exit 2
+    fi
+    local names=("$@") count=$#
+    local name
+    for name in "${names[@]}"; do
+        : >"$bench_work/$name"
+    done
+    local round i figures
+    for ((round = -2; round < rounds; round++)); do
+        for ((i = 0; i < count; i++)); do
+            name=${names[(i + round + count * 2) % count]}
+            if declare -F "prepare_$name" >/dev/null; then
+                "prepare_$name"
+            fi
+            figures=$("case_$name")
+            if ((round >= 0)); then
+                echo "$round $figures" >>"$bench_work/$name"
+            fi
+        done
+    done
+}
+
+# bench_stat NAME COLUMN: "MIN MEDIAN" of the wall times (COLUMN 2, microseconds) or of the
+# peak RSS (COLUMN 3, KiB).
+bench_stat() {
+    sort -n -k "$2,$2" "$bench_work/$1" | awk -v c="$2" '
+        { v[NR] = $c }
+        END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print v[1], m }'
+}
+
+# bench_ratio A B COLUMN: "MIN MEDIAN LOW HIGH": the ratio of A's minimum to B's, of A's
+# median to B's, and the middle half (first to third quartile) of the rounds' own ratios,
+# which shows how much the pairs scatter.
+bench_ratio() {
+    local a_min a_median b_min b_median spread
+    read -r a_min a_median < <(bench_stat "$1" "$3")
+    read -r b_min b_median < <(bench_stat "$2" "$3")
+    spread=$(join <(sort -k1,1 "$bench_work/$1") <(sort -k1,1 "$bench_work/$2") |
+        awk -v c="$3" '{ print $c / $(c + 2) }' | sort -g |
+        awk '{ v[NR] = $1 } END { printf "%.2f %.2f\n", v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }')
+    awk -v am="$a_min" -v ad="$a_median" -v bm="$b_min" -v bd="$b_median" -v s="$spread" \
+        'BEGIN { printf "%.3f %.3f %s\n", am / bm, ad / bd, s }'
+}
+
+# bench_verdict GOAL VALUE...: "met" when every value is at most the goal, else "MISSED".
+bench_verdict() {
+    local goal=$1
+    shift
+    awk -v g="$goal" 'BEGIN { v = "met"; for (i = 1; i < ARGC; i++) if (ARGV[i] + 0 > g + 0) v = "MISSED"; print v }' "$@"
+}
+
+# bench_row FIGURE MEDIAN MIN SPREAD GOAL VERDICT: prints one row of the figures' table, and
+# adds it to the file $BENCH_TABLE when scripts/bench.sh gathers them.
+bench_row() {
+    local row
+    row=$(printf '| %s | %s | %s | %s | %s | %s |' "$@")
+    echo "$row"
+    if [ -n "${BENCH_TABLE:-}" ]; then
+        echo "$row" >>"$BENCH_TABLE"
+    fi
+}
+
+# bench_header: the head of the figures' table.
+bench_header() {
+    echo "| Figure | Median | Min | Middle half of the pairs | Goal | Verdict |"
+    echo "|---|---|---|---|---|---|"
+}
