@@ -1,5 +1,6 @@
 #include "exporter/report.h"
 
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -92,6 +93,17 @@ std::int32_t LabelY(const ChartReport& report) {
     return 0;
 }
 
+// Returns the names of the cycles that cross zero on the day, in the cycles' order.
+std::vector<std::string_view> CrossingCycleNames(const CriticalDay& day) {
+    std::vector<std::string_view> names;
+    for (const CycleKind kind : kCycles) {
+        if (day.Crosses(kind)) {
+            names.push_back(CycleName(kind));
+        }
+    }
+    return names;
+}
+
 }  // namespace
 
 ChartReport MakeReport(const ChartRequest& request) {
@@ -118,10 +130,6 @@ ChartReport MakeReport(const ChartRequest& request) {
     return report;
 }
 
-std::int32_t DayOfColumn(std::int32_t lifeDays, int column) {
-    return lifeDays - kDaysBefore + column - 1;
-}
-
 std::optional<std::string> ColumnDate(const ChartReport& report, int column) {
     namespace chr = std::chrono;
     // The model says whether the day lies within the calendar; chrono only spells it.
@@ -138,28 +146,6 @@ std::optional<std::string> ColumnDate(const ChartReport& report, int column) {
                    static_cast<int>(static_cast<unsigned>(date.day())));
 }
 
-bool CrossesZero(CycleKind kind, std::int32_t n) {
-    const double today = CycleValue(kind, n);
-    const double tomorrow = CycleValue(kind, n + 1);
-    return today == 0.0 || (today < 0.0 && tomorrow > 0.0) || (today > 0.0 && tomorrow < 0.0);
-}
-
-std::vector<CriticalDay> CriticalDays(std::int32_t lifeDays) {
-    std::vector<CriticalDay> days;
-    for (int k = 0; k < kChartSamples; ++k) {
-        CriticalDay day{k, {}};
-        for (const CycleKind kind : kCycles) {
-            if (CrossesZero(kind, DayOfColumn(lifeDays, k))) {
-                day.cycles.push_back(kind);
-            }
-        }
-        if (!day.cycles.empty()) {
-            days.push_back(std::move(day));
-        }
-    }
-    return days;
-}
-
 std::string_view CycleName(CycleKind kind) {
     switch (kind) {
         case CycleKind::Physical:
@@ -170,6 +156,19 @@ std::string_view CycleName(CycleKind kind) {
             return "intellectual";
     }
     return {};
+}
+
+std::string_view MultiplicityName(const CriticalDay& day) {
+    switch (day.Multiplicity()) {
+        case 1:
+            return "single";
+        case 2:
+            return "double";
+        case 3:
+            return "treble";
+        default:
+            return {};
+    }
 }
 
 std::string JsonReport(const ChartReport& report) {
@@ -210,7 +209,7 @@ std::string JsonReport(const ChartReport& report) {
         AppendJsonString(out, CycleName(kind));
         out += ": [";
         for (int k = 0; k < kChartSamples; ++k) {
-            const std::int32_t n = DayOfColumn(report.lifeDays, k);
+            const std::int64_t n = DayOfColumn(report.lifeDays, k);
             const ChartPoint& p = report.curves[kind][static_cast<std::size_t>(k)];
             out += k == 0 ? "\n      {" : ",\n      {";
             AppendIntegers(out, {{"column", k}});
@@ -233,10 +232,13 @@ std::string JsonReport(const ChartReport& report) {
         AppendIntegers(out, {{"column", critical[i].column}});
         out += ", \"date\": ";
         AppendJsonDate(out, ColumnDate(report, critical[i].column));
+        out += ", \"multiplicity\": ";
+        AppendJsonString(out, MultiplicityName(critical[i]));
         out += ", \"cycles\": [";
-        for (std::size_t c = 0; c < critical[i].cycles.size(); ++c) {
+        const std::vector<std::string_view> names = CrossingCycleNames(critical[i]);
+        for (std::size_t c = 0; c < names.size(); ++c) {
             out += c == 0 ? "" : ", ";
-            AppendJsonString(out, CycleName(critical[i].cycles[c]));
+            AppendJsonString(out, names[c]);
         }
         out += "]}";
     }
@@ -254,9 +256,14 @@ std::string CsvReport(const ChartReport& report) {
             out += field;
         }
     }
-    out += '\n';
+    out += ",critical,critical_cycles\n";
+    // The window's critical days by column; a day without one has none.
+    std::array<CriticalDay, kChartSamples> byColumn{};
+    for (const CriticalDay& day : CriticalDays(report.lifeDays)) {
+        byColumn[static_cast<std::size_t>(day.column)] = day;
+    }
     for (int k = 0; k < kChartSamples; ++k) {
-        const std::int32_t n = DayOfColumn(report.lifeDays, k);
+        const std::int64_t n = DayOfColumn(report.lifeDays, k);
         out += ColumnDate(report, k).value_or("");
         out += ',' + std::to_string(k) + ',' + std::to_string(n);
         for (const CycleKind kind : kCycles) {
@@ -264,6 +271,15 @@ std::string CsvReport(const ChartReport& report) {
             out += ',';
             AppendDouble(out, CycleValue(kind, n));
             out += ',' + std::to_string(p.x) + ',' + std::to_string(p.y);
+        }
+        const CriticalDay& day = byColumn[static_cast<std::size_t>(k)];
+        out += ',';
+        out += MultiplicityName(day);
+        out += ',';
+        const std::vector<std::string_view> names = CrossingCycleNames(day);
+        for (std::size_t c = 0; c < names.size(); ++c) {
+            out += c == 0 ? "" : " ";
+            out += names[c];
         }
         out += '\n';
     }

@@ -178,19 +178,25 @@ Color ToColor(const QColor& color) {
                  static_cast<std::uint8_t>(color.blue())};
 }
 
-// The white rectangle: a frame of Windows' widths around an image that starts white and
-// keeps whatever is drawn on it. Its client area, the image, excludes the frame, as a
-// control's client area excludes its border on Windows: one pixel for WS_BORDER (black)
-// and one for the sunken edge that SS_SUNKEN adds outside it (shadow above and left,
-// highlight below and right).
+// Returns the size of a white rectangle's client area, its image: the control's size less
+// its frame on each side, as a control's client area excludes its border on Windows: one
+// pixel for WS_BORDER and one for the sunken edge that SS_SUNKEN adds outside it.
+QSize ImageSize(const QRect& geometry, std::uint32_t style) {
+    const int frame = ((style & kWsBorder) ? 1 : 0) + ((style & kSsSunken) ? 1 : 0);
+    return QSize(std::max(geometry.width() - 2 * frame, 0),
+                 std::max(geometry.height() - 2 * frame, 0));
+}
+
+// The white rectangle: a frame of Windows' widths (black for the border; shadow above and
+// left, highlight below and right for the sunken edge) around an image that starts white
+// and keeps whatever is drawn on it.
 class ImageControl final : public QWidget {
 public:
-    ImageControl(QWidget* parent, const QRect& geometry, bool border, bool sunken)
-        : QWidget(parent), border_(border), sunken_(sunken) {
+    ImageControl(QWidget* parent, const QRect& geometry, std::uint32_t style)
+        : QWidget(parent), border_((style & kWsBorder) != 0), sunken_((style & kSsSunken) != 0) {
         setGeometry(geometry);
-        const int frame = (border_ ? 1 : 0) + (sunken_ ? 1 : 0);
-        image_ = qt::ClientAreaImage(std::max(geometry.width() - 2 * frame, 0),
-                                     std::max(geometry.height() - 2 * frame, 0));
+        const QSize size = ImageSize(geometry, style);
+        image_ = qt::ClientAreaImage(size.width(), size.height());
         // The image covers the whole client area, so the dialog need not paint beneath it;
         // that also keeps an update of the chart from repainting the dialog.
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -502,8 +508,7 @@ void DialogImpl::AddControl(const rc::Control& control, const BaseUnits& units) 
             break;
         }
         case ControlKind::WhiteRect:
-            widget = new ImageControl(window.get(), geometry, (control.style & kWsBorder) != 0,
-                                      (control.style & kSsSunken) != 0);
+            widget = new ImageControl(window.get(), geometry, control.style);
             break;
     }
     if (*kind != ControlKind::Icon) {
@@ -747,6 +752,22 @@ QWidget* qt::DialogWidget(const Dialog& dialog) {
 QWidget* qt::ControlWidget(const Dialog& dialog, int id) {
     const ControlSlot* slot = DialogImpl::Of(dialog).Find(id);
     return slot != nullptr ? slot->widget : nullptr;
+}
+
+std::optional<QSize> qt::ImageControlSize(int templateId, int controlId) {
+    const auto& dialogs = ResourceScript().dialogs;
+    const auto dialog = dialogs.find(templateId);
+    if (dialog == dialogs.end()) {
+        return std::nullopt;
+    }
+    for (const rc::Control& control : dialog->second.controls) {
+        if (control.id == controlId && KindOf(control) == ControlKind::WhiteRect) {
+            const BaseUnits units(TemplateFont(dialog->second));
+            return ImageSize(units.ToPixels(control.x, control.y, control.cx, control.cy),
+                             control.style);
+        }
+    }
+    return std::nullopt;
 }
 
 QImage qt::ControlImage(const Dialog& dialog, int id) {
