@@ -721,6 +721,18 @@ void Dialog::ShowMessage(std::string_view utf8) {
     }
 }
 
+void Dialog::SetItemAccessibleName(int id, std::string_view utf8) {
+    if (const ControlSlot* slot = impl_->Find(id)) {
+        slot->widget->setAccessibleName(FromUtf8(utf8));
+    }
+}
+
+void Dialog::SetItemAccessibleDescription(int id, std::string_view utf8) {
+    if (const ControlSlot* slot = impl_->Find(id)) {
+        slot->widget->setAccessibleDescription(FromUtf8(utf8));
+    }
+}
+
 Rect Dialog::ControlClientRect(int id) const {
     const ControlSlot* slot = impl_->Find(id);
     if (slot == nullptr) {
