@@ -45,18 +45,18 @@ short one also directly (-oFILE). A PNG holds at most 100 million pixels. Files 
 written whole or not at all.
 
 Numbers:
-JSON gives lifeDays, the dates, the frame, the day labels, the 40 points of each curve
-exactly as the chart draws them (column, date, day n, the sine value, x, y) and the
-critical days; CSV gives one row a day with the same numbers.
+  JSON gives lifeDays, the dates, the frame, the day labels, the 40 points of each
+  curve exactly as the chart draws them (column, date, day n, the sine value, x, y)
+  and the critical days; CSV gives one row a day with the same numbers.
 
 Critical days:
-A cycle's critical day is the day on which it crosses zero: its value is zero on that
-day, or it has one sign on that day and the other on the next. A crossing that falls
-between two days' samples therefore belongs to the earlier day, the last one before the
-sign changes. Two or three cycles crossing on one day make a double or treble critical
-day. JSON lists each critical day once, with its multiplicity (single, double or treble)
-and its cycles; CSV gives the same two in its columns critical and critical_cycles, empty
-on the other days.
+  A cycle's critical day is the day on which it crosses zero: its value is zero on
+  that day, or it has one sign on that day and the other on the next. A crossing that
+  falls between two days' samples therefore belongs to the earlier day, the last one
+  before the sign changes. Two or three cycles crossing on one day make a double or
+  treble critical day. JSON lists each critical day once, with its multiplicity
+  (single, double or treble) and its cycles; CSV gives the same two in its columns
+  critical and critical_cycles, empty on the other days.
 
 Exit status:
   0  done
