@@ -146,11 +146,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's own texts (the print dialog, the edit fields' menu) in Polish, as the program is.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 
-add_test(NAME packaging_bash_completion
-    COMMAND bash ${_scripts}/completion_test.sh
-            ${CMAKE_CURRENT_SOURCE_DIR}/kalvinty-chart.bash-completion
-            $<TARGET_FILE:kalvinty-chart> ${_test_dir}/completion)
-set_tests_properties(packaging_bash_completion PROPERTIES TIMEOUT 60)
+if(KALVINTY_TESTS)
+    add_test(NAME packaging_bash_completion
+        COMMAND bash ${_scripts}/completion_test.sh
+                ${CMAKE_CURRENT_SOURCE_DIR}/kalvinty-chart.bash-completion
+                $<TARGET_FILE:kalvinty-chart> ${_test_dir}/completion)
+    set_tests_properties(packaging_bash_completion PROPERTIES TIMEOUT 60)
+endif()
 
 if(KALVINTY_PACKAGING_TESTS)
     add_test(NAME packaging_install_tree
