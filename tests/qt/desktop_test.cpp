@@ -64,13 +64,7 @@ TEST(Accessibility, EveryFieldIsNamedByItsLabelsAndTheChartSaysWhatItShows) {
         EXPECT_EQ(Accessible(dlg, IDC_CHART, QAccessible::Description),
                   "Pusty wykres: „Licz kalvint” rysuje biorytmy");
 
-        d.SetText(IDC_BIRTH_DAY, "7");
-        d.SetText(IDC_BIRTH_MONTH, "5");
-        d.SetText(IDC_BIRTH_YEAR, "1975");
-        d.SetText(IDC_HOUR, "14");
-        d.SetText(IDC_DAY, "5");
-        d.SetText(IDC_MONTH, "3");
-        d.SetText(IDC_YEAR, "2001");
+        d.TypeWorkedExample();
         d.Click(IDC_COMPUTE);
         EXPECT_EQ(Accessible(dlg, IDC_CHART, QAccessible::Description),
                   "Biorytmy fizyczny, psychiczny i intelektualny przez 40 dni wokół 05.03.2001; "
