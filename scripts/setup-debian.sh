@@ -12,9 +12,10 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 # Building and running: the compiler and build tools, Qt 6 with its SVG module and its
-# translations, the fonts the dialog is measured in, and help2man for the manual page.
+# translations, the fonts the dialog is measured in, help2man for the manual page, and
+# file, which CPack's Debian package asks.
 run_packages=(
-    build-essential cmake ninja-build pkg-config zlib1g-dev help2man
+    build-essential cmake ninja-build pkg-config zlib1g-dev help2man file
     qt6-base-dev qt6-qpa-plugins qt6-svg-dev qt6-translations-l10n libgl-dev fonts-dejavu-core
 )
 # Testing: GoogleTest and Google Benchmark; the Windows cross build and Wine with an X
@@ -24,7 +25,7 @@ test_packages=(
     poppler-utils ghostscript
     g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 wine64 fonts-wine
     xvfb xauth icoutils
-    desktop-file-utils appstream dpkg-dev file libglib2.0-bin xdotool nsis zip unzip p7zip-full
+    desktop-file-utils appstream dpkg-dev libglib2.0-bin xdotool nsis zip unzip p7zip-full
     lintian
     clang-14 libclang-rt-14-dev
 )
