@@ -31,14 +31,14 @@ enum class Option {
     Batch
 };
 
-struct OptionSpec {
+struct OptionEntry {
     Option option;
     const char* name;
     const char* shortName;  // empty: none
     bool takesValue;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {Option::Help, "help", "h", false},    {Option::Version, "version", "", false},
     {Option::Birth, "birth", "", true},    {Option::Hour, "hour", "", true},
     {Option::Date, "date", "", true},      {Option::Name, "name", "", true},
@@ -49,12 +49,22 @@ constexpr OptionSpec kOptions[] = {
 
 constexpr std::size_t kOptionCount = std::size(kOptions);
 
-const OptionSpec& SpecOf(Option option) {
+// The table is indexed by Option.
+static_assert([] {
+    for (std::size_t i = 0; i < kOptionCount; ++i) {
+        if (kOptions[i].option != static_cast<Option>(i)) {
+            return false;
+        }
+    }
+    return true;
+}());
+
+const OptionEntry& EntryOf(Option option) {
     return kOptions[static_cast<std::size_t>(option)];
 }
 
 std::string LongName(Option option) {
-    return std::string("--") + SpecOf(option).name;
+    return std::string("--") + EntryOf(option).name;
 }
 
 // The options given, by their place in kOptions: a flag's value is empty.
@@ -80,7 +90,7 @@ std::string FromParser(const QString& word) {
 }
 
 // Returns the option a word names (--name, --name=VALUE, -n or -nVALUE), if any.
-const OptionSpec* Named(const QString& word) {
+const OptionEntry* Named(const QString& word) {
     QString name;
     if (word.startsWith(QLatin1String("--"))) {
         name = word.mid(2).section(QLatin1Char('='), 0, 0);
@@ -106,12 +116,12 @@ UsageError ParseFailure(const QCommandLineParser& parser, const QStringList& wor
         return ErrorWithValue("unknown option: ",
                               FromParser(typedLong ? asLong : QLatin1Char('-') + unknown.first()));
     }
-    if (const OptionSpec* last = Named(words.last());
+    if (const OptionEntry* last = words.isEmpty() ? nullptr : Named(words.last());
         last != nullptr && last->takesValue && !words.last().contains(QLatin1Char('='))) {
         return ErrorWithValue("missing value for ", FromParser(words.last()));
     }
     for (const QString& word : words) {
-        if (const OptionSpec* flag = Named(word);
+        if (const OptionEntry* flag = Named(word);
             flag != nullptr && !flag->takesValue && word.contains(QLatin1Char('='))) {
             return UsageError{LongName(flag->option) + " takes no value"};
         }
@@ -122,15 +132,15 @@ UsageError ParseFailure(const QCommandLineParser& parser, const QStringList& wor
 std::variant<Arguments, UsageError> ScanArguments(std::span<const std::string> args) {
     QCommandLineParser parser;
     std::vector<QCommandLineOption> options;
-    for (const OptionSpec& spec : kOptions) {
+    for (const OptionEntry& entry : kOptions) {
         QStringList names;
-        if (*spec.shortName) {
-            names << QLatin1String(spec.shortName);
+        if (*entry.shortName) {
+            names << QLatin1String(entry.shortName);
         }
-        names << QLatin1String(spec.name);
+        names << QLatin1String(entry.name);
         // The descriptions are --help's; an option that takes a value needs a value name.
         options.emplace_back(names, QString(),
-                             spec.takesValue ? QStringLiteral("value") : QString());
+                             entry.takesValue ? QStringLiteral("value") : QString());
         parser.addOption(options.back());
     }
     QStringList words;
@@ -146,8 +156,8 @@ std::variant<Arguments, UsageError> ScanArguments(std::span<const std::string> a
     }
     Arguments parsed;
     for (std::size_t i = 0; i < kOptionCount; ++i) {
-        const OptionSpec& spec = kOptions[i];
-        if (!spec.takesValue) {
+        const OptionEntry& entry = kOptions[i];
+        if (!entry.takesValue) {
             if (parser.isSet(options[i])) {
                 parsed.values[i] = std::string();
             }
@@ -155,7 +165,7 @@ std::variant<Arguments, UsageError> ScanArguments(std::span<const std::string> a
         }
         const QStringList values = parser.values(options[i]);
         if (values.size() > 1) {
-            return UsageError{"duplicate option: " + LongName(spec.option)};
+            return UsageError{"duplicate option: " + LongName(entry.option)};
         }
         if (values.size() == 1) {
             parsed.values[i] = FromParser(values.first());

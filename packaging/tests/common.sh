@@ -47,6 +47,12 @@ check_desktop_files() {
     if grep -E '^[[:space:]]*[EWI]:' <<<"$out"; then
         fail "appstreamcli validate reports errors, warnings or infos"
     fi
+    # Both programs are in the metadata, and each program it lists is installed.
+    [ "$(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo" | sort | tr '\n' ' ')" = \
+        "kalvinty kalvinty-chart " ] || fail "the metadata does not provide both programs"
+    for binary in kalvinty kalvinty-chart; do
+        [ -x "$prefix/bin/$binary" ] || fail "the metadata provides $binary, which is not installed"
+    done
     # The tree as a whole: the metadata finds its desktop entry and its icons.
     out="$(appstreamcli validate-tree --no-net --pedantic --no-color "$root" 2>&1)" ||
         fail "appstreamcli validate-tree: $out"
