@@ -91,6 +91,11 @@ apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1 
 grep -Eq '^Inst kalvinty |^kalvinty is already the newest version' "$work/apt.log" ||
     fail "apt-get would not install it: $(cat "$work/apt.log")"
 
+# The exporter leaves Qt's widgets unloaded, which would cost it a tenth of its start.
+if readelf -d "$root/usr/bin/kalvinty-chart" | grep -q 'NEEDED.*libQt6Widgets'; then
+    fail "kalvinty-chart needs libQt6Widgets"
+fi
+
 # The exporter, where the package has it, draws without a display in each picture format.
 if [ -e "$root/usr/bin/kalvinty-chart" ]; then
     mkdir -m 700 "$work/runtime"
