@@ -91,7 +91,8 @@ apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1 
 grep -Eq '^Inst kalvinty |^kalvinty is already the newest version' "$work/apt.log" ||
     fail "apt-get would not install it: $(cat "$work/apt.log")"
 
-# The exporter leaves Qt's widgets unloaded, which would cost it a tenth of its start.
+# The exporter leaves Qt's widgets unloaded: loading them costs about 2 ms of its 25 ms
+# start (exporter/bench/bench.sh).
 if readelf -d "$root/usr/bin/kalvinty-chart" | grep -q 'NEEDED.*libQt6Widgets'; then
     fail "kalvinty-chart needs libQt6Widgets"
 fi
