@@ -1,4 +1,26 @@
-# Warnings and the dependency rules of the tree.
+# Warnings, hardening and the dependency rules of the tree.
+
+# Hardens the native programs as Debian hardens its packages: fortified string and memory
+# calls where the compiler optimises (glibc needs it for the checks), stack protection,
+# and a relocation table made read-only once every symbol is bound at start.
+function(kalvinty_harden)
+    if(CMAKE_CROSSCOMPILING OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        return()
+    endif()
+    add_compile_options(
+        $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE> $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>
+        -fstack-protector-strong)
+    # Protections that only some processors have.
+    include(CheckCXXCompilerFlag)
+    foreach(_flag -fstack-clash-protection -fcf-protection)
+        string(MAKE_C_IDENTIFIER "KALVINTY_HAS${_flag}" _var)
+        check_cxx_compiler_flag(${_flag} ${_var})
+        if(${_var})
+            add_compile_options(${_flag})
+        endif()
+    endforeach()
+    add_link_options(-Wl,-z,relro -Wl,-z,now)
+endfunction()
 
 function(kalvinty_warnings target)
     if(MSVC)

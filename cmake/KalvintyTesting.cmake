@@ -1,5 +1,20 @@
 # Test programs: GoogleTest, one ctest entry per test case, each with a timeout so that a
 # forgotten modal box fails instead of hanging.
+option(KALVINTY_TESTS "Build the tests and the benchmarks (GoogleTest, Google Benchmark)" ON)
+
+if(NOT KALVINTY_TESTS)
+    # A build of the programs alone needs neither library. The test programs are still
+    # declared, outside the default build and ctest, so that the lists that go on to
+    # configure them need no conditions of their own.
+    function(kalvinty_add_test name)
+        cmake_parse_arguments(PARSE_ARGV 1 arg "NO_MAIN" ""
+                              "SOURCES;LIBRARIES;ENVIRONMENT;PROPERTIES")
+        add_executable(${name} EXCLUDE_FROM_ALL ${arg_SOURCES})
+        target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
+    endfunction()
+    return()
+endif()
+
 include(GoogleTest)
 
 if(CMAKE_CROSSCOMPILING)

@@ -168,6 +168,16 @@ void QtPictureRenderer::EnsureApplication() {
     application_ = std::make_unique<QGuiApplication>(argc_, argv_.data());
 }
 
+std::optional<ChartSize> QtPictureRenderer::DialogChartSize() {
+    EnsureApplication();
+    const std::optional<QSize> client = plat::qt::ImageControlSize(IDD_KALVINTY_DIALOG, IDC_CHART);
+    if (!client) {
+        return std::nullopt;
+    }
+    const ChartFrame frame = chart::ScreenFrame({0, 0, client->width(), client->height()});
+    return ChartSize{frame.W, frame.H};
+}
+
 std::variant<std::string, RenderError> QtPictureRenderer::Render(const ChartReport& report) {
     EnsureApplication();
     switch (report.request.format) {

@@ -25,6 +25,8 @@ public:
     QtPictureRenderer& operator=(const QtPictureRenderer&) = delete;
 
     std::variant<std::string, RenderError> Render(const ChartReport& report) override;
+    // The chart control's frame as the dialog lays it out with Qt, from the resource script.
+    std::optional<ChartSize> DialogChartSize() override;
 
 private:
     // Makes the application object unless the process has one.

@@ -137,14 +137,13 @@ void AppendIntegers(std::string& out,
     }
 }
 
-// Each cycle's value on the window's days and on the day after them: [cycle][column], the
-// columns 0 to 40. A day's value is one column's own and the column before's next day's.
-using WindowValues = std::array<std::array<double, kChartSamples + 1>, kCycles.size()>;
+// Each cycle's value on the window's days: [cycle][column].
+using WindowValues = std::array<std::array<double, kChartSamples>, kCycles.size()>;
 
 WindowValues ValuesOf(std::int32_t lifeDays) {
     WindowValues values{};
     for (const CycleKind kind : kCycles) {
-        for (int k = 0; k <= kChartSamples; ++k) {
+        for (int k = 0; k < kChartSamples; ++k) {
             values[static_cast<std::size_t>(kind)][static_cast<std::size_t>(k)] =
                 CycleValue(kind, DayOfColumn(lifeDays, k));
         }
@@ -156,25 +155,14 @@ double ValueOf(const WindowValues& values, CycleKind kind, int column) {
     return values[static_cast<std::size_t>(kind)][static_cast<std::size_t>(column)];
 }
 
-// Returns whether a cycle with these values on a day and the next crosses zero on the day.
-bool CrossesZero(double today, double tomorrow) {
-    return today == 0.0 || (today < 0.0 && tomorrow > 0.0) || (today > 0.0 && tomorrow < 0.0);
-}
-
-std::vector<CriticalDay> CriticalDaysOf(const WindowValues& values) {
-    std::vector<CriticalDay> days;
-    for (int k = 0; k < kChartSamples; ++k) {
-        CriticalDay day{k, {}};
-        for (const CycleKind kind : kCycles) {
-            if (CrossesZero(ValueOf(values, kind, k), ValueOf(values, kind, k + 1))) {
-                day.cycles.push_back(kind);
-            }
-        }
-        if (!day.cycles.empty()) {
-            days.push_back(std::move(day));
+std::vector<std::string_view> CrossingCycleNames(const CriticalDay& day) {
+    std::vector<std::string_view> names;
+    for (const CycleKind kind : kCycles) {
+        if (day.Crosses(kind)) {
+            names.push_back(CycleName(kind));
         }
     }
-    return days;
+    return names;
 }
 
 // The ISO dates of the window's columns, each worked out once for a report.
@@ -240,10 +228,6 @@ ChartReport MakeReport(const ChartRequest& request) {
     return report;
 }
 
-std::int32_t DayOfColumn(std::int32_t lifeDays, int column) {
-    return lifeDays - kDaysBefore + column - 1;
-}
-
 std::optional<std::string> ColumnDate(const ChartReport& report, int column) {
     namespace chr = std::chrono;
     // The model says whether the day lies within the calendar; chrono only spells it.
@@ -260,14 +244,6 @@ std::optional<std::string> ColumnDate(const ChartReport& report, int column) {
                    static_cast<int>(static_cast<unsigned>(date.day())));
 }
 
-bool CrossesZero(CycleKind kind, std::int32_t n) {
-    return CrossesZero(CycleValue(kind, n), CycleValue(kind, n + 1));
-}
-
-std::vector<CriticalDay> CriticalDays(std::int32_t lifeDays) {
-    return CriticalDaysOf(ValuesOf(lifeDays));
-}
-
 std::string_view CycleName(CycleKind kind) {
     switch (kind) {
         case CycleKind::Physical:
@@ -278,6 +254,19 @@ std::string_view CycleName(CycleKind kind) {
             return "intellectual";
     }
     return {};
+}
+
+std::string_view MultiplicityName(const CriticalDay& day) {
+    switch (day.Multiplicity()) {
+        case 1:
+            return "single";
+        case 2:
+            return "double";
+        case 3:
+            return "treble";
+        default:
+            return {};
+    }
 }
 
 std::string JsonReport(const ChartReport& report) {
@@ -332,7 +321,7 @@ std::string JsonReport(const ChartReport& report) {
         out += CycleName(kind);
         out += "\": [";
         for (int k = 0; k < kChartSamples; ++k) {
-            const std::int32_t n = DayOfColumn(report.lifeDays, k);
+            const std::int64_t n = DayOfColumn(report.lifeDays, k);
             const ChartPoint& p = report.curves[kind][static_cast<std::size_t>(k)];
             out += k == 0 ? "\n      {" : ",\n      {";
             AppendIntegers(out, {{"column", k}});
@@ -349,16 +338,19 @@ std::string JsonReport(const ChartReport& report) {
         out += "\n    ]";
     }
     out += "\n  },\n  \"criticalDays\": [";
-    const std::vector<CriticalDay> critical = CriticalDaysOf(values);
+    const std::vector<CriticalDay> critical = CriticalDays(report.lifeDays);
     for (std::size_t i = 0; i < critical.size(); ++i) {
         out += i == 0 ? "\n    {" : ",\n    {";
         AppendIntegers(out, {{"column", critical[i].column}});
         out += ", \"date\": ";
         AppendJsonDate(out, dates[critical[i].column]);
-        out += ", \"cycles\": [";
-        for (std::size_t c = 0; c < critical[i].cycles.size(); ++c) {
+        out += ", \"multiplicity\": \"";
+        out += MultiplicityName(critical[i]);
+        out += "\", \"cycles\": [";
+        const std::vector<std::string_view> names = CrossingCycleNames(critical[i]);
+        for (std::size_t c = 0; c < names.size(); ++c) {
             out += c == 0 ? "\"" : ", \"";
-            out += CycleName(critical[i].cycles[c]);
+            out += names[c];
             out += '"';
         }
         out += "]}";
@@ -379,9 +371,14 @@ std::string CsvReport(const ChartReport& report) {
             out += field;
         }
     }
-    out += '\n';
+    out += ",critical,critical_cycles\n";
+    // The window's critical days by column; a day without one has none.
+    std::array<CriticalDay, kChartSamples> byColumn{};
+    for (const CriticalDay& day : CriticalDays(report.lifeDays)) {
+        byColumn[static_cast<std::size_t>(day.column)] = day;
+    }
     for (int k = 0; k < kChartSamples; ++k) {
-        const std::int32_t n = DayOfColumn(report.lifeDays, k);
+        const std::int64_t n = DayOfColumn(report.lifeDays, k);
         if (dates[k]) {
             out += *dates[k];
         }
@@ -397,6 +394,15 @@ std::string CsvReport(const ChartReport& report) {
             AppendInteger(out, p.x);
             out += ',';
             AppendInteger(out, p.y);
+        }
+        const CriticalDay& day = byColumn[static_cast<std::size_t>(k)];
+        out += ',';
+        out += MultiplicityName(day);
+        out += ',';
+        const std::vector<std::string_view> names = CrossingCycleNames(day);
+        for (std::size_t c = 0; c < names.size(); ++c) {
+            out += c == 0 ? "" : " ";
+            out += names[c];
         }
         out += '\n';
     }

@@ -4,9 +4,14 @@
 //
 // Every error is one line that names what is wrong and echoes the value as given
 // ("no such date: 31.2.2001").
+//
+// The options are read by QCommandLineParser (request.cpp), on the command line and on
+// batch lines alike; the values are checked by the project's own rules (values.h).
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +34,9 @@ enum class Format { Png, Svg, Pdf, Json, Csv };
 inline constexpr std::int32_t kMaxChartSide = 20000;
 inline constexpr std::int32_t kMaxDpi = 2400;
 inline constexpr std::int64_t kMaxImagePixels = 100'000'000;
+// A name longer than any printed header line can show, and short enough that no picture of
+// it costs more than a plain one.
+inline constexpr std::size_t kMaxNameCharacters = 4096;
 
 struct ChartRequest {
     CalendarDate birth;
@@ -47,19 +55,35 @@ struct UsageError {
     std::string message;
 };
 struct ShowHelp {};
+struct ShowVersion {};
 struct RunBatch {
     std::string path;  // "-" reads standard input
 };
 
-using Command = std::variant<ChartRequest, RunBatch, ShowHelp, UsageError>;
+using Command = std::variant<ChartRequest, RunBatch, ShowHelp, ShowVersion, UsageError>;
 using BatchLine = std::variant<ChartRequest, UsageError>;
+
+// The W and H of a screen chart's frame.
+struct ChartSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// What a request's defaults depend on beyond its options.
+struct RequestContext {
+    CalendarDate today;  // the default target date
+    // Returns the frame of the dialog's own chart, as the dialog lays it out on this
+    // machine, for --size dialog; nothing when it cannot be known. Called only for a
+    // request that names it.
+    std::function<std::optional<ChartSize>()> dialogChart;
+};
 
 // Reads the program's arguments (without the program's name). The target date defaults to
 // today.
-Command ParseCommandLine(std::span<const std::string> args, CalendarDate today);
+Command ParseCommandLine(std::span<const std::string> args, const RequestContext& context);
 
 // Reads one line of a batch: the same options, which must name an output file.
-BatchLine ParseBatchLine(std::string_view line, CalendarDate today);
+BatchLine ParseBatchLine(std::string_view line, const RequestContext& context);
 
 // Splits a batch line into arguments as a shell would: blanks separate, '...' and "..."
 // group, and a backslash outside single quotes takes the next character as it is. An
@@ -82,5 +106,8 @@ std::string_view LayoutName(Layout layout);
 
 // The text of --help.
 std::string_view HelpText();
+
+// The text of --version: the program's name and the project's version, one line.
+std::string_view VersionText();
 
 }  // namespace kalvinty::exporter

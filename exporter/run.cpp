@@ -66,7 +66,7 @@ std::string OnLine(int number, std::string_view message) {
 
 // Checks every line first and writes nothing unless all of them are good; then writes each
 // result, going on past one that cannot be written.
-int RunBatchFile(const RunBatch& batch, CalendarDate today, PictureRenderer& renderer,
+int RunBatchFile(const RunBatch& batch, const RequestContext& context, PictureRenderer& renderer,
                  Console console) {
     std::ifstream file;
     std::istream* in = &console.in;
@@ -88,7 +88,7 @@ int RunBatchFile(const RunBatch& batch, CalendarDate today, PictureRenderer& ren
         if (IsBlankBatchLine(line)) {
             continue;
         }
-        auto parsed = ParseBatchLine(line, today);
+        auto parsed = ParseBatchLine(line, context);
         if (const auto* error = std::get_if<UsageError>(&parsed)) {
             Complain(console.err, OnLine(number, error->message));
             bad = true;
@@ -127,18 +127,19 @@ int RunBatchFile(const RunBatch& batch, CalendarDate today, PictureRenderer& ren
 
 int RunCommand(std::span<const std::string> args, CalendarDate today, PictureRenderer& renderer,
                Console console) {
-    const Command command = ParseCommandLine(args, today);
+    const RequestContext context{today, [&renderer] { return renderer.DialogChartSize(); }};
+    const Command command = ParseCommandLine(args, context);
     if (const auto* error = std::get_if<UsageError>(&command)) {
         Complain(console.err, error->message);
         return kExitBadUsage;
     }
-    if (std::holds_alternative<ShowHelp>(command)) {
-        console.out << HelpText();
+    if (std::holds_alternative<ShowHelp>(command) || std::holds_alternative<ShowVersion>(command)) {
+        console.out << (std::holds_alternative<ShowHelp>(command) ? HelpText() : VersionText());
         console.out.flush();
         return console.out ? kExitSuccess : kExitOutputFailed;
     }
     if (const auto* batch = std::get_if<RunBatch>(&command)) {
-        return RunBatchFile(*batch, today, renderer, console);
+        return RunBatchFile(*batch, context, renderer, console);
     }
     if (const auto problem = Deliver(std::get<ChartRequest>(command), renderer, console.out)) {
         Complain(console.err, *problem);

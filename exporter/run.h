@@ -8,6 +8,7 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -31,6 +32,9 @@ public:
     virtual ~PictureRenderer() = default;
     // Returns the file's bytes for the report's picture format (PNG, SVG or PDF).
     virtual std::variant<std::string, RenderError> Render(const ChartReport& report) = 0;
+    // Returns the frame of the dialog's chart as the pictures' toolkit lays the dialog out
+    // (--size dialog), or nothing when it cannot.
+    virtual std::optional<ChartSize> DialogChartSize() = 0;
 
 protected:
     PictureRenderer() = default;

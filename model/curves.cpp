@@ -46,8 +46,37 @@ std::int32_t XOf(std::int32_t k, const ChartFrame& frame) {
 
 }  // namespace
 
-double CycleValue(CycleKind kind, std::int32_t n) {
-    return SineOf(n, kind);
+double CycleValue(CycleKind kind, std::int64_t n) {
+    return SineOf(static_cast<double>(n), kind);
+}
+
+std::int64_t DayOfColumn(std::int32_t lifeDays, int column) {
+    return std::int64_t{lifeDays} - kDaysBefore - 1 + column;
+}
+
+bool CrossesZero(CycleKind kind, std::int64_t n) {
+    const double today = CycleValue(kind, n);
+    const double tomorrow = CycleValue(kind, n + 1);
+    return today == 0.0 || (today < 0.0 && tomorrow > 0.0) || (today > 0.0 && tomorrow < 0.0);
+}
+
+int CriticalDay::Multiplicity() const {
+    return static_cast<int>(std::count(crosses.begin(), crosses.end(), true));
+}
+
+std::vector<CriticalDay> CriticalDays(std::int32_t lifeDays) {
+    std::vector<CriticalDay> days;
+    for (int k = 0; k < kChartSamples; ++k) {
+        CriticalDay day{k, {}};
+        for (const CycleKind kind : kCycles) {
+            day.crosses[static_cast<std::size_t>(kind)] =
+                CrossesZero(kind, DayOfColumn(lifeDays, k));
+        }
+        if (day.Multiplicity() > 0) {
+            days.push_back(day);
+        }
+    }
+    return days;
 }
 
 std::int32_t TruncToInt32(double v) {
@@ -61,8 +90,7 @@ std::int32_t TruncToInt32(double v) {
 
 void SampleCurves(std::int32_t lifeDays, const ChartFrame& frame, ChartVariant variant,
                   CurveSet& curves) {
-    // Column k is day i = lifeDays - 10 + k; n = i - 1 counts the days since birth.
-    const double firstN = static_cast<double>(lifeDays) - kDaysBefore - 1;
+    const auto firstN = static_cast<double>(DayOfColumn(lifeDays, 0));
     for (std::int32_t k = 0; k < kChartSamples; ++k) {
         const double n = firstN + k;
         const std::int32_t x = XOf(k, frame);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace kalvinty {
 
@@ -60,8 +61,34 @@ struct CurveSet {
     const Curve& operator[](CycleKind kind) const { return curves[static_cast<std::size_t>(kind)]; }
 };
 
-// Returns sin(n * pi * 2 / P) for day n since birth, in exactly that order of operations.
-double CycleValue(CycleKind kind, std::int32_t n);
+// Returns sin(n * pi * 2 / P) for day n since birth, in exactly that order of operations;
+// exact for every n that a double holds exactly (|n| < 2^53).
+double CycleValue(CycleKind kind, std::int64_t n);
+
+// Returns the day since birth that column k (0..39) of the window shows, as SampleCurves
+// samples it: lifeDays - 11 + k (column k is day lifeDays - 10 + k of life, counted from 1).
+// 64 bits, so that every lifeDays gives an exact day.
+std::int64_t DayOfColumn(std::int32_t lifeDays, int column);
+
+// Returns whether day n since birth is a critical day of the cycle, a day on which it
+// crosses zero: its value is exactly zero on day n, or it has one sign on day n and the
+// other on day n + 1. A crossing between two days' samples thus belongs to the earlier day,
+// the last one before the sign changes.
+bool CrossesZero(CycleKind kind, std::int64_t n);
+
+// One day of the window on which one or more cycles cross zero.
+struct CriticalDay {
+    int column = 0;
+    std::array<bool, kCycles.size()> crosses{};  // by CycleKind
+
+    bool Crosses(CycleKind kind) const { return crosses[static_cast<std::size_t>(kind)]; }
+    // Returns how many cycles cross on the day: 1 single, 2 double, 3 treble critical.
+    int Multiplicity() const;
+};
+
+// Returns the critical days of the 40-day window around lifeDays in column order, each day
+// once with every cycle that crosses zero on it; for any lifeDays.
+std::vector<CriticalDay> CriticalDays(std::int32_t lifeDays);
 
 // Returns v truncated toward zero as a device coordinate. Values beyond the 32-bit range
 // (only absurd frames or resolutions produce them) are clamped to its ends, and NaN gives

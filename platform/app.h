@@ -3,6 +3,8 @@
 // ends the process instead of entering a message loop of the application.
 #pragma once
 
+#include <string_view>
+
 namespace plat {
 
 class Dialog;
@@ -21,6 +23,16 @@ public:
 
     // Asks for the three-dimensional look of dialog controls where the platform has a choice.
     void Enable3dControls();
+
+    // Names the program's desktop entry (a reverse domain name such as "org.example.App"),
+    // by which docks and task bars match the program's windows to its menu entry. Call it
+    // before the first window shows.
+    void SetDesktopEntry(std::string_view id);
+
+    // Asks the platform to show its own texts (its standard dialogs, the edit fields' menu)
+    // in the program's language, an ISO 639-1 code such as "pl", where it has them in that
+    // language; otherwise they stay in the platform's own.
+    void SetInterfaceLanguage(std::string_view language);
 
     void SetMainWindow(Dialog* dialog) { mainWindow_ = dialog; }
     Dialog* MainWindow() const { return mainWindow_; }

@@ -89,6 +89,11 @@ public:
     void FocusItem(int id);
     // Shows a modal message box with an OK button over this dialog. Backend.
     void ShowMessage(std::string_view utf8);
+    // Gives a control the name, or the description, that assistive technologies such as
+    // screen readers announce for it, where the platform's accessibility interface takes
+    // one from the program. Backend.
+    void SetItemAccessibleName(int id, std::string_view utf8);
+    void SetItemAccessibleDescription(int id, std::string_view utf8);
 
 private:
     friend class StaticControl;

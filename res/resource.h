@@ -7,6 +7,20 @@
 #define IDR_MAINFRAME 128
 #define IDM_ABOUTBOX 0x0010
 
+// What assistive technologies announce for the main dialog's fields and chart.
+#define IDS_NAME_BIRTH_DAY 200
+#define IDS_NAME_BIRTH_MONTH 201
+#define IDS_NAME_BIRTH_YEAR 202
+#define IDS_NAME_HOUR 203
+#define IDS_NAME_DAY 204
+#define IDS_NAME_MONTH 205
+#define IDS_NAME_YEAR 206
+#define IDS_NAME_LIFE_DAYS 207
+#define IDS_NAME_NAME 208
+#define IDS_NAME_CHART 209
+#define IDS_CHART_EMPTY 210
+#define IDS_CHART_SHOWN 211
+
 #define IDC_BIRTH_DAY 1000
 #define IDC_BIRTH_MONTH 1001
 #define IDC_BIRTH_YEAR 1002

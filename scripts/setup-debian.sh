@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Installs everything the build and the tests need on Debian 12. Safe to run again.
+# Installs what Kalvinty needs on Debian 12. Safe to run again.
+#
+#     setup-debian.sh run    what building and running the Linux programs need
+#     setup-debian.sh        that, and everything the tests need (the Windows build and
+#                            Wine, the sanitizers and the fuzzer, the packaging checks)
 set -euo pipefail
 
 sudo=""
@@ -7,16 +11,34 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo="sudo"
 fi
 
-packages=(
-    build-essential cmake ninja-build pkg-config
+# Building and running: the compiler and build tools, Qt 6 with its SVG module and its
+# translations, the fonts the dialog is measured in, help2man for the manual page, and
+# file, which CPack's Debian package asks.
+run_packages=(
+    build-essential cmake ninja-build pkg-config zlib1g-dev help2man file
+    qt6-base-dev qt6-qpa-plugins qt6-svg-dev qt6-translations-l10n libgl-dev fonts-dejavu-core
+)
+# Testing: GoogleTest and Google Benchmark; the Windows cross build and Wine with an X
+# server; readers of PDF, PostScript, icons and packages, lintian and man for the package
+# checks; NSIS; clang for the fuzzers.
+test_packages=(
     libgtest-dev googletest libbenchmark-dev
-    qt6-base-dev qt6-qpa-plugins qt6-svg-dev libgl-dev fonts-dejavu-core zlib1g-dev
     poppler-utils ghostscript
     g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 wine64 fonts-wine
     xvfb xauth icoutils
-    desktop-file-utils appstream dpkg-dev file libglib2.0-bin xdotool nsis zip unzip p7zip-full
+    desktop-file-utils appstream dpkg-dev libglib2.0-bin xdotool nsis zip unzip p7zip-full
+    lintian man-db
     clang-14 libclang-rt-14-dev
 )
+
+case "${1:-test}" in
+run) packages=("${run_packages[@]}") ;;
+test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+*)
+    echo "usage: $0 [run|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -26,7 +48,8 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+# Wine's 32-bit half comes from the i386 architecture.
+if [[ " ${missing[*]} " == *:i386\ * ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     $sudo dpkg --add-architecture i386
 fi
 $sudo apt-get update -qq

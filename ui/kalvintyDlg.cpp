@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <initializer_list>
+#include <string_view>
 
 #include "model/calendar.h"
 #include "model/page.h"
@@ -20,12 +22,48 @@ constexpr std::uint32_t kPrintFlags = plat::kPdAllPages | plat::kPdNoSelection |
 
 constexpr unsigned kSysCommandMask = 0xFFF0;
 
-std::string NoSuchDateMessage(std::int32_t day, std::int32_t month, std::int32_t year) {
-    char text[96];
-    std::snprintf(text, sizeof text, "Nie ma takiej daty: %02d.%02d.%d.", static_cast<int>(day),
-                  static_cast<int>(month), static_cast<int>(year));
+// Returns a date as the fields show it: DD.MM.YYYY.
+std::string DateText(std::int32_t day, std::int32_t month, std::int32_t year) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%02d.%02d.%d", static_cast<int>(day), static_cast<int>(month),
+                  static_cast<int>(year));
     return text;
 }
+
+std::string NoSuchDateMessage(std::int32_t day, std::int32_t month, std::int32_t year) {
+    return "Nie ma takiej daty: " + DateText(day, month, year) + ".";
+}
+
+// Returns the text with each %1, %2, ... replaced by the argument of that number.
+std::string WithArguments(std::string text, std::initializer_list<std::string_view> arguments) {
+    int number = 1;
+    for (const std::string_view argument : arguments) {
+        const std::string mark = "%" + std::to_string(number++);
+        for (std::size_t at = text.find(mark); at != std::string::npos;
+             at = text.find(mark, at + argument.size())) {
+            text.replace(at, mark.size(), argument);
+        }
+    }
+    return text;
+}
+
+// The fields and the chart with the string that names each for screen readers.
+struct AccessibleName {
+    int control;
+    int text;
+};
+constexpr AccessibleName kAccessibleNames[] = {
+    {IDC_BIRTH_DAY, IDS_NAME_BIRTH_DAY},
+    {IDC_BIRTH_MONTH, IDS_NAME_BIRTH_MONTH},
+    {IDC_BIRTH_YEAR, IDS_NAME_BIRTH_YEAR},
+    {IDC_HOUR, IDS_NAME_HOUR},
+    {IDC_DAY, IDS_NAME_DAY},
+    {IDC_MONTH, IDS_NAME_MONTH},
+    {IDC_YEAR, IDS_NAME_YEAR},
+    {IDC_LIFE_DAYS, IDS_NAME_LIFE_DAYS},
+    {IDC_NAME, IDS_NAME_NAME},
+    {IDC_CHART, IDS_NAME_CHART},
+};
 
 }  // namespace
 
@@ -77,6 +115,11 @@ bool CKalvintyDlg::OnInitDialog() {
     }
     SetIcon(m_hIcon, true);
     SetIcon(m_hIcon, false);
+
+    for (const AccessibleName& name : kAccessibleNames) {
+        SetItemAccessibleName(name.control, plat::LoadResourceString(name.text));
+    }
+    DescribeChart();
 
     kalvinty::BirthData birth{m_birthDay, m_birthMonth, m_birthYear, m_hour};
     kalvinty::LoadBirthData(birth);
@@ -174,7 +217,19 @@ void CKalvintyDlg::OnCompute() {
                                m_curves);
         m_curvesReady = true;
     }
+    DescribeChart();
     OnPaint();
+}
+
+void CKalvintyDlg::DescribeChart() {
+    // As OnPaint draws: nothing before the first count, nor for dates that do not exist.
+    std::string description = plat::LoadResourceString(IDS_CHART_EMPTY);
+    if (m_curvesReady && m_lifeDays && kalvinty::DateSerial(m_year, m_month, m_day)) {
+        description =
+            WithArguments(plat::LoadResourceString(IDS_CHART_SHOWN),
+                          {std::to_string(*m_lifeDays), DateText(m_day, m_month, m_year)});
+    }
+    SetItemAccessibleDescription(IDC_CHART, description);
 }
 
 void CKalvintyDlg::OnPrint() {

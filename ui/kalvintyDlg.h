@@ -28,6 +28,9 @@ private:
     // Transfers from the controls, counts the days of life and shows every member again.
     // Returns false, after telling the user, when the birth or target date does not exist.
     bool RunLifeDayOperation();
+    // Tells screen readers what the chart shows: the count and the target date, or that it
+    // is empty.
+    void DescribeChart();
     void PaintMinimized();
     void PrintPage(plat::PrinterContext& printer, kalvinty::PageUnits units);
 

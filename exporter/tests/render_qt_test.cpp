@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -141,9 +142,13 @@ TEST_P(ScreenPng, IsTheDialogsChartPixelForPixel) {
     });
     ASSERT_FALSE(grabbed.isNull());
 
+    // --size dialog: the size comes from the resource script as the dialog lays it out.
+    QtPictureRenderer renderer;
+    const std::optional<ChartSize> dialog = renderer.DialogChartSize();
+    ASSERT_TRUE(dialog.has_value());
     ChartRequest request = RequestOf(GetParam(), Format::Png);
-    request.width = grabbed.width();
-    request.height = grabbed.height() - 36;
+    request.width = dialog->width;
+    request.height = dialog->height;
     const QImage exported = ImageOf(Render(request));
     ASSERT_FALSE(exported.isNull()) << "the PNG does not load";
     EXPECT_EQ(FirstDifference(exported, grabbed), "");
@@ -156,6 +161,16 @@ INSTANTIATE_TEST_SUITE_P(Charts, ScreenPng,
                                          Inputs{{29, 2, 1904}, 12, {31, 12, 9999}, ""}));
 
 const Inputs kAnna{{7, 5, 1975}, 14, {5, 3, 2001}, "Anna"};
+
+// DejaVu Sans stands in for "MS Sans Serif" on Debian: 7 x 13 pixels a base unit make the
+// 415 x 165 units of the chart control 726 x 268 pixels, the frame's 2 pixels a side apart.
+TEST(DialogChartSize, IsTheChartControlsFrameInTheDialogsFont) {
+    QtPictureRenderer renderer;
+    const std::optional<ChartSize> dialog = renderer.DialogChartSize();
+    ASSERT_TRUE(dialog.has_value());
+    EXPECT_EQ(dialog->width, 722);
+    EXPECT_EQ(dialog->height, 228);
+}
 
 TEST(PagePdf, IsThePrintoutOfWydrukuj) {
     test::ScratchDirectory scratch;
@@ -295,6 +310,10 @@ TEST(Program, DrawsABatchWithoutADisplayAndSaysNothingElse) {
     EXPECT_EQ(Shell(program + " --birth 31.2.2001 -o a.png 2>errors.txt; echo $?"), "2\n");
     EXPECT_EQ(ReadFile(dir / "errors.txt"), "kalvinty-chart: no such date: 31.2.2001\n");
     EXPECT_EQ(ImageOf(ReadFile(dir / "a.png")).size(), QSize(620, 266)) << "left alone";
+
+    EXPECT_EQ(Shell(program + " --birth 7.5.1975 --size dialog -o=d.png; echo $?"), "0\n");
+    EXPECT_EQ(ImageOf(ReadFile(dir / "d.png")).size(), QSize(722, 264));
+    EXPECT_EQ(Shell(program + " --version"), "kalvinty-chart " KALVINTY_VERSION "\n");
 }
 
 TEST(PngFile, LoadsInQtWithItsResolution) {

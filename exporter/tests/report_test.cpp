@@ -1,5 +1,5 @@
 // The numbers kalvinty-chart gives: the points are exactly the ones the chart draws, the
-// critical days are where the cycles cross zero, and the JSON and CSV read back.
+// critical days are the model's, and the JSON and CSV read back.
 #include "exporter/report.h"
 
 #include <gtest/gtest.h>
@@ -211,74 +211,42 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DrawnPoints,
                                          PageOf(WorkedExample(), 96),
                                          PageOf(WorkedExample(), 2400)));
 
-std::vector<std::string> Names(const std::vector<CycleKind>& cycles) {
-    std::vector<std::string> names;
-    for (const CycleKind kind : cycles) {
-        names.emplace_back(CycleName(kind));
-    }
-    return names;
-}
-
-TEST(CriticalDays, TheBirthDayIsTrebleCritical) {
-    // lifeDays 1 puts n = 0, where every sine is exactly zero, in column 10.
-    const std::vector<CriticalDay> days = CriticalDays(1);
-    const auto birthday =
-        std::find_if(days.begin(), days.end(), [](const CriticalDay& d) { return d.column == 10; });
-    ASSERT_NE(birthday, days.end());
-    EXPECT_EQ(Names(birthday->cycles),
-              (std::vector<std::string>{"physical", "psychic", "intellectual"}));
-    EXPECT_TRUE(std::none_of(days.begin(), days.end(), [](const CriticalDay& d) {
-        return d.column == 9;
-    })) << "the day before only reaches zero at the next day's sample";
-}
-
-TEST(CriticalDays, ADoubleDayIsListedOnceWithBothCycles) {
+// The model decides which days are critical; the JSON lists each once, says how many
+// cycles cross on it and which.
+TEST(CriticalDays, AreListedOnceWithTheirMultiplicityAndCycles) {
     ChartRequest request;
     request.birth = {7, 5, 1975};
     request.target = {19, 11, 2000};  // lifeDays 9329: column 20 is n = 9338
     const Json json = ReadJson(MakeReport(request));
     ASSERT_EQ(json["lifeDays"].Int(), 9329);
-    int listed = 0;
+    const std::vector<CriticalDay> expected = CriticalDays(9329);
+    const auto& listed = json["criticalDays"].items;
+    ASSERT_EQ(listed.size(), expected.size());
     std::string previous;
-    for (const Json& day : json["criticalDays"].items) {
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const Json& day = listed[i];
         EXPECT_LT(previous, day["date"].text) << "in date order, each day once";
         previous = day["date"].text;
-        if (day["date"].text == "2000-11-29") {
-            ++listed;
-            EXPECT_EQ(day["column"].Int(), 20);
-            ASSERT_EQ(day["cycles"].items.size(), 2u);
-            EXPECT_EQ(day["cycles"][0].text, "physical");
-            EXPECT_EQ(day["cycles"][1].text, "psychic");
-        }
+        EXPECT_EQ(day["column"].Int(), expected[i].column);
+        EXPECT_EQ(day["cycles"].items.size(), static_cast<std::size_t>(expected[i].Multiplicity()));
     }
-    EXPECT_EQ(listed, 1);
+    const Json& twice = listed[3];
+    EXPECT_EQ(twice["date"].text, "2000-11-29");
+    EXPECT_EQ(twice["column"].Int(), 20);
+    EXPECT_EQ(twice["multiplicity"].text, "double");
+    ASSERT_EQ(twice["cycles"].items.size(), 2u);
+    EXPECT_EQ(twice["cycles"][0].text, "physical");
+    EXPECT_EQ(twice["cycles"][1].text, "psychic");
+    EXPECT_EQ(listed[4]["multiplicity"].text, "single");
+
+    ChartRequest birthday;
+    birthday.birth = {1, 1, 2000};
+    birthday.target = {1, 1, 2000};  // lifeDays 1: the day of birth, n = 0, in column 10
+    const Json born = ReadJson(MakeReport(birthday));
+    EXPECT_EQ(born["criticalDays"][0]["column"].Int(), 10);
+    EXPECT_EQ(born["criticalDays"][0]["multiplicity"].text, "treble");
+    EXPECT_EQ(born["criticalDays"][0]["cycles"].items.size(), 3u);
 }
-
-struct CrossingCase {
-    CycleKind kind;
-    std::int32_t n;
-    bool crosses;
-};
-
-class ZeroCrossing : public testing::TestWithParam<CrossingCase> {};
-
-TEST_P(ZeroCrossing, IsOnTheDayBeforeTheSignChanges) {
-    EXPECT_EQ(CrossesZero(GetParam().kind, GetParam().n), GetParam().crosses);
-}
-
-// With the cut pi, sin at n = 23 is a tiny negative number, so the physical curve crosses
-// between day 23 and day 24, not between 22 and 23.
-INSTANTIATE_TEST_SUITE_P(Days, ZeroCrossing,
-                         testing::Values(CrossingCase{CycleKind::Physical, 0, true},
-                                         CrossingCase{CycleKind::Physical, -1, false},
-                                         CrossingCase{CycleKind::Physical, 11, true},
-                                         CrossingCase{CycleKind::Physical, 12, false},
-                                         CrossingCase{CycleKind::Physical, 22, false},
-                                         CrossingCase{CycleKind::Physical, 23, true},
-                                         CrossingCase{CycleKind::Psychic, 14, true},
-                                         CrossingCase{CycleKind::Psychic, 13, false},
-                                         CrossingCase{CycleKind::Intellectual, 16, true},
-                                         CrossingCase{CycleKind::Intellectual, 17, false}));
 
 TEST(Report, DaysPastTheCalendarHaveNoDate) {
     ChartRequest request;
@@ -302,12 +270,22 @@ TEST(Report, CsvHasAHeaderAndOneRowADay) {
     ASSERT_EQ(rows.size(), 41u);
     EXPECT_EQ(rows[0],
               "date,column,n,physical_value,physical_x,physical_y,psychic_value,psychic_x,"
-              "psychic_y,intellectual_value,intellectual_x,intellectual_y");
+              "psychic_y,intellectual_value,intellectual_x,intellectual_y,critical,"
+              "critical_cycles");
     EXPECT_TRUE(rows[11].starts_with("2001-03-05,10,9433,")) << rows[11];
-    EXPECT_TRUE(rows[11].ends_with(",155,208")) << rows[11];
+    EXPECT_TRUE(rows[11].ends_with(",155,208,,")) << "not critical: " << rows[11];
     for (const std::string& row : rows) {
-        EXPECT_EQ(std::count(row.begin(), row.end(), ','), 11) << row;
+        EXPECT_EQ(std::count(row.begin(), row.end(), ','), 13) << row;
     }
+    // lifeDays 9434: column 7 is a single critical day of the physical cycle.
+    EXPECT_TRUE(rows[8].ends_with(",single,physical")) << rows[8];
+
+    ChartRequest request;
+    request.birth = {7, 5, 1975};
+    request.target = {19, 11, 2000};
+    const std::string days = CsvReport(MakeReport(request));
+    EXPECT_NE(days.find("\n2000-11-29,20,9338,"), std::string::npos);
+    EXPECT_NE(days.find(",double,physical psychic\n2000-11-30,"), std::string::npos) << days;
 }
 
 }  // namespace

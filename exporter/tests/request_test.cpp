@@ -12,9 +12,12 @@ namespace kalvinty::exporter {
 namespace {
 
 constexpr CalendarDate kToday{24, 12, 2024};
+constexpr ChartSize kDialogChart{722, 228};
+
+const RequestContext kContext{kToday, [] { return std::optional<ChartSize>(kDialogChart); }};
 
 Command Parse(std::vector<std::string> args) {
-    return ParseCommandLine(args, kToday);
+    return ParseCommandLine(args, kContext);
 }
 
 ChartRequest ParseGood(std::vector<std::string> args) {
@@ -65,6 +68,51 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(s.target, (CalendarDate{1, 1, 100}));
 }
 
+TEST(CommandLine, TakesValuesInEveryFormTheParserKnows) {
+    for (const std::vector<std::string>& output : {std::vector<std::string>{"-o", "chart.json"},
+                                                   {"-o=chart.json"},
+                                                   {"-ochart.json"},
+                                                   {"--output", "chart.json"},
+                                                   {"--output=chart.json"}}) {
+        std::vector<std::string> args = {"--birth", "1.1.2000"};
+        args.insert(args.end(), output.begin(), output.end());
+        EXPECT_EQ(ParseGood(args).output, "chart.json") << output[0];
+    }
+    // A value may look like an option: the word after one that takes a value is its value.
+    EXPECT_EQ(ParseGood({"--birth", "1.1.2000", "--name", "--x", "-o", "a.json"}).name, "--x");
+    EXPECT_EQ(ParseGood({"--birth", "1.1.2000", "--name", "-", "-o", "a.json"}).name, "-");
+    // Bytes that are not UTF-8 reach a file name unchanged.
+    EXPECT_EQ(ParseGood({"--birth", "1.1.2000", "-o", "\xe6\xb3.json"}).output, "\xe6\xb3.json");
+}
+
+TEST(CommandLine, TakesANameOfTheLongestLengthInAnyLetters) {
+    std::string longest;
+    for (std::size_t i = 0; i < kMaxNameCharacters; ++i) {
+        longest += "ż";  // two bytes, one character
+    }
+    EXPECT_EQ(ParseGood({"--birth", "1.1.2000", "--name", longest, "-o", "a.json"}).name, longest);
+}
+
+TEST(CommandLine, SizeDialogIsTheDialogsOwnChart) {
+    const ChartRequest r = ParseGood({"--birth", "1.1.2000", "--size", "dialog", "-o", "a.png"});
+    EXPECT_EQ(r.width, kDialogChart.width);
+    EXPECT_EQ(r.height, kDialogChart.height);
+
+    bool asked = false;
+    const RequestContext unknown{kToday, [&asked] {
+                                     asked = true;
+                                     return std::optional<ChartSize>();
+                                 }};
+    std::vector<std::string> args = {"--birth", "1.1.2000", "-o", "a.png"};
+    EXPECT_TRUE(std::holds_alternative<ChartRequest>(ParseCommandLine(args, unknown)));
+    EXPECT_FALSE(asked) << "only --size dialog asks for the dialog's layout";
+    args.insert(args.end(), {"--size", "dialog"});
+    const Command command = ParseCommandLine(args, unknown);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(command));
+    EXPECT_EQ(std::get<UsageError>(command).message,
+              "the dialog's chart has no size from 1 to 20000 on this machine");
+}
+
 struct FormatCase {
     std::string output;
     Format format;
@@ -84,10 +132,22 @@ INSTANTIATE_TEST_SUITE_P(Files, FormatFromExtension,
                                          FormatCase{"out.json", Format::Json},
                                          FormatCase{"days.Csv", Format::Csv}));
 
-TEST(CommandLine, HelpWinsOverEverythingElse) {
+TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
     EXPECT_TRUE(std::holds_alternative<ShowHelp>(Parse({"--help"})));
     EXPECT_TRUE(std::holds_alternative<ShowHelp>(Parse({"--birth", "31.2.2001", "-h"})));
-    EXPECT_NE(HelpText().find("--batch FILE"), std::string_view::npos);
+    EXPECT_TRUE(std::holds_alternative<ShowHelp>(Parse({"--version", "--help"})));
+    EXPECT_TRUE(std::holds_alternative<ShowVersion>(Parse({"--version"})));
+    EXPECT_TRUE(std::holds_alternative<ShowVersion>(Parse({"--birth", "31.2.2001", "--version"})));
+}
+
+TEST(CommandLine, HelpNamesEveryOptionAndVersionTheProjectsVersion) {
+    for (const char* option :
+         {"--birth D.M.YYYY", "--hour H", "--date D.M.YYYY", "--name TEXT", "--layout screen|page",
+          "--size WxH|dialog", "--dpi N", "--format F", "-o, --output FILE", "--batch FILE",
+          "-h, --help", "--version", "4096 characters"}) {
+        EXPECT_NE(HelpText().find(option), std::string_view::npos) << option;
+    }
+    EXPECT_EQ(VersionText(), "kalvinty-chart " KALVINTY_VERSION "\n");
 }
 
 TEST(CommandLine, BatchStandsAlone) {
@@ -102,8 +162,10 @@ struct BadCase {
 };
 
 void PrintTo(const BadCase& c, std::ostream* os) {
+    // A long argument shows as its start and its length, so that listing the tests stays short.
     for (const std::string& arg : c.args) {
-        *os << arg << ' ';
+        *os << arg.substr(0, 40)
+            << (arg.size() > 40 ? "... (" + std::to_string(arg.size()) + " bytes)" : "") << ' ';
     }
 }
 
@@ -158,14 +220,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{With({"--hour", "-1"}), "hour must be a whole number from 0 to 24: -1"},
         BadCase{With({"--hour", "1.5"}), "hour must be a whole number from 0 to 24: 1.5"},
         BadCase{With({"--hour="}), "hour must be a whole number from 0 to 24: "},
-        BadCase{With({"--size", "0x230"}), "size must be WxH with W and H from 1 to 20000: 0x230"},
+        BadCase{With({"--size", "0x230"}),
+                "size must be WxH with W and H from 1 to 20000, or dialog: 0x230"},
         BadCase{With({"--size", "620x-5"}),
-                "size must be WxH with W and H from 1 to 20000: 620x-5"},
+                "size must be WxH with W and H from 1 to 20000, or dialog: 620x-5"},
         BadCase{With({"--size", "20001x10"}),
-                "size must be WxH with W and H from 1 to 20000: 20001x10"},
-        BadCase{With({"--size", "620"}), "size must be WxH with W and H from 1 to 20000: 620"},
+                "size must be WxH with W and H from 1 to 20000, or dialog: 20001x10"},
+        BadCase{With({"--size", "620"}),
+                "size must be WxH with W and H from 1 to 20000, or dialog: 620"},
         BadCase{With({"--size", "620x230x1"}),
-                "size must be WxH with W and H from 1 to 20000: 620x230x1"},
+                "size must be WxH with W and H from 1 to 20000, or dialog: 620x230x1"},
+        BadCase{With({"--size", "Dialog"}),
+                "size must be WxH with W and H from 1 to 20000, or dialog: Dialog"},
+        BadCase{With({"--size", "dialog", "--layout", "page"}),
+                "--size is for --layout screen; the page's size follows --dpi"},
         BadCase{With({"--layout", "page", "--dpi", "0"}),
                 "dpi must be a whole number from 1 to 2400: 0"},
         BadCase{With({"--layout", "page", "--dpi", "-600"}),
@@ -197,20 +265,46 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{Drawing({"-o", "-", "--format", "svg"}), "svg goes to a file: give -o FILE"},
         BadCase{Drawing({"-o", ""}), "empty file name for -o"},
         BadCase{With({"--frobnicate"}), "unknown option: --frobnicate"},
-        BadCase{With({"-x"}), "unknown option: -x"},
+        BadCase{With({"--frobnicate=3"}), "unknown option: --frobnicate"},
+        BadCase{With({"--x"}), "unknown option: --x"}, BadCase{With({"-x"}), "unknown option: -x"},
         BadCase{With({"stray"}), "unexpected argument: stray"},
         BadCase{With({"-"}), "unexpected argument: -"},
+        BadCase{With({"--", "--hour"}), "unexpected argument: --hour"},
         BadCase{{"--birth"}, "missing value for --birth"},
-        BadCase{{"--birth", "--hour", "3"}, "missing value for --birth"},
+        BadCase{{"--birth", "1.1.2000", "-o"}, "missing value for -o"},
+        BadCase{{"--birth", "--hour", "3"}, "unexpected argument: 3"},
         BadCase{With({"--birth", "1.1.2000", "--birth", "2.1.2000"}), "duplicate option: --birth"},
         BadCase{With({"--output", "y.json"}), "duplicate option: --output"},
+        BadCase{With({"-o=y.json"}), "duplicate option: --output"},
         BadCase{With({"--help=yes"}), "--help takes no value"},
+        BadCase{With({"--version=1"}), "--version takes no value"},
+        BadCase{Drawing({"-o", std::string("a\0b.png", 7)}),
+                "the file name for -o contains a NUL byte"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, BadCommandLine,
+    testing::Values(
         BadCase{With({"--name", "\xff"}), "the name is not valid UTF-8"},
         BadCase{With({"--name", "\xc0\xaf"}), "the name is not valid UTF-8"},
         BadCase{With({"--name", "\xed\xa0\x80"}), "the name is not valid UTF-8"},
         BadCase{With({"--name", "ab\xe2\x82"}), "the name is not valid UTF-8"},
-        BadCase{{"--batch", "b.txt", "--hour", "3"},
-                "--batch takes no other options: put them on the batch's lines"}));
+        BadCase{With({"--name", "Anna\nMaria"}), "the name contains the control character U+000A"},
+        BadCase{With({"--name", "\tAnna"}), "the name contains the control character U+0009"},
+        BadCase{With({"--name", "Anna\r"}), "the name contains the control character U+000D"},
+        BadCase{With({"--name", "An\x1b[2Jna"}), "the name contains the control character U+001B"},
+        BadCase{With({"--name", "Anna\x7f"}), "the name contains the control character U+007F"},
+        BadCase{With({"--name", "Anna\xc2\x85"}), "the name contains the control character U+0085"},
+        BadCase{With({"--name", std::string("An\0na", 5)}),
+                "the name contains the control character U+0000"},
+        BadCase{With({"--name", std::string(kMaxNameCharacters + 1, 'a')}),
+                "the name has 4097 characters, at most 4096"},
+        BadCase{With({"--name", std::string(50'000'000, 'a')}),
+                "the name has 50000000 characters, at most 4096"}));
+
+INSTANTIATE_TEST_SUITE_P(Batch, BadCommandLine,
+                         testing::Values(BadCase{
+                             {"--batch", "b.txt", "--hour", "3"},
+                             "--batch takes no other options: put them on the batch's lines"}));
 
 TEST(CommandLine, LargePicturesAreFineWithoutPixels) {
     EXPECT_EQ(ParseGood(Drawing({"--size", "20000x20000", "-o", "big.svg"})).width, 20000);
@@ -265,17 +359,26 @@ TEST(BatchLine, RejectsBrokenQuotingAndWhatOnlyTheCommandLineMayHold) {
         {"--birth 1.1.2000 -o - --format json", "a batch line needs -o FILE"},
         {"--batch other.txt", "--batch is not allowed on a batch line"},
         {"--birth 1.1.2000 -o a.png --help", "--help is not allowed on a batch line"},
+        {"--birth 1.1.2000 -o a.png --version", "--version is not allowed on a batch line"},
         {"--birth 30.2.2000 -o a.png", "no such date: 30.2.2000"},
+        {"--birth 1.1.2000 --name \"Anna\tMaria\" -o a.png",
+         "the name contains the control character U+0009"},
+        {std::string("--birth 1.1.2000 -o 'a\0b.png'", 29),
+         "the file name for -o contains a NUL byte"},
+        {"--birth 1.1.2000 -o a.png --name", "missing value for --name"},
     };
     for (const auto& [line, message] : cases) {
-        const BatchLine parsed = ParseBatchLine(line, kToday);
+        const BatchLine parsed = ParseBatchLine(line, kContext);
         ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << line;
         EXPECT_EQ(std::get<UsageError>(parsed).message, message) << line;
     }
-    const BatchLine good = ParseBatchLine("--birth 1.1.2000 --name 'Jan Maria' -o a.png", kToday);
+    const BatchLine good =
+        ParseBatchLine("--birth 1.1.2000 --name 'Jan Maria' -o=a.png --size dialog", kContext);
     ASSERT_TRUE(std::holds_alternative<ChartRequest>(good));
     EXPECT_EQ(std::get<ChartRequest>(good).name, "Jan Maria");
+    EXPECT_EQ(std::get<ChartRequest>(good).output, "a.png");
     EXPECT_EQ(std::get<ChartRequest>(good).format, Format::Png);
+    EXPECT_EQ(std::get<ChartRequest>(good).width, kDialogChart.width);
 }
 
 TEST(BatchLine, BlankLinesAndCommentsCarryNoRequest) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -47,6 +48,7 @@ public:
         return "picture " + std::string(FormatName(report.request.format)) + " of " +
                std::to_string(report.lifeDays);
     }
+    std::optional<ChartSize> DialogChartSize() override { return ChartSize{700, 200}; }
     int calls = 0;
     bool fail = false;
 };
@@ -119,10 +121,21 @@ TEST_F(Command, WritesEachFormatToItsFileAndNothingElse) {
     EXPECT_EQ(out_.str(), "");
 }
 
-TEST_F(Command, ShowsHelpOnStandardOutput) {
+TEST_F(Command, ShowsHelpAndVersionOnStandardOutput) {
     EXPECT_EQ(Run({"--help"}), kExitSuccess);
     EXPECT_TRUE(out_.str().starts_with("Usage: kalvinty-chart")) << out_.str();
     EXPECT_EQ(err_.str(), "");
+    EXPECT_EQ(Run({"--version"}), kExitSuccess);
+    EXPECT_EQ(out_.str(), VersionText());
+    EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(Command, SizeDialogTakesTheRenderersDialogChart) {
+    EXPECT_EQ(Run({"--birth", "7.5.1975", "--size", "dialog", "--format", "json"}), kExitSuccess);
+    const auto json = test::JsonReader::Read(out_.str());
+    ASSERT_TRUE(json.has_value());
+    EXPECT_EQ((*json)["frame"]["W"].Int(), 700);
+    EXPECT_EQ((*json)["frame"]["H"].Int(), 200);
 }
 
 class BadInput : public Command, public testing::WithParamInterface<std::vector<std::string>> {};
@@ -148,14 +161,17 @@ TEST_P(BadInput, ExitsWithTwoAndOneLineAndLeavesTheFileAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, BadInput,
-    testing::Values(std::vector<std::string>{"--birth", "31.2.2001", "-o", "OUT"},
-                    std::vector<std::string>{"--birth", "7.5.1975", "--hour", "25", "-o", "OUT"},
-                    std::vector<std::string>{"--birth", "7.5.1975", "--size", "0x5", "-o", "OUT"},
-                    std::vector<std::string>{"--birth", "7.5.1975", "-o", "OUT", "--format", "bmp"},
-                    std::vector<std::string>{"--birth", "7.5.1975", "-o", "OUT", "-o", "OUT"},
-                    std::vector<std::string>{"--birth", "7.5.1975", "-o", "OUT", "--size",
-                                             "20000x20000"},
-                    std::vector<std::string>{"-o", "OUT"}));
+    testing::Values(
+        std::vector<std::string>{"--birth", "31.2.2001", "-o", "OUT"},
+        std::vector<std::string>{"--birth", "7.5.1975", "--hour", "25", "-o", "OUT"},
+        std::vector<std::string>{"--birth", "7.5.1975", "--size", "0x5", "-o", "OUT"},
+        std::vector<std::string>{"--birth", "7.5.1975", "-o", "OUT", "--format", "bmp"},
+        std::vector<std::string>{"--birth", "7.5.1975", "-o", "OUT", "-o", "OUT"},
+        std::vector<std::string>{"--birth", "7.5.1975", "-o", "OUT", "--size", "20000x20000"},
+        std::vector<std::string>{"--birth", "7.5.1975", "-o", "OUT", "--name", "</desc>\n<script>"},
+        std::vector<std::string>{"--birth", "7.5.1975", "-o", "OUT", "--name",
+                                 std::string(5000, 'x')},
+        std::vector<std::string>{"-o", "OUT"}));
 
 TEST_F(Command, NamesTheFirstProblemExactly) {
     EXPECT_EQ(Run({"--birth", "31.2.2001", "--format", "json"}), kExitBadUsage);

@@ -5,22 +5,11 @@ fail() {
     exit 1
 }
 
-# expected_tree LIST CHART: the files an install holds, relative to its prefix, sorted;
-# CHART is with-chart or without-chart, as the exporter is part of the build or not.
-expected_tree() {
-    if [ "$2" = with-chart ]; then
-        sort "$1"
-    else
-        grep -vx 'bin/kalvinty-chart' "$1" | sort
-    fi
-}
-
-# check_tree PREFIX LIST CHART: PREFIX holds exactly the expected files.
+# check_tree PREFIX LIST: PREFIX holds exactly the files LIST names, relative to it.
 check_tree() {
     local actual
     actual="$(cd "$1" && find . ! -type d | sed 's|^\./||' | sort)"
-    diff -u <(expected_tree "$2" "$3") <(echo "$actual") ||
-        fail "the files under $1 are not the expected ones"
+    diff -u <(sort "$2") <(echo "$actual") || fail "the files under $1 are not the expected ones"
 }
 
 # png_size FILE: "WIDTH HEIGHT" from the image header, after checking the signature.
@@ -45,6 +34,11 @@ check_desktop_files() {
     grep -qx 'Name=Kalvinty' "$desktop" || fail "the desktop entry's name is not Kalvinty"
     grep -qx 'Icon=kalvinty' "$desktop" || fail "the desktop entry's icon is not kalvinty"
     grep -q '^Categories=\(.*;\)\?Utility;' "$desktop" || fail "the entry is not in Utility"
+    # Docks match a window to its entry by the window's class, which Qt takes from the name
+    # the program runs under; the smoke run checks the running window's.
+    grep -qx 'StartupWMClass=kalvinty' "$desktop" || fail "the entry names no window class"
+    grep -q '^Comment=[A-Za-z]' "$desktop" && grep -q '^Comment\[pl\]=' "$desktop" ||
+        fail "the entry lacks an English comment and a Polish one"
 
     # Pedantic notes are allowed: the one reported is the capital in the component id,
     # which is how the reverse-DNS name is spelt.
@@ -53,6 +47,12 @@ check_desktop_files() {
     if grep -E '^[[:space:]]*[EWI]:' <<<"$out"; then
         fail "appstreamcli validate reports errors, warnings or infos"
     fi
+    # Both programs are in the metadata, and each program it lists is installed.
+    [ "$(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo" | sort | tr '\n' ' ')" = \
+        "kalvinty kalvinty-chart " ] || fail "the metadata does not provide both programs"
+    for binary in kalvinty kalvinty-chart; do
+        [ -x "$prefix/bin/$binary" ] || fail "the metadata provides $binary, which is not installed"
+    done
     # The tree as a whole: the metadata finds its desktop entry and its icons.
     out="$(appstreamcli validate-tree --no-net --pedantic --no-color "$root" 2>&1)" ||
         fail "appstreamcli validate-tree: $out"
@@ -60,10 +60,12 @@ check_desktop_files() {
         fail "appstreamcli validate-tree reports errors, warnings or infos"
     fi
 
-    for size in 16 32 48; do
+    for size in 16 32 48 64 128 256; do
         [ "$(png_size "$prefix/share/icons/hicolor/${size}x${size}/apps/kalvinty.png")" = \
             "$size $size" ] || fail "the ${size}x${size} icon has another size"
     done
+    file --brief "$prefix/share/icons/hicolor/scalable/apps/kalvinty.svg" | grep -q 'SVG' ||
+        fail "the scalable icon is no SVG picture"
 }
 
 # depends_on DEPENDS PACKAGE: a Depends field names PACKAGE, alone or as an alternative.

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The Debian package: built by CPack from this build, with the expected metadata and
-# files, valid desktop data once unpacked, installable by apt (simulated: the machine is
-# left as it was), and the unpacked programs run: the dialog shows and quits, from its path
-# and from its desktop entry, and the exporter draws.
+# files, without a lintian error or warning, valid desktop data once unpacked, installable
+# by apt (simulated: the machine is left as it was), and the unpacked programs run: the
+# dialog shows and quits, from its path and from its desktop entry, and the exporter draws.
 #
-#     deb_test.sh BUILD_DIR WORK_DIR TREE_LIST with-chart|without-chart VERSION
+#     deb_test.sh BUILD_DIR WORK_DIR TREE_LIST VERSION
 set -euo pipefail
-build="$1" work="$2" tree="$3" chart="$4" version="$5"
+build="$1" work="$2" tree="$3" version="$4"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/common.sh"
 
@@ -36,7 +36,7 @@ done
 
 # Files: the install tree under /usr, root-owned, programs executable, data read-only.
 dpkg-deb --contents "$deb" >"$work/contents.txt"
-diff -u <(expected_tree "$tree" "$chart" | sed 's|^|./usr/|') \
+diff -u <(sort "$tree" | sed 's|^|./usr/|') \
     <(awk '$1 !~ /^d/ { print $6 }' "$work/contents.txt" | sort) ||
     fail "the package holds other files than the install tree"
 awk '$1 !~ /^d/ && $2 != "root/root" { print; bad = 1 } END { exit bad }' \
@@ -45,8 +45,38 @@ awk '$1 !~ /^d/ && !(($6 ~ /\/bin\// && $1 == "-rwxr-xr-x") ||
                      ($6 !~ /\/bin\// && $1 == "-rw-r--r--")) { print; bad = 1 }
      END { exit bad }' "$work/contents.txt" || fail "files with unexpected modes"
 
+[ "$(field Maintainer)" = "$(sed -n 's/^ -- \(.*>\)  .*/\1/p;T;q' "$here/../changelog")" ] ||
+    fail "the maintainer is not the changelog's: $(field Maintainer)"
+[ "$(field Recommends)" = qt6-translations-l10n ] ||
+    fail "the package does not recommend Qt's translations: $(field Recommends)"
+
+# Debian's own checks of a package: nothing it calls an error or a warning, but for the
+# overrides the package carries, each with its reason. (The log shows the informational
+# tags as well, for whoever reads it.)
+lintian --tag-display-limit 0 --display-info --fail-on error,warning "$deb" \
+    >"$work/lintian.log" 2>&1 ||
+    fail "lintian: $(cat "$work/lintian.log")"
+cat "$work/lintian.log"
+
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
+# The copyright file carries the licence of LICENSE.
+grep -q '^License: Expat$' "$root/usr/share/doc/kalvinty/copyright" ||
+    fail "the copyright file names no licence"
+grep -qF "$(sed -n 's/^Permission/Permission/p' "$here/../../LICENSE")" \
+    "$root/usr/share/doc/kalvinty/copyright" || fail "the copyright file lacks the licence's terms"
+# The manual pages render without a warning, and the exporter's names every option of its
+# --help.
+for page in kalvinty kalvinty-chart; do
+    out="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l \
+        "$root/usr/share/man/man1/$page.1.gz" 2>&1 >"$work/$page.txt")" ||
+        fail "man $page: $out"
+    [ -z "$out" ] || fail "man $page warns: $out"
+done
+grep -q 'kalvint\.txt' "$work/kalvinty.txt" || fail "man kalvinty does not say where the data goes"
+for option in $("$root/usr/bin/kalvinty-chart" --help | sed -En 's/^  (-[a-z], )?(--[a-z]+).*/\2/p'); do
+    grep -q -- "$option" "$work/kalvinty-chart.txt" || fail "man kalvinty-chart lacks $option"
+done
 check_desktop_files "$root"
 for program in "$root"/usr/bin/*; do
     if readelf -S "$program" | grep -q '\.debug_info'; then
@@ -60,6 +90,12 @@ apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1 
 # A machine that has this very package installed already is content as it is.
 grep -Eq '^Inst kalvinty |^kalvinty is already the newest version' "$work/apt.log" ||
     fail "apt-get would not install it: $(cat "$work/apt.log")"
+
+# The exporter leaves Qt's widgets unloaded: loading them costs about 2 ms of its 25 ms
+# start (exporter/bench/bench.sh).
+if readelf -d "$root/usr/bin/kalvinty-chart" | grep -q 'NEEDED.*libQt6Widgets'; then
+    fail "kalvinty-chart needs libQt6Widgets"
+fi
 
 # The exporter, where the package has it, draws without a display in each picture format.
 if [ -e "$root/usr/bin/kalvinty-chart" ]; then

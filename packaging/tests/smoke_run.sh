@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Under an X server (deb_test.sh runs it with xvfb-run): starts the unpacked program, waits
-# for its main dialog, closes it with Escape as a user would, and checks that it quit
-# cleanly and saved the birth data in the folder it started in. Then the same through the
-# desktop entry, as a launcher starts it, which must be the home folder.
+# for its main dialog, whose window class must be the one its desktop entry names, opens
+# the print dialog from the keyboard, which must speak Polish, closes both with Escape as a
+# user would, and checks that the program quit cleanly and saved the birth data in the
+# folder it started in. Then the same through the desktop entry, as a launcher starts it,
+# which must be the home folder.
 #
 #     smoke_run.sh ROOT WORK_DIR DEPENDS
 set -euo pipefail
@@ -73,6 +75,26 @@ for plugin in platforms/libqxcb.so imageformats/libqico.so; do
     depends_on "$depends" "$owner" ||
         fail "$path comes from $owner, which is not among the dependencies: $depends"
 done
+
+# Docks match the window to its menu entry by the class the entry names.
+desktop="$root/usr/share/applications/org.kalvinty.Kalvinty.desktop"
+wmclass="$(sed -n 's/^StartupWMClass=//p' "$desktop")"
+xdotool search --class "^${wmclass}\$" | grep -qx "$window" ||
+    fail "the window's class is not '$wmclass', which the desktop entry names"
+
+# "Wydrukuj" is the ninth control of the tab order, which starts at the birth day. Qt's
+# print dialog comes up in Polish, with Qt's translations that the package recommends.
+timeout 10 xdotool windowfocus --sync "$window"
+xdotool key --delay 50 Tab Tab Tab Tab Tab Tab Tab Tab Return
+printer=""
+for ((i = 0; i < 100; i++)); do
+    printer="$(xdotool search --onlyvisible --name '^Drukowanie$' 2>/dev/null | head -n 1)" || true
+    [ -z "$printer" ] || break
+    sleep 0.1
+done
+[ -n "$printer" ] || fail "no print dialog named Drukowanie (Polish) after 10 s"
+timeout 10 xdotool windowfocus --sync "$printer"
+xdotool key Escape
 
 close_dialog "$window" "$started"
 status=0

@@ -32,7 +32,6 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDialog>
-#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,99 +49,21 @@
 #include "platform/qt/drawing_qt.h"
 #include "platform/qt/qt_testing.h"
 #include "platform/qt/resources_qt.h"
+#include "platform/qt/template_qt.h"
 #include "platform/resources.h"
 
 namespace plat {
 
+// The template's style bits, its control kinds and its units (template_qt.h).
+using namespace qt;
+
 namespace {
 
-// Style bits as the resource compiler stores them.
-constexpr std::uint32_t kWsVisible = 0x10000000;
-constexpr std::uint32_t kWsDisabled = 0x08000000;
-constexpr std::uint32_t kWsBorder = 0x00800000;
-constexpr std::uint32_t kWsSysMenu = 0x00080000;
-constexpr std::uint32_t kWsMinimizeBox = 0x00020000;
-constexpr std::uint32_t kWsTabStop = 0x00010000;
-constexpr std::uint32_t kEsReadOnly = 0x0800;
-constexpr std::uint32_t kBsTypeMask = 0x000F;
-constexpr std::uint32_t kBsPushButton = 0x0000;
-constexpr std::uint32_t kBsDefPushButton = 0x0001;
-constexpr std::uint32_t kSsTypeMask = 0x001F;
-constexpr std::uint32_t kSsLeft = 0x0000;
-constexpr std::uint32_t kSsCenter = 0x0001;
-constexpr std::uint32_t kSsRight = 0x0002;
-constexpr std::uint32_t kSsIcon = 0x0003;
-constexpr std::uint32_t kSsWhiteRect = 0x0006;
-constexpr std::uint32_t kSsNoPrefix = 0x0080;
-constexpr std::uint32_t kSsSunken = 0x1000;
-
 constexpr unsigned kScCommandMask = 0xFFF0;
-
-enum class ControlKind { Edit, PushButton, Text, Icon, WhiteRect };
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-bool IsClass(const rc::Control& control, const char* name) {
-    return FromUtf8(control.windowClass).compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
-std::optional<ControlKind> KindOf(const rc::Control& control) {
-    if (IsClass(control, "Edit")) {
-        return ControlKind::Edit;
-    }
-    if (IsClass(control, "Button")) {
-        const std::uint32_t type = control.style & kBsTypeMask;
-        if (type == kBsPushButton || type == kBsDefPushButton) {
-            return ControlKind::PushButton;
-        }
-        return std::nullopt;
-    }
-    if (IsClass(control, "Static")) {
-        switch (control.style & kSsTypeMask) {
-            case kSsLeft:
-            case kSsCenter:
-            case kSsRight:
-                return ControlKind::Text;
-            case kSsIcon:
-                return ControlKind::Icon;
-            case kSsWhiteRect:
-                return ControlKind::WhiteRect;
-            default:
-                return std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
-// Windows' MulDiv: a * b / c rounded to the nearest integer, halves away from zero.
-int MulDiv(int a, int b, int c) {
-    const std::int64_t product = std::int64_t{a} * b;
-    const std::int64_t half = c / 2;
-    return static_cast<int>((product >= 0 ? product + half : product - half) / c);
-}
-
-// The pixels of a dialog unit come from the font: a quarter of the average character
-// width across (measured over the 52 letters, as Windows does) and an eighth of its height
-// down.
-struct BaseUnits {
-    int x = 0;
-    int y = 0;
-
-    explicit BaseUnits(const QFont& font) {
-        const QFontMetrics metrics(font);
-        const int letters = metrics.horizontalAdvance(
-            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-        x = (letters / 26 + 1) / 2;
-        y = metrics.height();
-    }
-
-    QRect ToPixels(int left, int top, int width, int height) const {
-        return QRect(MulDiv(left, x, 4), MulDiv(top, y, 8), MulDiv(width, x, 4),
-                     MulDiv(height, y, 8));
-    }
-};
 
 // What a static text shows: "&&" stands for "&", and a single "&" marks the next letter as
 // the mnemonic, which Windows underlines only while the keyboard is in use.
@@ -178,19 +99,16 @@ Color ToColor(const QColor& color) {
                  static_cast<std::uint8_t>(color.blue())};
 }
 
-// The white rectangle: a frame of Windows' widths around an image that starts white and
-// keeps whatever is drawn on it. Its client area, the image, excludes the frame, as a
-// control's client area excludes its border on Windows: one pixel for WS_BORDER (black)
-// and one for the sunken edge that SS_SUNKEN adds outside it (shadow above and left,
-// highlight below and right).
+// The white rectangle: a frame of Windows' widths (black for the border; shadow above and
+// left, highlight below and right for the sunken edge) around an image that starts white
+// and keeps whatever is drawn on it.
 class ImageControl final : public QWidget {
 public:
-    ImageControl(QWidget* parent, const QRect& geometry, bool border, bool sunken)
-        : QWidget(parent), border_(border), sunken_(sunken) {
+    ImageControl(QWidget* parent, const QRect& geometry, std::uint32_t style)
+        : QWidget(parent), border_((style & kWsBorder) != 0), sunken_((style & kSsSunken) != 0) {
         setGeometry(geometry);
-        const int frame = (border_ ? 1 : 0) + (sunken_ ? 1 : 0);
-        image_ = qt::ClientAreaImage(std::max(geometry.width() - 2 * frame, 0),
-                                     std::max(geometry.height() - 2 * frame, 0));
+        const QSize size = ImageSize(geometry, style);
+        image_ = qt::ClientAreaImage(size.width(), size.height());
         // The image covers the whole client area, so the dialog need not paint beneath it;
         // that also keeps an update of the chart from repainting the dialog.
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -502,8 +420,7 @@ void DialogImpl::AddControl(const rc::Control& control, const BaseUnits& units) 
             break;
         }
         case ControlKind::WhiteRect:
-            widget = new ImageControl(window.get(), geometry, (control.style & kWsBorder) != 0,
-                                      (control.style & kSsSunken) != 0);
+            widget = new ImageControl(window.get(), geometry, control.style);
             break;
     }
     if (*kind != ControlKind::Icon) {
@@ -713,6 +630,18 @@ void Dialog::ShowMessage(std::string_view utf8) {
     // the caller sets next is the keyboard's, even where no window manager hands it back.
     if (owner != nullptr) {
         owner->activateWindow();
+    }
+}
+
+void Dialog::SetItemAccessibleName(int id, std::string_view utf8) {
+    if (const ControlSlot* slot = impl_->Find(id)) {
+        slot->widget->setAccessibleName(FromUtf8(utf8));
+    }
+}
+
+void Dialog::SetItemAccessibleDescription(int id, std::string_view utf8) {
+    if (const ControlSlot* slot = impl_->Find(id)) {
+        slot->widget->setAccessibleDescription(FromUtf8(utf8));
     }
 }
 

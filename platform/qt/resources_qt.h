@@ -1,9 +1,12 @@
-// Inside the Qt backend: the resource script the dialogs are built from, and what an Icon's
-// handle points to.
+// Inside the Qt backend: the resource script the dialogs are built from, the size their
+// image controls take, and what an Icon's handle points to.
 #pragma once
+
+#include <optional>
 
 #include <QFont>
 #include <QIcon>
+#include <QSize>
 
 #include "platform/drawing.h"
 #include "platform/rcscript/rc_script.h"
@@ -21,6 +24,11 @@ QFont TemplateFont(const rc::DialogTemplate& dialog);
 // The font of the dialog with the template id (the application's font for an unknown id),
 // for drawing as that dialog draws without building it.
 QFont DialogFont(int templateId);
+
+// Returns the size of the image that the white rectangle with controlId shows (its client
+// area) when the dialog of templateId is built, measured without building it; nothing
+// when the template has no such control.
+std::optional<QSize> ImageControlSize(int templateId, int controlId);
 
 // The icon a handle stands for; the backend keeps it for the life of the application.
 inline const QIcon* ToQIcon(const Icon& icon) {

@@ -396,6 +396,13 @@ void Dialog::ShowMessage(std::string_view utf8) {
                 MB_OK | MB_ICONEXCLAMATION);
 }
 
+// Windows' screen readers name a control from the dialog itself: its own text, or for a
+// field the static text just before it in the template. Setting a name or a description
+// of the program's own takes the accessibility COM interfaces (IAccPropServices), which
+// this backend does not bring in.
+void Dialog::SetItemAccessibleName(int, std::string_view) {}
+void Dialog::SetItemAccessibleDescription(int, std::string_view) {}
+
 Rect Dialog::ControlClientRect(int id) const {
     RECT client{};
     if (const HWND control = GetDlgItem(impl_->window, id)) {

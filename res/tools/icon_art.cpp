@@ -14,31 +14,6 @@ namespace kalvinty::icon {
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kGreen = 2;
-constexpr int kRed = 9;
-
-// One wave of the icon: its colour, its period in days of the 40-day window that spans the
-// picture, and where in its period it starts.
-struct Wave {
-    int colour;
-    double periodDays;
-    double startPhase;  // in periods
-};
-
-// The chart's three cycles in their chart colours: intellectual red, psychic green, physical
-// black, drawn in that order so that black lies on top. Starting a third of a period apart,
-// the waves cross as little as three waves can.
-constexpr Wave kWaves[] = {
-    {kRed, 33.0, 2.0 / 3.0},
-    {kGreen, 28.0, 1.0 / 3.0},
-    {kBlack, 23.0, 0.0},
-};
-
-// Fewer days than the chart's 40, so that each wave is about one period wide and a small
-// picture still shows three clear curves.
-constexpr double kWindowDays = 28.0;
-
 class Canvas {
 public:
     explicit Canvas(int size) {
@@ -151,6 +126,10 @@ std::vector<std::uint8_t> IcoImage(const Picture& picture) {
 
 }  // namespace
 
+double WaveAt(const Wave& wave, double day) {
+    return std::sin(2.0 * std::numbers::pi * (day / wave.periodDays + wave.startPhase));
+}
+
 bool IsSupportedSize(int size) {
     return size == 16 || size == 32 || size == 48;
 }
@@ -167,7 +146,7 @@ Picture Draw(int size) {
         for (int i = 0; i < size; i += 2) {
             canvas.Plot(i, mid, kBlack, 1);
         }
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; k < kGridLines; ++k) {
             const int x = (2 * k + 1) * size / 10;
             for (int i = 0; i < size; i += 2) {
                 canvas.Plot(x, i, kBlack, 1);
@@ -179,8 +158,7 @@ Picture Draw(int size) {
         int previous = 0;
         for (int x = 0; x < size; ++x) {
             const double day = (x + 0.5) * kWindowDays / size;
-            const double angle = 2.0 * std::numbers::pi * (day / wave.periodDays + wave.startPhase);
-            const int y = mid - static_cast<int>(std::lround(amplitude * std::sin(angle)));
+            const int y = mid - static_cast<int>(std::lround(amplitude * WaveAt(wave, day)));
             canvas.Line(x == 0 ? 0 : x - 1, x == 0 ? y : previous, x, y, wave.colour, pen);
             previous = y;
         }

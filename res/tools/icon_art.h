@@ -2,10 +2,16 @@
 // the writers that store it as the .ico the resource script names and as PNG files for
 // desktop packaging. The .ico is generated once and kept in the repository; a test checks
 // that the committed file is still what this code makes.
+//
+// The small pictures (16, 32 and 48 pixels) are fitted to the pixel grid by hand (Draw).
+// The same waves and grid as strokes (VectorArt) give the scalable SVG icon and the large
+// PNG icons, drawn with antialiasing (icon_vector.cpp).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace kalvinty::icon {
@@ -36,6 +42,38 @@ inline constexpr std::array<Rgb, 16> kPalette = {{
 
 inline constexpr int kTransparent = -1;
 
+inline constexpr int kBlack = 0;
+inline constexpr int kGreen = 2;
+inline constexpr int kRed = 9;
+
+// One wave of the icon: its colour, its period in days of the window that spans the
+// picture, and where in its period it starts.
+struct Wave {
+    int colour;
+    double periodDays;
+    double startPhase;  // in periods
+};
+
+// The chart's three cycles in their chart colours: intellectual red, psychic green, physical
+// black, drawn in that order so that black lies on top. Starting a third of a period apart,
+// the waves cross as little as three waves can.
+inline constexpr std::array<Wave, 3> kWaves = {{
+    {kRed, 33.0, 2.0 / 3.0},
+    {kGreen, 28.0, 1.0 / 3.0},
+    {kBlack, 23.0, 0.0},
+}};
+
+// The days of the window that spans the picture: fewer than the chart's 40, so that each
+// wave is about one period wide and a small picture still shows three clear curves.
+inline constexpr double kWindowDays = 28.0;
+
+// Returns a wave's height, -1 to 1, on a day of the window (0 at the left edge, kWindowDays
+// at the right).
+double WaveAt(const Wave& wave, double day);
+
+// The vertical grid lines stand at (2k + 1) tenths of the width, k = 0 to 4.
+inline constexpr int kGridLines = 5;
+
 // A square picture, row by row from the top; each pixel is a palette index or kTransparent.
 struct Picture {
     int size = 0;
@@ -50,6 +88,29 @@ bool IsSupportedSize(int size);
 // Returns the icon drawn at size × size pixels, for a size IsSupportedSize accepts: three
 // waves, and from 32 pixels up a grid of a horizontal axis and five vertical lines.
 Picture Draw(int size);
+
+// One line of the vector art: a polyline in picture units (y down), its colour, its pen
+// width, and for a dotted line the length of each dash and of each gap.
+struct Stroke {
+    int colour = kBlack;
+    double width = 1.0;
+    double dash = 0.0;  // 0: solid
+    std::vector<std::pair<double, double>> points;
+};
+
+// Returns the icon's art in a square of side units, in drawing order: the dotted axis and
+// the five dotted vertical lines, then the three waves, with pens that grow with the side.
+std::vector<Stroke> VectorArt(double side);
+
+// Returns the scalable icon: an SVG file of VectorArt(256).
+std::string EncodeSvg();
+
+// Returns true for the sizes of the large PNG icons: 64, 128 and 256.
+bool IsLargeSize(int size);
+
+// Returns a PNG file of VectorArt(size) drawn with antialiasing (16 samples a pixel), 8-bit
+// RGBA on a transparent ground, for a size IsLargeSize accepts.
+std::vector<std::uint8_t> EncodeLargePng(int size);
 
 // Returns an .ico file of the pictures, in their order, each stored with 4 bits per pixel
 // in kPalette and an AND mask that makes the kTransparent pixels transparent.

@@ -1,5 +1,5 @@
-// Writes the program's icon: make_icon FILE.ico, or make_icon --png SIZE FILE.png for the
-// PNG files of desktop packaging.
+// Writes the program's icon: make_icon FILE.ico, or for desktop packaging make_icon --png
+// SIZE FILE.png and make_icon --svg FILE.svg.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,7 +21,8 @@ bool WriteFile(const char* path, const std::vector<std::uint8_t>& bytes) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: kalvinty_make_icon FILE.ico\n"
-                 "       kalvinty_make_icon --png 16|32|48 FILE.png\n");
+                 "       kalvinty_make_icon --png 16|32|48|64|128|256 FILE.png\n"
+                 "       kalvinty_make_icon --svg FILE.svg\n");
     return 2;
 }
 
@@ -35,11 +36,22 @@ int main(int argc, char** argv) {
         path = argv[1];
     } else if (argc == 4 && std::string(argv[1]) == "--png") {
         const std::string size = argv[2];
-        if (size != "16" && size != "32" && size != "48") {
+        const int pixels =
+            size.find_first_not_of("0123456789") == std::string::npos && size.size() <= 3
+                ? std::stoi(size)
+                : 0;
+        if (kalvinty::icon::IsSupportedSize(pixels)) {
+            bytes = kalvinty::icon::EncodePng(kalvinty::icon::Draw(pixels));
+        } else if (kalvinty::icon::IsLargeSize(pixels)) {
+            bytes = kalvinty::icon::EncodeLargePng(pixels);
+        } else {
             return Usage();
         }
-        bytes = kalvinty::icon::EncodePng(kalvinty::icon::Draw(std::stoi(size)));
         path = argv[3];
+    } else if (argc == 3 && std::string(argv[1]) == "--svg") {
+        const std::string svg = kalvinty::icon::EncodeSvg();
+        bytes.assign(svg.begin(), svg.end());
+        path = argv[2];
     } else {
         return Usage();
     }

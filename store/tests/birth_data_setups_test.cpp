@@ -410,7 +410,8 @@ TEST_F(SetupTest, AUserRacingSavesInAFolderAnyoneMayWriteGainsNothing) {
                 struct stat seen {};
                 if (lstat(path.c_str(), &seen) == 0 && S_ISREG(seen.st_mode) &&
                     unlink(path.c_str()) == 0) {
-                    symlink(secret.c_str(), path.c_str());
+                    // A lost race leaves nothing to swap; the attacker waits for the next.
+                    [[maybe_unused]] const int swapped = symlink(secret.c_str(), path.c_str());
                 }
             }
         }

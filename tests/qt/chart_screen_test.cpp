@@ -30,13 +30,7 @@ TEST(ScreenChartPixels, ShowTheTargetLineAndTheCurvesWhereThePointsSay) {
     DialogDriver driver(dlg);
     QImage chart;
     driver.Run([&](DialogDriver& d) {
-        d.SetText(IDC_BIRTH_DAY, "7");
-        d.SetText(IDC_BIRTH_MONTH, "5");
-        d.SetText(IDC_BIRTH_YEAR, "1975");
-        d.SetText(IDC_HOUR, "14");
-        d.SetText(IDC_DAY, "5");
-        d.SetText(IDC_MONTH, "3");
-        d.SetText(IDC_YEAR, "2001");
+        d.TypeWorkedExample();
         d.Click(IDC_COMPUTE);
         chart = d.ChartImage();
         d.Click(plat::kIdCancel);

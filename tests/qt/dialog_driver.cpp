@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include "platform/qt/qt_testing.h"
+#include "res/resource.h"
 
 namespace kalvinty::test {
 
@@ -59,6 +60,16 @@ bool AllWhite(const QImage& image) {
         }
     }
     return !image.isNull();
+}
+
+void DialogDriver::TypeWorkedExample() {
+    SetText(IDC_BIRTH_DAY, "7");
+    SetText(IDC_BIRTH_MONTH, "5");
+    SetText(IDC_BIRTH_YEAR, "1975");
+    SetText(IDC_HOUR, "14");
+    SetText(IDC_DAY, "5");
+    SetText(IDC_MONTH, "3");
+    SetText(IDC_YEAR, "2001");
 }
 
 ScratchDirectory::ScratchDirectory() : previous_(fs::current_path()) {

@@ -64,6 +64,10 @@ public:
     // The texts of the message boxes answered since the last call.
     std::vector<std::string> TakeMessages();
 
+    // Types the worked example into the date and hour fields: born 7.5.1975 at hour 14,
+    // target 5.3.2001, 9434 days of life.
+    void TypeWorkedExample();
+
 private:
     void WithModalHandler(const ModalHandler& onModal, const std::function<void()>& action);
 

@@ -154,7 +154,8 @@ TEST_F(KalvintyScript, AboutBoxIsTemplate100) {
 }
 
 TEST_F(KalvintyScript, HasTheSystemMenuStringAndTheIcon) {
-    EXPECT_EQ(Script().strings, (std::map<int, std::string>{{101, "&About kalvinty..."}}));
+    ASSERT_EQ(Script().strings.count(101), 1u);
+    EXPECT_EQ(Script().strings.at(101), "&About kalvinty...");
     EXPECT_EQ(Script().icons, (std::map<int, std::string>{{128, "kalvinty.ico"}}));
     EXPECT_TRUE(std::filesystem::is_regular_file(kResDir / Script().icons.at(128)));
 }

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
 
 #include <filesystem>
 #include <string>
@@ -70,6 +72,47 @@ TEST(IconDecode, PngReadsBackAtEverySize) {
         const kalvinty::icon::Picture picture = kalvinty::icon::Draw(size);
         const QImage image = QImage::fromData(Bytes(kalvinty::icon::EncodePng(picture)), "PNG");
         ExpectSamePixels(image, picture);
+    }
+}
+
+// The large icons and the scalable one are the same art: Qt's SVG renderer, a painter
+// written apart from ours, draws the SVG at each large size as the PNG has it, up to the
+// blur of the edges.
+TEST(IconDecode, LargePngsAreTheScalableIconDrawnAtTheirSizes) {
+    const std::string svg = kalvinty::icon::EncodeSvg();
+    QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+    ASSERT_TRUE(renderer.isValid());
+    for (const int size : {64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const QImage ours = QImage::fromData(Bytes(kalvinty::icon::EncodeLargePng(size)), "PNG")
+                                .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(ours.size(), QSize(size, size));
+        QImage theirs(size, size, QImage::Format_ARGB32);
+        theirs.fill(Qt::transparent);
+        QPainter painter(&theirs);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter);
+        painter.end();
+
+        long long alphaDifference = 0;
+        int opaque = 0;
+        int sameColour = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const QColor a = ours.pixelColor(x, y);
+                const QColor b = theirs.pixelColor(x, y);
+                alphaDifference += std::abs(a.alpha() - b.alpha());
+                if (a.alpha() == 255 && b.alpha() == 255) {
+                    ++opaque;
+                    sameColour += a.rgb() == b.rgb() ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_EQ(ours.pixelColor(size - 1, 0).alpha(), 0) << "a transparent ground";
+        EXPECT_LT(alphaDifference / (size * size), 4) << "mean difference of coverage";
+        EXPECT_GT(opaque, size * size / 20) << "three waves of solid colour";
+        // Where both are solid, the colours differ only where two waves' blurred edges meet.
+        EXPECT_GT(sameColour, opaque * 9 / 10) << "in the same colours";
     }
 }
 

@@ -61,6 +61,25 @@ TEST(Picture, RefusesOtherSizes) {
         EXPECT_FALSE(kalvinty::icon::IsSupportedSize(size));
         EXPECT_THROW(Draw(size), std::invalid_argument) << size;
     }
+    for (const int size : {0, 48, 96, 512}) {
+        EXPECT_FALSE(kalvinty::icon::IsLargeSize(size));
+        EXPECT_THROW(kalvinty::icon::EncodeLargePng(size), std::invalid_argument) << size;
+    }
+}
+
+// The strokes stay inside the square, so that no renderer cuts a wave's crest or trough.
+TEST(VectorArt, StaysInsideTheSquare) {
+    for (const double side : {64.0, 256.0}) {
+        for (const kalvinty::icon::Stroke& stroke : kalvinty::icon::VectorArt(side)) {
+            const double half = stroke.dash > 0.0 ? 0.0 : stroke.width / 2;
+            for (const auto& [x, y] : stroke.points) {
+                EXPECT_GE(y - half, 0.0);
+                EXPECT_LE(y + half, side);
+                EXPECT_GE(x, 0.0);
+                EXPECT_LE(x, side);
+            }
+        }
+    }
 }
 
 }  // namespace

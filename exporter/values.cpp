@@ -1,0 +1,195 @@
+#include "exporter/values.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "model/calendar.h"
+
+namespace kalvinty::exporter {
+
+namespace {
+
+// Decodes UTF-8, calling visit for each code point; returns false at the first byte that
+// does not start or continue a well-formed sequence (overlong forms, surrogates and values
+// past U+10FFFF are not well-formed), which JSON and the painters could not carry.
+template <typename Visit>
+bool DecodeUtf8(std::string_view text, Visit visit) {
+    // The smallest code point that needs a sequence of each length.
+    constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            visit(char32_t{lead});
+            ++i;
+            continue;
+        }
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length == 0 || lead >= 0xF8 || i + length > text.size()) {
+            return false;
+        }
+        char32_t code = lead & (0x7Fu >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < kMinimum[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        visit(code);
+        i += length;
+    }
+    return true;
+}
+
+// Returns whether a code point is a C0 or C1 control character, or DEL.
+bool IsControl(char32_t code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
+
+// Returns the number when text is a decimal integer within the 32-bit range.
+std::optional<std::int32_t> WholeNumber(std::string_view text) {
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+UsageError ErrorWithValue(std::string_view what, std::string_view value) {
+    std::string message(what);
+    message += value;
+    return UsageError{std::move(message)};
+}
+
+std::variant<CalendarDate, UsageError> ParseDate(std::string_view text) {
+    std::array<std::string_view, 3> parts;
+    std::string_view rest = text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::size_t dot = i + 1 < parts.size() ? rest.find('.') : rest.size();
+        if (dot == std::string_view::npos) {
+            return ErrorWithValue("not a date (D.M.YYYY): ", text);
+        }
+        parts[i] = rest.substr(0, dot);
+        rest.remove_prefix(std::min(dot + 1, rest.size()));
+        if (parts[i].empty() || !std::all_of(parts[i].begin(), parts[i].end(),
+                                             [](char c) { return c >= '0' && c <= '9'; })) {
+            return ErrorWithValue("not a date (D.M.YYYY): ", text);
+        }
+    }
+    const auto day = WholeNumber(parts[0]);
+    const auto month = WholeNumber(parts[1]);
+    const auto year = WholeNumber(parts[2]);
+    if (!day || !month || !year || !DateSerial(*year, *month, *day)) {
+        return ErrorWithValue("no such date: ", text);
+    }
+    return CalendarDate{*day, *month, *year};
+}
+
+std::optional<std::int32_t> WholeNumberIn(std::string_view text, std::int32_t low,
+                                          std::int32_t high) {
+    const auto value = WholeNumber(text);
+    if (!value || *value < low || *value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<UsageError> CheckName(std::string_view name) {
+    std::size_t characters = 0;
+    std::optional<char32_t> control;
+    const bool utf8 = DecodeUtf8(name, [&](char32_t code) {
+        ++characters;
+        if (!control && IsControl(code)) {
+            control = code;
+        }
+    });
+    if (!utf8) {
+        return UsageError{"the name is not valid UTF-8"};
+    }
+    if (characters > kMaxNameCharacters) {
+        return UsageError{"the name has " + std::to_string(characters) + " characters, at most " +
+                          std::to_string(kMaxNameCharacters)};
+    }
+    if (control) {
+        // The character itself would break the message's line or the terminal's state.
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*control));
+        return UsageError{std::string("the name contains the control character ") + code};
+    }
+    return std::nullopt;
+}
+
+std::optional<Format> FormatNamed(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    for (const Format format : {Format::Png, Format::Svg, Format::Pdf, Format::Json, Format::Csv}) {
+        if (lower == FormatName(format)) {
+            return format;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Format> FormatOfFile(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = file.find_last_of('.');
+    if (dot == std::string_view::npos || dot == 0) {
+        return std::nullopt;
+    }
+    return FormatNamed(file.substr(dot + 1));
+}
+
+bool IsPicture(Format format) {
+    switch (format) {
+        case Format::Png:
+        case Format::Svg:
+        case Format::Pdf:
+            return true;
+        case Format::Json:
+        case Format::Csv:
+            return false;
+    }
+    return false;
+}
+
+std::string_view FormatName(Format format) {
+    switch (format) {
+        case Format::Png:
+            return "png";
+        case Format::Svg:
+            return "svg";
+        case Format::Pdf:
+            return "pdf";
+        case Format::Json:
+            return "json";
+        case Format::Csv:
+            return "csv";
+    }
+    return {};
+}
+
+std::string_view LayoutName(Layout layout) {
+    switch (layout) {
+        case Layout::Screen:
+            return "screen";
+        case Layout::Page:
+            return "page";
+    }
+    return {};
+}
+
+}  // namespace kalvinty::exporter
