@@ -41,8 +41,10 @@ Options:
   --version             show the program's version
 
 An option takes its value as the next word, or after '=' (--output=FILE, -o=FILE), and a
-short one also directly (-oFILE). A PNG holds at most 100 million pixels. Files are
-written whole or not at all.
+short one also directly (-oFILE). A PNG holds at most 100 million pixels. A file is
+replaced whole or not at all where its folder allows, keeping its mode and owner, and
+written in place where it does not; a symbolic link is written through; a FIFO or a
+device is written directly; a write-protected file is left alone (exit 1).
 
 Numbers:
   JSON gives lifeDays, the dates, the frame, the day labels, the 40 points of each
