@@ -208,8 +208,10 @@ INT_PTR DialogImpl::Handle(Dialog& dialog, UINT message, WPARAM wParam, LPARAM l
             if (!dialog.Dispatch({MessageKind::Paint, 0}, result)) {
                 return FALSE;
             }
-            // A handler that painted nothing would otherwise get WM_PAINT again at once.
-            ValidateRect(window, nullptr);
+            // A handler that painted nothing would otherwise get WM_PAINT again at once. Only
+            // the dialog itself: without WS_CLIPCHILDREN a plain validation would take the
+            // controls' areas too, and they would never paint.
+            RedrawWindow(window, nullptr, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
             return Handled();
         case WM_QUERYDRAGICON:
             if (!dialog.Dispatch({MessageKind::QueryDragIcon, 0}, result)) {
