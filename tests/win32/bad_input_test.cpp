@@ -112,7 +112,7 @@ TEST_P(BadInput, GetsTheRuledOutcome) {
             EXPECT_EQ(FocusedId(window), c.focus);
         }
         EXPECT_EQ(dlg.GetItemText(IDC_LIFE_DAYS), c.count);
-        EXPECT_EQ(!Snapshot(GetDlgItem(window, IDC_CHART)).AllWhite(), c.chart);
+        EXPECT_EQ(!Snapshot::OfClientArea(GetDlgItem(window, IDC_CHART)).AllWhite(), c.chart);
         for (const FieldText& field : c.shown) {
             ExpectText(dlg.GetItemText(field.id), field.text, field.id);
         }

@@ -2,11 +2,26 @@
 
 namespace plat::win32::testing {
 
-Snapshot::Snapshot(HWND window) {
+Snapshot Snapshot::OfScreen(const RECT& rect) {
+    return Snapshot(Source::Screen, nullptr, rect);
+}
+
+Snapshot Snapshot::OfClientArea(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     RECT client{};
     GetClientRect(window, &client);
-    width_ = client.right;
-    height_ = client.bottom;
+    MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+    return Snapshot(Source::Screen, nullptr, client);
+}
+
+Snapshot Snapshot::Rendered(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return Snapshot(Source::Window, window, client);
+}
+
+Snapshot::Snapshot(Source source, HWND window, const RECT& rect)
+    : width_(rect.right - rect.left), height_(rect.bottom - rect.top) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width_;
@@ -23,7 +38,13 @@ Snapshot::Snapshot(HWND window) {
         return;
     }
     const HGDIOBJ previous = SelectObject(memory, bitmap);
-    PrintWindow(window, memory, PW_CLIENTONLY);
+    if (source == Source::Screen) {
+        const HDC screen = GetDC(nullptr);
+        BitBlt(memory, 0, 0, width_, height_, screen, rect.left, rect.top, SRCCOPY);
+        ReleaseDC(nullptr, screen);
+    } else {
+        PrintWindow(window, memory, PW_CLIENTONLY);
+    }
     GdiFlush();
     const auto* pixels = static_cast<const std::uint32_t*>(bits);
     pixels_.assign(pixels, pixels + width_ * height_);

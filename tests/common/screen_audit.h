@@ -1,0 +1,113 @@
+// What the user sees of a dialog, checked on the pixels that the screen shows of its client
+// area: every control painted at its rectangle, nothing but the dialog's face around them,
+// and the chart that the fields ask for. The Windows tests read the pixels off the screen
+// under Wine while the real program runs; the Linux tests read the offscreen platform's
+// surface of the real widgets. Both walk the same states of the main dialog, each a moment
+// where a paint fault would show, and audit the About box and the minimised icon the same
+// way.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/drawing.h"
+#include "platform/tests/reference_raster.h"
+
+namespace kalvinty::audit {
+
+// A rectangle of pixels as 0xRRGGBB, row by row.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb;
+
+    std::uint32_t At(int x, int y) const {
+        return rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)];
+    }
+};
+
+// Other: a control that the audit leaves room for without checking it, as the lists and
+// boxes of the print dialog.
+enum class Kind { Text, Button, Edit, ReadOnlyEdit, Chart, Icon, Other };
+
+struct Control {
+    Kind kind;
+    plat::Rect rect;    // the control's whole window, in the coordinates of the pixels
+    plat::Rect client;  // its client area, likewise; used for the chart
+    std::string text;   // the text it shows, in UTF-8
+};
+
+// Main dialog template 102 has 21 controls: seven texts, four push buttons, nine edit
+// fields of which one ("Dni życia") is read-only, and the chart.
+struct KindCount {
+    Kind kind;
+    int count;
+};
+inline constexpr KindCount kMainDialogKinds[] = {
+    {Kind::Text, 7}, {Kind::Button, 4}, {Kind::Edit, 8}, {Kind::ReadOnlyEdit, 1}, {Kind::Chart, 1}};
+// About box template 100: the icon, three texts and OK.
+inline constexpr KindCount kAboutBoxKinds[] = {{Kind::Icon, 1}, {Kind::Text, 3}, {Kind::Button, 1}};
+
+// Returns "" when the controls are of these kinds in these numbers, else what differs.
+std::string CompareKinds(std::span<const Control> controls, std::span<const KindCount> expected);
+
+// The chart that the main dialog draws for the numbers in its fields, on a chart control of
+// the client size: nothing when the fields hold no integer or no date that exists.
+struct FieldTexts {
+    std::string birthDay, birthMonth, birthYear, hour, day, month, year;
+};
+std::optional<plat::testing::ReferenceRaster> ExpectedChart(plat::Size client,
+                                                            const FieldTexts& fields);
+
+// Returns one line for each fault on the client area's pixels: a control that did not paint
+// (a text or a button without its letters, a field or a button without its frame, a field
+// without its text), anything but the dialog's face between the controls, and a chart other
+// than the expected one in its plot band, or one without labels and legend below it (with
+// no chart expected, the chart's client area is white). Empty when all is well.
+std::vector<std::string> AuditDialog(const Pixels& client, std::span<const Control> controls,
+                                     const plat::testing::ReferenceRaster* chart);
+
+// Returns "" when the program's icon shows in the rectangle: red, green and black waves.
+std::string AuditIcon(const Pixels& pixels, const plat::Rect& rect);
+
+// The states of the main dialog that both builds audit, in the order a test walks them.
+enum class State {
+    Start,               // as it opens, the birth data from the file
+    Computed,            // "Licz kalvint" pressed with a full form
+    RangeMessageClosed,  // hour 25: the range message box shown over the fields and closed
+    AboutBoxClosed,      // the About box open (and audited), then OK
+    PrintCancelled,      // "Wydrukuj", the print dialog cancelled
+    Uncovered,           // another window over the whole dialog, then gone
+    Printed,             // "Wydrukuj", OK: the page printed and the chart redrawn
+    Restored,            // minimised (the icon audited), then restored
+};
+
+struct StateCase {
+    State state;
+    std::string_view name;
+    bool chart;  // whether the chart is drawn by then
+};
+
+inline constexpr StateCase kStates[] = {
+    {State::Start, "Start", false},
+    {State::Computed, "Computed", true},
+    {State::RangeMessageClosed, "RangeMessageClosed", true},
+    {State::AboutBoxClosed, "AboutBoxClosed", true},
+    {State::PrintCancelled, "PrintCancelled", true},
+    {State::Uncovered, "Uncovered", true},
+    {State::Printed, "Printed", true},
+    {State::Restored, "Restored", true},
+};
+
+// The birth data file the program starts with; the form typed before "Licz kalvint" in state
+// Computed; the hour typed before it in state RangeMessageClosed.
+inline constexpr std::string_view kBirthDataFile = "7\r\n5\r\n1975\r\n14";
+inline const FieldTexts kTypedForm = {"7", "5", "1975", "14", "5", "3", "2001"};
+inline constexpr std::string_view kOutOfRangeHour = "25";
+
+}  // namespace kalvinty::audit
