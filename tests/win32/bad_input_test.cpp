@@ -186,5 +186,25 @@ TEST_F(PastedInput, ALineBreakCutsTheTextAndTheRestIsLost) {
     EXPECT_EQ(scratch.Read(kBirthDataFileName), OnDisk({7, 2, 1975, 14}));
 }
 
+// A field takes a pasted text as long as on Linux: the edit control's default limit of
+// 30 000 characters would keep only the start of it.
+TEST_F(PastedInput, AMegabyteNameIsKeptWhole) {
+    const std::string name = test::MegabyteName();
+    std::vector<std::string> messages;
+    std::string shown;
+    const std::vector<Step> steps = {
+        Type(dlg, test::BaseForm()),
+        Paste(dlg, IDC_NAME, name),
+        Click(dlg, IDC_COMPUTE),
+        AnswerMessages(dlg, messages),
+        Inspect(dlg, [this, &shown](HWND) { shown = dlg.GetItemText(IDC_NAME); }),
+        Click(dlg, plat::kIdCancel),
+    };
+    RunWith(dlg, steps);
+    EXPECT_EQ(messages, std::vector<std::string>{});
+    EXPECT_EQ(shown.size(), name.size());
+    EXPECT_TRUE(shown == name) << "the name came back changed";
+}
+
 }  // namespace
 }  // namespace kalvinty::win32test
