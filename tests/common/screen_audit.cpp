@@ -134,28 +134,10 @@ void AuditChart(const Pixels& pixels, const Control& control,
         }
         return;
     }
-    if (chart->width() != c.Width() || chart->height() != c.Height()) {
-        faults.push_back("chart: client area of the wrong size");
-        return;
+    if (std::string difference = PlotDifference(pixels, c, *chart); !difference.empty()) {
+        faults.push_back("chart: " + difference);
     }
-    // The plot band: the midline, the grid and the curves, pixel for pixel.
     const std::int32_t plotHeight = c.Height() - chart::kScreenLegendStrip;
-    int differing = 0;
-    std::string first;
-    for (int y = 0; y < plotHeight; ++y) {
-        for (int x = 0; x < c.Width(); ++x) {
-            if (pixels.At(c.left + x, c.top + y) != chart->At(x, y)) {
-                if (differing++ == 0) {
-                    first = Where(x, y);
-                }
-            }
-        }
-    }
-    if (differing != 0) {
-        faults.push_back("chart: " + std::to_string(differing) +
-                         " pixels of the plot band differ from the expected chart, first at " +
-                         first);
-    }
     // Below it the day labels and the legend, in the toolkit's font.
     const plat::Rect strip{c.left, c.top + plotHeight, c.right, c.bottom};
     if (Count(pixels, strip, IsDark) < 40 || Count(pixels, strip, IsGreenish) < 40 ||
@@ -199,16 +181,45 @@ std::optional<plat::testing::ReferenceRaster> ExpectedChart(plat::Size client,
         return std::nullopt;
     }
     const auto lifeDays = ComputeLifeDays(*bd, *bm, *by, *hour, *d, *m, *y);
-    const auto target = DateSerial(*y, *m, *d);
-    if (!lifeDays || !target) {
+    if (!lifeDays || !DateSerial(*y, *m, *d)) {
         return std::nullopt;
     }
-    const plat::Rect rect{0, 0, client.cx, client.cy};
-    CurveSet curves;
-    SampleCurves(*lifeDays, chart::ScreenFrame(rect), ChartVariant::Screen, curves);
     plat::testing::ReferenceRaster raster(client.cx, client.cy);
-    chart::DrawScreenChart(raster, rect, *target, curves);
+    DrawPlotCase(raster, {"", client, *lifeDays, *d, *m, *y});
     return raster;
+}
+
+void DrawPlotCase(plat::DrawContext& dc, const PlotCase& plot) {
+    const plat::Rect client{0, 0, plot.client.cx, plot.client.cy};
+    CurveSet curves;
+    SampleCurves(plot.lifeDays, chart::ScreenFrame(client), ChartVariant::Screen, curves);
+    chart::DrawScreenChart(dc, client, DateSerial(plot.year, plot.month, plot.day).value_or(0.0),
+                           curves);
+}
+
+std::string PlotDifference(const Pixels& pixels, const plat::Rect& client,
+                           const plat::testing::ReferenceRaster& chart) {
+    if (chart.width() != client.Width() || chart.height() != client.Height() ||
+        client.right > pixels.width || client.bottom > pixels.height) {
+        return "a client area of " + Where(client.Width(), client.Height()) + ", not " +
+               Where(chart.width(), chart.height());
+    }
+    // The midline, the grid and the curves; the labels and the legend below are text.
+    const std::int32_t plotHeight = client.Height() - chart::kScreenLegendStrip;
+    int differing = 0;
+    std::string first;
+    for (int y = 0; y < plotHeight; ++y) {
+        for (int x = 0; x < client.Width(); ++x) {
+            if (pixels.At(client.left + x, client.top + y) != chart.At(x, y) && differing++ == 0) {
+                first = Where(x, y);
+            }
+        }
+    }
+    if (differing == 0) {
+        return "";
+    }
+    return std::to_string(differing) + " of " + std::to_string(plotHeight * client.Width()) +
+           " pixels of the plot band differ from the reference, first at " + first;
 }
 
 std::vector<std::string> AuditDialog(const Pixels& client, std::span<const Control> controls,

@@ -64,6 +64,29 @@ struct FieldTexts {
 std::optional<plat::testing::ReferenceRaster> ExpectedChart(plat::Size client,
                                                             const FieldTexts& fields);
 
+// Charts whose plot band every build must set pixel for pixel as the reference does: frames
+// of several shapes, among them those of the two dialogs (the Windows one as Wine sizes it
+// here), and counts whose curves climb and fall at every slope.
+struct PlotCase {
+    std::string_view name;
+    plat::Size client;  // the chart control's client area, W by H + 36
+    std::int32_t lifeDays;
+    std::int32_t day, month, year;  // the target date
+};
+inline constexpr PlotCase kPlotCases[] = {
+    {"WindowsDialog", {720, 262}, 9434, 5, 3, 2001}, {"LinuxDialog", {722, 264}, 9434, 5, 3, 2001},
+    {"ExporterDefault", {620, 266}, 1, 1, 1, 2000},  {"Narrow", {161, 97}, 20000, 31, 12, 9999},
+    {"Wide", {1500, 436}, 12345, 29, 2, 2004},
+};
+
+// Draws the case's chart as the dialog does, over the whole client area.
+void DrawPlotCase(plat::DrawContext& dc, const PlotCase& plot);
+
+// Returns "" when the plot band of the chart's client area (at `client` in the pixels) is
+// the reference's pixel for pixel, else how many pixels differ and where the first is.
+std::string PlotDifference(const Pixels& pixels, const plat::Rect& client,
+                           const plat::testing::ReferenceRaster& chart);
+
 // Returns one line for each fault on the client area's pixels: a control that did not paint
 // (a text or a button without its letters, a field or a button without its frame, a field
 // without its text), anything but the dialog's face between the controls, and a chart other

@@ -9,58 +9,19 @@
 
 #include "platform/tests/reference_raster.h"
 #include "platform/win32/gdi_context_win32.h"
+#include "platform/win32/tests/bitmap_context.h"
 
 namespace plat::win32 {
 namespace {
 
 constexpr int kSize = 200;
 
-class DibDC {
-protected:
-    DibDC() : memory_(CreateCompatibleDC(nullptr)) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = kSize;
-        info.bmiHeader.biHeight = -kSize;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        bitmap_ = CreateDIBSection(memory_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        bits_ = static_cast<std::uint32_t*>(bits);
-        previous_ = SelectObject(memory_, bitmap_);
-        const RECT all{0, 0, kSize, kSize};
-        FillRect(memory_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    ~DibDC() {
-        SelectObject(memory_, previous_);
-        DeleteObject(bitmap_);
-        DeleteDC(memory_);
-    }
-    DibDC(const DibDC&) = delete;
-    DibDC& operator=(const DibDC&) = delete;
-
-    HDC memory_;
-    HBITMAP bitmap_ = nullptr;
-    std::uint32_t* bits_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-};
-
-class BitmapContext final : private DibDC, public GdiContext<DrawContext> {
+// The bitmap of every test here: 200 pixels square.
+class BitmapContext final : public testing::BitmapContext {
 public:
-    BitmapContext() : GdiContext(memory_, DashScale::Device) {}
+    BitmapContext() : testing::BitmapContext(kSize, kSize) {}
 
-    HDC dc() const { return memory_; }
-    // Returns the pixel as 0xRRGGBB.
-    std::uint32_t At(int x, int y) const {
-        GdiFlush();
-        return bits_[y * kSize + x] & 0xFFFFFF;
-    }
     bool IsInk(int x, int y) const { return At(x, y) != 0xFFFFFF; }
-    // Every pixel, row by row, as 0x..RRGGBB with the top byte left as GDI set it.
-    std::span<const std::uint32_t> Bits() const {
-        GdiFlush();
-        return {bits_, static_cast<std::size_t>(kSize * kSize)};
-    }
 
     // Returns the lengths of the runs along row y between x0 and x1, alternating ink and
     // paper and starting with ink.

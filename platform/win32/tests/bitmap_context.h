@@ -1,0 +1,47 @@
+// A drawing context of the backend on a white 32-bit DIB, with its pixels at hand: GDI's
+// drawing without a window.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/win32/gdi_context_win32.h"
+
+namespace plat::win32::testing {
+
+class DibDC {
+protected:
+    DibDC(int width, int height);
+    ~DibDC();
+    DibDC(const DibDC&) = delete;
+    DibDC& operator=(const DibDC&) = delete;
+
+    int width_;
+    int height_;
+    HDC memory_;
+    HBITMAP bitmap_ = nullptr;
+    std::uint32_t* bits_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+};
+
+class BitmapContext : private DibDC, public GdiContext<DrawContext> {
+public:
+    BitmapContext(int width, int height)
+        : DibDC(width, height), GdiContext(memory_, DashScale::Device) {}
+
+    HDC dc() const { return memory_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Returns the pixel as 0xRRGGBB.
+    std::uint32_t At(int x, int y) const {
+        GdiFlush();
+        return bits_[y * width_ + x] & 0xFFFFFF;
+    }
+    // Every pixel, row by row, as 0x..RRGGBB with the top byte left as GDI set it.
+    std::span<const std::uint32_t> Bits() const {
+        GdiFlush();
+        return {bits_, static_cast<std::size_t>(width_ * height_)};
+    }
+};
+
+}  // namespace plat::win32::testing
