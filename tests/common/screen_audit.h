@@ -106,7 +106,7 @@ enum class State {
     AboutBoxClosed,      // the About box open (and audited), then OK
     PrintCancelled,      // "Wydrukuj", the print dialog cancelled
     Uncovered,           // another window over the whole dialog, then gone
-    Printed,             // "Wydrukuj", OK: the page printed and the chart redrawn
+    Printed,             // "Wydrukuj", OK: the page printed and a new chart drawn
     Restored,            // minimised (the icon audited), then restored
 };
 
@@ -128,9 +128,12 @@ inline constexpr StateCase kStates[] = {
 };
 
 // The birth data file the program starts with; the form typed before "Licz kalvint" in state
-// Computed; the hour typed before it in state RangeMessageClosed.
+// Computed; the hour typed before it in state RangeMessageClosed; the target day typed,
+// with the form's hour again, before "Wydrukuj" in state Printed, so that the chart the
+// printout ends with is a new one.
 inline constexpr std::string_view kBirthDataFile = "7\r\n5\r\n1975\r\n14";
 inline const FieldTexts kTypedForm = {"7", "5", "1975", "14", "5", "3", "2001"};
 inline constexpr std::string_view kOutOfRangeHour = "25";
+inline constexpr std::string_view kPrintedTargetDay = "6";
 
 }  // namespace kalvinty::audit

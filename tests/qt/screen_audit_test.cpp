@@ -200,12 +200,14 @@ void ScreenAudit::Enter(DialogDriver& d, audit::State state) {
             return;
         }
         case audit::State::Printed:
-            // A valid hour again: the printout's transfer shows no message then.
+            // A valid hour again, so that the printout's transfer shows no message.
             d.SetText(IDC_HOUR, audit::kTypedForm.hour);
+            d.SetText(IDC_DAY, audit::kPrintedTargetDay);
             acceptPrint = true;
             d.Click(IDC_PRINT);
             EXPECT_EQ(d.TakeMessages(), std::vector<std::string>{});
             EXPECT_GT(fs::exists(pdf) ? fs::file_size(pdf) : 0, 1000u) << "no page printed";
+            EXPECT_EQ(d.Text(IDC_LIFE_DAYS), "9435");
             return;
         case audit::State::Restored: {
             QWidget* window = d.Widget();

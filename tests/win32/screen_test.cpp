@@ -332,8 +332,9 @@ void RunningProgram::Enter(audit::State state) {
             return;
         }
         case audit::State::Printed: {
-            // A valid hour again: the printout's transfer shows no message then.
+            // A valid hour again, so that the printout's transfer shows no message.
             Type(IDC_HOUR, audit::kTypedForm.hour);
+            Type(IDC_DAY, audit::kPrintedTargetDay);
             PressPrintAndAnswer(IDOK);
             // Wine's file port writes the page into the program's directory.
             std::string page;
@@ -349,6 +350,7 @@ void RunningProgram::Enter(audit::State state) {
             })) << "no page printed";
             EXPECT_NE(page.find("%%Title: Kalvinty"), std::string::npos) << "the document's name";
             EXPECT_NE(page.find("%%Pages: 1\n"), std::string::npos) << "one page";
+            EXPECT_TRUE(WaitFor([this] { return FieldText(IDC_LIFE_DAYS) == "9435"; }));
             return;
         }
         case audit::State::Restored: {
