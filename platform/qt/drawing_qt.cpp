@@ -154,15 +154,15 @@ QImage ClientAreaImage(int width, int height) {
 }
 
 PainterContext::PainterContext(QPainter& painter, int dotsPerInch)
-    : painter_(painter), dotsPerInch_(dotsPerInch) {
-    pens_.emplace(kDefaultPen, GdiPen(PenStyle::Solid, 1, kBlack, dotsPerInch_));
-}
+    : painter_(painter),
+      dotsPerInch_(dotsPerInch),
+      pens_(GdiPen(PenStyle::Solid, 1, kBlack, dotsPerInch)) {}
 
 PainterContext::LineMode PainterContext::PrepareLine() {
     if (!painter_.isActive()) {
         return LineMode::None;
     }
-    const QPen& pen = pens_.at(selected_);
+    const QPen& pen = pens_.Selected();
     const QPaintEngine* engine = painter_.paintEngine();
     if (pen.width() == 1 && engine != nullptr && engine->type() == QPaintEngine::Raster) {
         return LineMode::Pixels;
@@ -192,7 +192,7 @@ void PainterContext::LineTo(std::int32_t x, std::int32_t y) {
         case LineMode::None:
             break;
         case LineMode::Pixels: {
-            const QPen& pen = pens_.at(selected_);
+            const QPen& pen = pens_.Selected();
             const QPoint delta = to - position_;
             if (LineStyle(pen).IsSolid() && delta != QPoint() &&
                 (delta.x() == 0 || delta.y() == 0)) {
@@ -239,7 +239,7 @@ void PainterContext::Polyline(std::span<const Point> points) {
 }
 
 void PainterContext::SetLinePixels(std::span<const Point> vertices) {
-    const QPen& pen = pens_.at(selected_);
+    const QPen& pen = pens_.Selected();
     const LineStyle style(pen);
     int step = 0;
     passes_.clear();
@@ -299,24 +299,15 @@ void PainterContext::TextAt(std::int32_t x, std::int32_t y, std::string_view utf
 }
 
 PenId PainterContext::CreatePen(PenStyle style, int width, Color color) {
-    const PenId pen = nextPen_++;
-    pens_.emplace(pen, GdiPen(style, width, color, dotsPerInch_));
-    return pen;
+    return pens_.Add(GdiPen(style, width, color, dotsPerInch_));
 }
 
 PenId PainterContext::SelectPen(PenId pen) {
-    const PenId previous = selected_;
-    if (pens_.contains(pen)) {
-        selected_ = pen;
-    }
-    return previous;
+    return pens_.Select(pen);
 }
 
 void PainterContext::DeletePen(PenId pen) {
-    // As in GDI, neither the stock pen nor the one still selected can be deleted.
-    if (pen != kDefaultPen && pen != selected_) {
-        pens_.erase(pen);
-    }
+    pens_.Delete(pen);
 }
 
 void PainterContext::DrawIcon(std::int32_t x, std::int32_t y, const Icon& icon) {

@@ -21,7 +21,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <span>
 #include <vector>
 
@@ -31,6 +30,7 @@
 #include <QPoint>
 
 #include "platform/drawing.h"
+#include "platform/pen_table.h"
 
 class QPainter;
 
@@ -84,9 +84,7 @@ private:
 
     QPainter& painter_;
     int dotsPerInch_;
-    std::map<PenId, QPen> pens_;
-    PenId selected_ = kDefaultPen;
-    PenId nextPen_ = kDefaultPen + 1;
+    PenTable<QPen> pens_;
     QPoint position_;
     // Reused by every line, so that drawing does not allocate.
     std::vector<LinePass> passes_;

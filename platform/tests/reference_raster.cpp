@@ -9,9 +9,8 @@ namespace plat::testing {
 ReferenceRaster::ReferenceRaster(int width, int height, Color paper)
     : width_(width),
       height_(height),
-      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Rgb(paper)) {
-    pens_.emplace(kDefaultPen, Pen{PenStyle::Solid, kBlack});
-}
+      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Rgb(paper)),
+      pens_(Pen{PenStyle::Solid, kBlack}) {}
 
 std::uint32_t ReferenceRaster::At(int x, int y) const {
     return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
@@ -44,7 +43,7 @@ void ReferenceRaster::LineTo(std::int32_t x, std::int32_t y) {
 }
 
 void ReferenceRaster::Polyline(std::span<const Point> points) {
-    const Pen& pen = pens_.at(selected_);
+    const Pen& pen = pens_.Selected();
     const std::span<const std::uint32_t> pattern = CosmeticPattern(pen.style);
     std::uint32_t period = 0;
     for (const std::uint32_t length : pattern) {
@@ -64,23 +63,15 @@ void ReferenceRaster::Polyline(std::span<const Point> points) {
 }
 
 PenId ReferenceRaster::CreatePen(PenStyle style, int, Color color) {
-    const PenId pen = nextPen_++;
-    pens_.emplace(pen, Pen{style, color});
-    return pen;
+    return pens_.Add(Pen{style, color});
 }
 
 PenId ReferenceRaster::SelectPen(PenId pen) {
-    const PenId previous = selected_;
-    if (pens_.contains(pen)) {
-        selected_ = pen;
-    }
-    return previous;
+    return pens_.Select(pen);
 }
 
 void ReferenceRaster::DeletePen(PenId pen) {
-    if (pen != kDefaultPen && pen != selected_) {
-        pens_.erase(pen);
-    }
+    pens_.Delete(pen);
 }
 
 }  // namespace plat::testing

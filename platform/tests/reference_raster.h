@@ -12,10 +12,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "platform/drawing.h"
+#include "platform/pen_table.h"
 
 namespace plat::testing {
 
@@ -51,9 +51,7 @@ private:
     int width_;
     int height_;
     std::vector<std::uint32_t> pixels_;
-    std::map<PenId, Pen> pens_;
-    PenId selected_ = kDefaultPen;
-    PenId nextPen_ = kDefaultPen + 1;
+    PenTable<Pen> pens_;
     Point position_{};
 };
 

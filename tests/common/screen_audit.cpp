@@ -167,16 +167,16 @@ std::string CompareKinds(std::span<const Control> controls, std::span<const Kind
     return differences;
 }
 
-std::optional<plat::testing::ReferenceRaster> ExpectedChart(plat::Size client,
-                                                            const FieldTexts& fields) {
-    const auto number = [](const std::string& text) { return plat::ParseFieldInteger(text); };
-    const auto bd = number(fields.birthDay);
-    const auto bm = number(fields.birthMonth);
-    const auto by = number(fields.birthYear);
-    const auto hour = number(fields.hour);
-    const auto d = number(fields.day);
-    const auto m = number(fields.month);
-    const auto y = number(fields.year);
+std::optional<plat::testing::ReferenceRaster> ExpectedChart(
+    plat::Size client, const std::function<std::string(int id)>& fieldText) {
+    const auto number = [&fieldText](int id) { return plat::ParseFieldInteger(fieldText(id)); };
+    const auto bd = number(IDC_BIRTH_DAY);
+    const auto bm = number(IDC_BIRTH_MONTH);
+    const auto by = number(IDC_BIRTH_YEAR);
+    const auto hour = number(IDC_HOUR);
+    const auto d = number(IDC_DAY);
+    const auto m = number(IDC_MONTH);
+    const auto y = number(IDC_YEAR);
     if (!bd || !bm || !by || !hour || !d || !m || !y) {
         return std::nullopt;
     }
@@ -311,6 +311,14 @@ std::vector<std::string> AuditDialog(const Pixels& client, std::span<const Contr
         }
     }
     return faults;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) {
+        all += "\n  " + line;
+    }
+    return all;
 }
 
 std::string AuditIcon(const Pixels& pixels, const plat::Rect& rect) {

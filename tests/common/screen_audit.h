@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "platform/drawing.h"
 #include "platform/tests/reference_raster.h"
+#include "res/resource.h"
 
 namespace kalvinty::audit {
 
@@ -56,13 +58,11 @@ inline constexpr KindCount kAboutBoxKinds[] = {{Kind::Icon, 1}, {Kind::Text, 3},
 // Returns "" when the controls are of these kinds in these numbers, else what differs.
 std::string CompareKinds(std::span<const Control> controls, std::span<const KindCount> expected);
 
-// The chart that the main dialog draws for the numbers in its fields, on a chart control of
-// the client size: nothing when the fields hold no integer or no date that exists.
-struct FieldTexts {
-    std::string birthDay, birthMonth, birthYear, hour, day, month, year;
-};
-std::optional<plat::testing::ReferenceRaster> ExpectedChart(plat::Size client,
-                                                            const FieldTexts& fields);
+// The chart that the main dialog draws for the numbers in its fields (fieldText gives the
+// text of a field by its id), on a chart control of the client size: nothing when the
+// fields hold no integer or no date that exists.
+std::optional<plat::testing::ReferenceRaster> ExpectedChart(
+    plat::Size client, const std::function<std::string(int id)>& fieldText);
 
 // Charts whose plot band every build must set pixel for pixel as the reference does: frames
 // of several shapes, among them those of the two dialogs (the Windows one as Wine sizes it
@@ -94,6 +94,9 @@ std::string PlotDifference(const Pixels& pixels, const plat::Rect& client,
 // no chart expected, the chart's client area is white). Empty when all is well.
 std::vector<std::string> AuditDialog(const Pixels& client, std::span<const Control> controls,
                                      const plat::testing::ReferenceRaster* chart);
+
+// Returns the lines, each on a line of its own after a line break: faults for a message.
+std::string Lines(const std::vector<std::string>& lines);
 
 // Returns "" when the program's icon shows in the rectangle: red, green and black waves.
 std::string AuditIcon(const Pixels& pixels, const plat::Rect& rect);
@@ -131,8 +134,15 @@ inline constexpr StateCase kStates[] = {
 // Computed; the hour typed before it in state RangeMessageClosed; the target day typed,
 // with the form's hour again, before "Wydrukuj" in state Printed, so that the chart the
 // printout ends with is a new one.
+struct Typed {
+    int id;
+    std::string_view text;
+};
 inline constexpr std::string_view kBirthDataFile = "7\r\n5\r\n1975\r\n14";
-inline const FieldTexts kTypedForm = {"7", "5", "1975", "14", "5", "3", "2001"};
+inline constexpr std::string_view kFormHour = "14";
+inline constexpr Typed kTypedForm[] = {
+    {IDC_BIRTH_DAY, "7"}, {IDC_BIRTH_MONTH, "5"}, {IDC_BIRTH_YEAR, "1975"}, {IDC_HOUR, kFormHour},
+    {IDC_DAY, "5"},       {IDC_MONTH, "3"},       {IDC_YEAR, "2001"}};
 inline constexpr std::string_view kOutOfRangeHour = "25";
 inline constexpr std::string_view kPrintedTargetDay = "6";
 

@@ -92,14 +92,6 @@ std::vector<audit::Control> ControlsOf(QWidget* window, const plat::Dialog* dial
     return controls;
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& line : lines) {
-        all += "\n  " + line;
-    }
-    return all;
-}
-
 // Audits the window's surface until the audit finds nothing or the dialog has had its time;
 // returns the last audit's faults.
 std::vector<std::string> AuditOnScreen(QWidget* window, const plat::Dialog* dialog,
@@ -132,10 +124,8 @@ protected:
 
     std::optional<plat::testing::ReferenceRaster> Expected(DialogDriver& d) const {
         const QSize image = plat::qt::ControlImage(dlg, IDC_CHART).size();
-        return audit::ExpectedChart(
-            {image.width(), image.height()},
-            {d.Text(IDC_BIRTH_DAY), d.Text(IDC_BIRTH_MONTH), d.Text(IDC_BIRTH_YEAR),
-             d.Text(IDC_HOUR), d.Text(IDC_DAY), d.Text(IDC_MONTH), d.Text(IDC_YEAR)});
+        return audit::ExpectedChart({image.width(), image.height()},
+                                    [&d](int id) { return d.Text(id); });
     }
 
     void Enter(DialogDriver& d, audit::State state);
@@ -152,15 +142,8 @@ void ScreenAudit::Enter(DialogDriver& d, audit::State state) {
         case audit::State::Start:
             return;
         case audit::State::Computed: {
-            const audit::FieldTexts& form = audit::kTypedForm;
-            for (const auto& [id, text] : {std::pair{IDC_BIRTH_DAY, &form.birthDay},
-                                           {IDC_BIRTH_MONTH, &form.birthMonth},
-                                           {IDC_BIRTH_YEAR, &form.birthYear},
-                                           {IDC_HOUR, &form.hour},
-                                           {IDC_DAY, &form.day},
-                                           {IDC_MONTH, &form.month},
-                                           {IDC_YEAR, &form.year}}) {
-                d.SetText(id, *text);
+            for (const auto& [id, text] : audit::kTypedForm) {
+                d.SetText(id, text);
             }
             d.Click(IDC_COMPUTE);
             EXPECT_EQ(d.Text(IDC_LIFE_DAYS), "9434");
@@ -178,7 +161,8 @@ void ScreenAudit::Enter(DialogDriver& d, audit::State state) {
                 EXPECT_EQ(about->windowTitle().toStdString(), "About kalvinty");
                 const std::vector<audit::Control> controls = ControlsOf(about, nullptr);
                 EXPECT_EQ(audit::CompareKinds(controls, audit::kAboutBoxKinds), "");
-                EXPECT_EQ(Joined(AuditOnScreen(about, nullptr, nullptr)), "") << "the About box";
+                EXPECT_EQ(audit::Lines(AuditOnScreen(about, nullptr, nullptr)), "")
+                    << "the About box";
                 for (QPushButton* ok : about->findChildren<QPushButton*>()) {
                     ok->click();
                 }
@@ -201,7 +185,7 @@ void ScreenAudit::Enter(DialogDriver& d, audit::State state) {
         }
         case audit::State::Printed:
             // A valid hour again, so that the printout's transfer shows no message.
-            d.SetText(IDC_HOUR, audit::kTypedForm.hour);
+            d.SetText(IDC_HOUR, audit::kFormHour);
             d.SetText(IDC_DAY, audit::kPrintedTargetDay);
             acceptPrint = true;
             d.Click(IDC_PRINT);
@@ -235,7 +219,7 @@ TEST_F(ScreenAudit, PaintsEveryControlInEveryState) {
             const std::optional<plat::testing::ReferenceRaster> chart =
                 state.chart ? Expected(d) : std::nullopt;
             EXPECT_EQ(chart.has_value(), state.chart) << "the fields ask for no chart";
-            EXPECT_EQ(Joined(AuditOnScreen(window, &dlg, chart ? &*chart : nullptr)), "");
+            EXPECT_EQ(audit::Lines(AuditOnScreen(window, &dlg, chart ? &*chart : nullptr)), "");
         }
         d.Click(plat::kIdCancel);
     });

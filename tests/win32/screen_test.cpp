@@ -140,14 +140,6 @@ bool PaintsPending(HWND dialog) {
     return false;
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& line : lines) {
-        all += "\n  " + line;
-    }
-    return all;
-}
-
 // A window of one colour over a rectangle of the screen, for as long as it lives.
 class Cover {
 public:
@@ -243,10 +235,8 @@ protected:
     std::optional<plat::testing::ReferenceRaster> Expected() const {
         RECT client{};
         GetClientRect(Item(IDC_CHART), &client);
-        return audit::ExpectedChart(
-            {client.right, client.bottom},
-            {FieldText(IDC_BIRTH_DAY), FieldText(IDC_BIRTH_MONTH), FieldText(IDC_BIRTH_YEAR),
-             FieldText(IDC_HOUR), FieldText(IDC_DAY), FieldText(IDC_MONTH), FieldText(IDC_YEAR)});
+        return audit::ExpectedChart({client.right, client.bottom},
+                                    [this](int id) { return FieldText(id); });
     }
 
     void Enter(audit::State state);
@@ -264,7 +254,8 @@ void RunningProgram::PressPrintAndAnswer(int command) {
     Click(IDC_PRINT);
     const HWND print = WaitForBox();
     ASSERT_NE(print, nullptr) << "no print dialog";
-    EXPECT_EQ(Joined(AuditOnScreen(print, nullptr, ButtonsOnly::Yes)), "") << "the print dialog";
+    EXPECT_EQ(audit::Lines(AuditOnScreen(print, nullptr, ButtonsOnly::Yes)), "")
+        << "the print dialog";
     Answer(print, command);
 }
 
@@ -273,15 +264,8 @@ void RunningProgram::Enter(audit::State state) {
         case audit::State::Start:
             return;
         case audit::State::Computed: {
-            const audit::FieldTexts& form = audit::kTypedForm;
-            for (const auto& [id, text] : {std::pair{IDC_BIRTH_DAY, &form.birthDay},
-                                           {IDC_BIRTH_MONTH, &form.birthMonth},
-                                           {IDC_BIRTH_YEAR, &form.birthYear},
-                                           {IDC_HOUR, &form.hour},
-                                           {IDC_DAY, &form.day},
-                                           {IDC_MONTH, &form.month},
-                                           {IDC_YEAR, &form.year}}) {
-                Type(id, *text);
+            for (const auto& [id, text] : audit::kTypedForm) {
+                Type(id, text);
             }
             Click(IDC_COMPUTE);
             EXPECT_TRUE(WaitFor([this] { return FieldText(IDC_LIFE_DAYS) == "9434"; }));
@@ -311,7 +295,7 @@ void RunningProgram::Enter(audit::State state) {
             EXPECT_EQ(TextOf(about), "About kalvinty");
             const std::vector<audit::Control> controls = ControlsOf(about);
             EXPECT_EQ(audit::CompareKinds(controls, audit::kAboutBoxKinds), "");
-            EXPECT_EQ(Joined(AuditOnScreen(about, nullptr)), "") << "the About box";
+            EXPECT_EQ(audit::Lines(AuditOnScreen(about, nullptr)), "") << "the About box";
             Answer(about, IDOK);
             return;
         }
@@ -333,7 +317,7 @@ void RunningProgram::Enter(audit::State state) {
         }
         case audit::State::Printed: {
             // A valid hour again, so that the printout's transfer shows no message.
-            Type(IDC_HOUR, audit::kTypedForm.hour);
+            Type(IDC_HOUR, audit::kFormHour);
             Type(IDC_DAY, audit::kPrintedTargetDay);
             PressPrintAndAnswer(IDOK);
             // Wine's file port writes the page into the program's directory.
@@ -384,7 +368,7 @@ TEST_F(RunningProgram, PaintsEveryControlOnTheScreenInEveryState) {
         const std::optional<plat::testing::ReferenceRaster> chart =
             state.chart ? Expected() : std::nullopt;
         ASSERT_EQ(chart.has_value(), state.chart) << "the fields ask for no chart";
-        EXPECT_EQ(Joined(AuditOnScreen(dialog_, chart ? &*chart : nullptr)), "");
+        EXPECT_EQ(audit::Lines(AuditOnScreen(dialog_, chart ? &*chart : nullptr)), "");
     }
     PostMessageW(dialog_, WM_COMMAND, IDCANCEL, 0);
     DWORD exitCode = 1;

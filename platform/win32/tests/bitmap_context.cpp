@@ -2,7 +2,7 @@
 
 namespace plat::win32::testing {
 
-DibDC::DibDC(int width, int height)
+DibSection::DibSection(int width, int height)
     : width_(width), height_(height), memory_(CreateCompatibleDC(nullptr)) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -18,7 +18,7 @@ DibDC::DibDC(int width, int height)
     FillRect(memory_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 }
 
-DibDC::~DibDC() {
+DibSection::~DibSection() {
     SelectObject(memory_, previous_);
     DeleteObject(bitmap_);
     DeleteDC(memory_);

@@ -1,5 +1,5 @@
-// A drawing context of the backend on a white 32-bit DIB, with its pixels at hand: GDI's
-// drawing without a window.
+// GDI's drawing without a window: a memory DC over a white 32-bit DIB with its pixels at
+// hand, and a drawing context of the backend on it.
 #pragma once
 
 #include <cstdint>
@@ -9,25 +9,12 @@
 
 namespace plat::win32::testing {
 
-class DibDC {
-protected:
-    DibDC(int width, int height);
-    ~DibDC();
-    DibDC(const DibDC&) = delete;
-    DibDC& operator=(const DibDC&) = delete;
-
-    int width_;
-    int height_;
-    HDC memory_;
-    HBITMAP bitmap_ = nullptr;
-    std::uint32_t* bits_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-};
-
-class BitmapContext : private DibDC, public GdiContext<DrawContext> {
+class DibSection {
 public:
-    BitmapContext(int width, int height)
-        : DibDC(width, height), GdiContext(memory_, DashScale::Device) {}
+    DibSection(int width, int height);
+    ~DibSection();
+    DibSection(const DibSection&) = delete;
+    DibSection& operator=(const DibSection&) = delete;
 
     HDC dc() const { return memory_; }
     int width() const { return width_; }
@@ -42,6 +29,20 @@ public:
         GdiFlush();
         return {bits_, static_cast<std::size_t>(width_ * height_)};
     }
+
+private:
+    int width_;
+    int height_;
+    HDC memory_;
+    HBITMAP bitmap_ = nullptr;
+    std::uint32_t* bits_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+};
+
+class BitmapContext : public DibSection, public GdiContext<DrawContext> {
+public:
+    BitmapContext(int width, int height)
+        : DibSection(width, height), GdiContext(DibSection::dc(), DashScale::Device) {}
 };
 
 }  // namespace plat::win32::testing
