@@ -3,12 +3,13 @@
 // tests that check what GDI set on the screen.
 //
 // GDI steps along the line's major axis from the start point, one pixel a step, and leaves
-// out the end point. At step i of n the minor coordinate moves by the nearest whole number
-// to i * minor / n. Exactly half-way, GDI's line rule goes one way or the other by the
-// direction: away from the start where the minor axis runs up (a line more wide than tall)
-// or left (one more tall than wide), toward the start otherwise. A line as wide as it is
-// tall counts as tall. These are the pixels that Windows and Wine set alike, and that a
-// plain "round half up" misses on every half-way step of a line going right and down.
+// out the end point. At step i of n the minor coordinate has moved by the nearest whole
+// number to i * minor / n. Exactly half-way, GDI's line rule goes one way or the other by
+// the direction: away from the start where the minor axis runs up (a line more wide than
+// tall) or left (one more tall than wide), toward the start otherwise. A line as wide as it
+// is tall counts as tall. These are the pixels that GDI sets under Wine, where the Win32
+// tests hold it to them, and that a plain "round half up" misses on every half-way step of
+// a line going right and down.
 #pragma once
 
 #include <cstdint>
@@ -51,13 +52,19 @@ void ForEachLinePixel(Point from, Point to, PixelFunction&& pixel) {
     const std::int32_t minorSign = (wide ? dy : dx) < 0 ? -1 : 1;
     // 1 where a half-way step goes away from the start.
     const std::int32_t halfUp = wide ? (dy <= 0 ? 1 : 0) : (dx < 0 ? 1 : 0);
+    // Bresenham's error term: 2 * steps times how far the line at the next step lies past
+    // half-way to the next minor coordinate; the minor coordinate moves when it is above
+    // zero, and at zero where a half-way step goes away from the start.
+    std::int64_t error = std::int64_t{2} * minor - steps;
+    Point p = from;
     for (std::int32_t i = 0; i < steps; ++i) {
-        const auto across = static_cast<std::int32_t>(
-            minorSign *
-            ((std::int64_t{2} * i * minor + steps - 1 + halfUp) / (2 * std::int64_t{steps})));
-        const std::int32_t along = majorSign * i;
-        pixel(wide ? Point{from.x + along, from.y + across}
-                   : Point{from.x + across, from.y + along});
+        pixel(p);
+        if (error + halfUp > 0) {
+            (wide ? p.y : p.x) += minorSign;
+            error -= std::int64_t{2} * steps;
+        }
+        error += std::int64_t{2} * minor;
+        (wide ? p.x : p.y) += majorSign;
     }
 }
 

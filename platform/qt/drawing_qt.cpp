@@ -253,12 +253,20 @@ void PainterContext::SetLinePixels(std::span<const Point> vertices) {
     if (paintGaps) {
         MarkRepassed(passes_, order_);
     }
+    // On an image a gap over the background colour changes nothing and is left out: most
+    // of a curve's gaps lie on white paper.
+    const QPaintDevice* device = painter_.device();
+    const auto* image = device != nullptr && device->devType() == QInternal::Image
+                            ? static_cast<const QImage*>(device)
+                            : nullptr;
+    const QRgb paper = background_.rgb();
     ink_.clear();
     gaps_.clear();
     for (const LinePass& pass : passes_) {
         if (pass.ink && pass.last) {
             ink_.push_back(pass.at);
-        } else if (paintGaps && pass.last) {
+        } else if (paintGaps && pass.last &&
+                   !(image != nullptr && image->valid(pass.at) && image->pixel(pass.at) == paper)) {
             gaps_.push_back(pass.at);
         }
     }
