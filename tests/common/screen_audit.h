@@ -145,5 +145,8 @@ inline constexpr Typed kTypedForm[] = {
     {IDC_DAY, "5"},       {IDC_MONTH, "3"},       {IDC_YEAR, "2001"}};
 inline constexpr std::string_view kOutOfRangeHour = "25";
 inline constexpr std::string_view kPrintedTargetDay = "6";
+// "Dni życia" for the typed form, and for it with the target day of state Printed.
+inline constexpr std::string_view kFormDays = "9434";
+inline constexpr std::string_view kPrintedDays = "9435";
 
 }  // namespace kalvinty::audit

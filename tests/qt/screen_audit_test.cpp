@@ -146,7 +146,7 @@ void ScreenAudit::Enter(DialogDriver& d, audit::State state) {
                 d.SetText(id, text);
             }
             d.Click(IDC_COMPUTE);
-            EXPECT_EQ(d.Text(IDC_LIFE_DAYS), "9434");
+            EXPECT_EQ(d.Text(IDC_LIFE_DAYS), audit::kFormDays);
             return;
         }
         case audit::State::RangeMessageClosed:
@@ -191,7 +191,7 @@ void ScreenAudit::Enter(DialogDriver& d, audit::State state) {
             d.Click(IDC_PRINT);
             EXPECT_EQ(d.TakeMessages(), std::vector<std::string>{});
             EXPECT_GT(fs::exists(pdf) ? fs::file_size(pdf) : 0, 1000u) << "no page printed";
-            EXPECT_EQ(d.Text(IDC_LIFE_DAYS), "9435");
+            EXPECT_EQ(d.Text(IDC_LIFE_DAYS), audit::kPrintedDays);
             return;
         case audit::State::Restored: {
             QWidget* window = d.Widget();

@@ -268,7 +268,7 @@ void RunningProgram::Enter(audit::State state) {
                 Type(id, text);
             }
             Click(IDC_COMPUTE);
-            EXPECT_TRUE(WaitFor([this] { return FieldText(IDC_LIFE_DAYS) == "9434"; }));
+            EXPECT_TRUE(WaitFor([this] { return FieldText(IDC_LIFE_DAYS) == audit::kFormDays; }));
             return;
         }
         case audit::State::RangeMessageClosed: {
@@ -334,7 +334,8 @@ void RunningProgram::Enter(audit::State state) {
             })) << "no page printed";
             EXPECT_NE(page.find("%%Title: Kalvinty"), std::string::npos) << "the document's name";
             EXPECT_NE(page.find("%%Pages: 1\n"), std::string::npos) << "one page";
-            EXPECT_TRUE(WaitFor([this] { return FieldText(IDC_LIFE_DAYS) == "9435"; }));
+            EXPECT_TRUE(
+                WaitFor([this] { return FieldText(IDC_LIFE_DAYS) == audit::kPrintedDays; }));
             return;
         }
         case audit::State::Restored: {
