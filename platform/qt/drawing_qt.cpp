@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <QFontMetrics>
@@ -13,6 +14,7 @@
 #include <QRect>
 #include <QString>
 
+#include "platform/line_pixels.h"
 #include "platform/qt/resources_qt.h"
 #include "platform/resources.h"
 
@@ -24,33 +26,22 @@ QColor ToQColor(Color c) {
     return QColor(c.r, c.g, c.b);
 }
 
-// GDI's cosmetic patterns, in pixels of a 96-dpi screen: on, off, on, off.
-QList<qreal> DashPattern(PenStyle style) {
-    switch (style) {
-        case PenStyle::Solid:
-            return {};
-        case PenStyle::Dash:
-            return {18, 6};
-        case PenStyle::Dot:
-            return {3, 3};
-        case PenStyle::DashDot:
-            return {9, 6, 3, 6};
-    }
-    return {};
-}
-
-// Returns the pen GDI makes: one that is wider than a pixel is always solid.
+// Returns the pen GDI makes: one that is wider than a pixel is always solid. Its dashes are
+// GDI's cosmetic ones, in pixels of a 96-dpi screen, stretched for a finer device.
 QPen GdiPen(PenStyle style, int width, Color color, int dotsPerInch) {
     QPen pen(ToQColor(color));
     pen.setWidth(std::max(width, 1));
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
-    QList<qreal> pattern = width > 1 ? QList<qreal>{} : DashPattern(style);
+    if (width > 1) {
+        return pen;
+    }
+    const qreal scale = static_cast<qreal>(dotsPerInch) / kScreenDotsPerInch;
+    QList<qreal> pattern;
+    for (const std::uint32_t length : CosmeticPattern(style)) {
+        pattern << length * scale;
+    }
     if (!pattern.isEmpty()) {
-        const qreal scale = dotsPerInch / 96.0;
-        for (qreal& length : pattern) {
-            length *= scale;
-        }
         pen.setDashPattern(pattern);
     }
     return pen;
@@ -86,26 +77,32 @@ private:
     qreal period_ = 0;
 };
 
-// Collects the pixels of a one-pixel line as GDI sets them: one per step along the major
-// axis from `from` on, leaving out `to`. Qt's own aliased lines cover the lower end of the
-// major axis and leave out the higher one, whichever way the line runs, so a line drawn
-// right to left or bottom to top would lose its start and gain its end. `step` counts the
+// Appends the pixels of a one-pixel line in the order GDI passes them (line_pixels.h). Qt's
+// own aliased lines cover the lower end of the major axis and leave out the higher one,
+// whichever way the line runs, and round half-way steps their own way. `step` counts the
 // pixels through the dash pattern and goes on from one segment of a polyline to the next.
-void RasterLine(const LineStyle& style, QPoint from, QPoint to, int& step,
-                std::vector<QPoint>& pixels) {
-    const QPoint delta = to - from;
-    const bool xMajor = std::abs(delta.x()) >= std::abs(delta.y());
-    const int length = std::max(std::abs(delta.x()), std::abs(delta.y()));
-    const int majorSign = (xMajor ? delta.x() : delta.y()) < 0 ? -1 : 1;
-    const int minorDelta = xMajor ? delta.y() : delta.x();
-    const int minorSign = minorDelta < 0 ? -1 : 1;
-    for (int i = 0; i < length; ++i, ++step) {
-        if (!style.IsOn(step)) {
-            continue;
-        }
-        const int minor = minorSign * ((2 * i * std::abs(minorDelta) + length) / (2 * length));
-        pixels.push_back(xMajor ? from + QPoint(majorSign * i, minor)
-                                : from + QPoint(minor, majorSign * i));
+void RasterLine(const LineStyle& style, Point from, Point to, int& step,
+                std::vector<LinePass>& passes) {
+    ForEachLinePixel(from, to, [&](Point p) {
+        passes.push_back({QPoint(p.x, p.y), style.IsOn(step++), true});
+    });
+}
+
+// Marks every pass over a pixel that a later pass of the same line goes over again: GDI sets
+// the pixels one after another, so the last pass decides a pixel's colour. order is scratch.
+void MarkRepassed(std::vector<LinePass>& passes, std::vector<std::uint32_t>& order) {
+    order.resize(passes.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = static_cast<std::uint32_t>(i);
+    }
+    const auto key = [&passes](std::uint32_t i) {
+        return std::pair(passes[i].at.y(), passes[i].at.x());
+    };
+    // Equal pixels stay in the order they were passed.
+    std::stable_sort(order.begin(), order.end(),
+                     [&key](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        passes[order[i]].last = key(order[i]) != key(order[i + 1]);
     }
 }
 
@@ -157,15 +154,15 @@ QImage ClientAreaImage(int width, int height) {
 }
 
 PainterContext::PainterContext(QPainter& painter, int dotsPerInch)
-    : painter_(painter), dotsPerInch_(dotsPerInch) {
-    pens_.emplace(kDefaultPen, GdiPen(PenStyle::Solid, 1, kBlack, dotsPerInch_));
-}
+    : painter_(painter),
+      dotsPerInch_(dotsPerInch),
+      pens_(GdiPen(PenStyle::Solid, 1, kBlack, dotsPerInch)) {}
 
 PainterContext::LineMode PainterContext::PrepareLine() {
     if (!painter_.isActive()) {
         return LineMode::None;
     }
-    const QPen& pen = pens_.at(selected_);
+    const QPen& pen = pens_.Selected();
     const QPaintEngine* engine = painter_.paintEngine();
     if (pen.width() == 1 && engine != nullptr && engine->type() == QPaintEngine::Raster) {
         return LineMode::Pixels;
@@ -195,10 +192,10 @@ void PainterContext::LineTo(std::int32_t x, std::int32_t y) {
         case LineMode::None:
             break;
         case LineMode::Pixels: {
-            const QPen& pen = pens_.at(selected_);
-            const LineStyle style(pen);
+            const QPen& pen = pens_.Selected();
             const QPoint delta = to - position_;
-            if (style.IsSolid() && delta != QPoint() && (delta.x() == 0 || delta.y() == 0)) {
+            if (LineStyle(pen).IsSolid() && delta != QPoint() &&
+                (delta.x() == 0 || delta.y() == 0)) {
                 // The grid's lines: a solid line along an axis is a single rectangle.
                 const QPoint last = to - QPoint(delta.x() > 0   ? 1
                                                 : delta.x() < 0 ? -1
@@ -209,10 +206,8 @@ void PainterContext::LineTo(std::int32_t x, std::int32_t y) {
                 painter_.fillRect(Span(position_, last), pen.color());
                 break;
             }
-            int step = 0;
-            pixels_.clear();
-            RasterLine(style, position_, to, step, pixels_);
-            SetPixels(painter_, pen.color(), pixels_);
+            const Point line[] = {{position_.x(), position_.y()}, {x, y}};
+            SetLinePixels(line);
             break;
         }
         case LineMode::Device:
@@ -226,30 +221,57 @@ void PainterContext::Polyline(std::span<const Point> points) {
     if (points.size() < 2) {
         return;
     }
-    const auto toQPoint = [](const Point& p) { return QPoint(p.x, p.y); };
     switch (PrepareLine()) {
         case LineMode::None:
             break;
-        case LineMode::Pixels: {
-            const QPen& pen = pens_.at(selected_);
-            const LineStyle style(pen);
-            int step = 0;
-            pixels_.clear();
-            for (std::size_t i = 1; i < points.size(); ++i) {
-                RasterLine(style, toQPoint(points[i - 1]), toQPoint(points[i]), step, pixels_);
-            }
-            SetPixels(painter_, pen.color(), pixels_);
+        case LineMode::Pixels:
+            SetLinePixels(points);
             break;
-        }
         case LineMode::Device: {
             QPolygon polygon(static_cast<int>(points.size()));
             for (std::size_t i = 0; i < points.size(); ++i) {
-                polygon[static_cast<int>(i)] = toQPoint(points[i]);
+                polygon[static_cast<int>(i)] = QPoint(points[i].x, points[i].y);
             }
             painter_.drawPolyline(polygon);
             break;
         }
     }
+}
+
+void PainterContext::SetLinePixels(std::span<const Point> vertices) {
+    const QPen& pen = pens_.Selected();
+    const LineStyle style(pen);
+    int step = 0;
+    passes_.clear();
+    for (std::size_t i = 1; i < vertices.size(); ++i) {
+        RasterLine(style, vertices[i - 1], vertices[i], step, passes_);
+    }
+    // GDI paints the gaps of a screen pen in the background colour, as the default opaque
+    // background mode asks; a pattern stretched for a finer device is an extended pen, whose
+    // gaps GDI leaves alone, and so does a solid pen.
+    const bool paintGaps = !style.IsSolid() && dotsPerInch_ == kScreenDotsPerInch;
+    if (paintGaps) {
+        MarkRepassed(passes_, order_);
+    }
+    // On an image a gap over the background colour changes nothing and is left out: most
+    // of a curve's gaps lie on white paper.
+    const QPaintDevice* device = painter_.device();
+    const auto* image = device != nullptr && device->devType() == QInternal::Image
+                            ? static_cast<const QImage*>(device)
+                            : nullptr;
+    const QRgb paper = background_.rgb();
+    ink_.clear();
+    gaps_.clear();
+    for (const LinePass& pass : passes_) {
+        if (pass.ink && pass.last) {
+            ink_.push_back(pass.at);
+        } else if (paintGaps && pass.last &&
+                   !(image != nullptr && image->valid(pass.at) && image->pixel(pass.at) == paper)) {
+            gaps_.push_back(pass.at);
+        }
+    }
+    SetPixels(painter_, pen.color(), ink_);
+    SetPixels(painter_, background_, gaps_);
 }
 
 void PainterContext::SetTextAlign(TextAlign align) {
@@ -285,24 +307,15 @@ void PainterContext::TextAt(std::int32_t x, std::int32_t y, std::string_view utf
 }
 
 PenId PainterContext::CreatePen(PenStyle style, int width, Color color) {
-    const PenId pen = nextPen_++;
-    pens_.emplace(pen, GdiPen(style, width, color, dotsPerInch_));
-    return pen;
+    return pens_.Add(GdiPen(style, width, color, dotsPerInch_));
 }
 
 PenId PainterContext::SelectPen(PenId pen) {
-    const PenId previous = selected_;
-    if (pens_.contains(pen)) {
-        selected_ = pen;
-    }
-    return previous;
+    return pens_.Select(pen);
 }
 
 void PainterContext::DeletePen(PenId pen) {
-    // As in GDI, neither the stock pen nor the one still selected can be deleted.
-    if (pen != kDefaultPen && pen != selected_) {
-        pens_.erase(pen);
-    }
+    pens_.Delete(pen);
 }
 
 void PainterContext::DrawIcon(std::int32_t x, std::int32_t y, const Icon& icon) {

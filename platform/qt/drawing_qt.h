@@ -3,9 +3,10 @@
 //
 // GDI's semantics are kept, since the chart's geometry is defined in its terms:
 // - no antialiasing, and a line leaves out its end point: on a raster device a one-pixel
-//   line is set pixel by pixel from its start, as GDI steps along it, dashes included;
-//   on paper and in vector files, where an end point is too small to see, the device
-//   draws it;
+//   line is set pixel by pixel from its start, as GDI steps along it (line_pixels.h),
+//   dashes included, and a screen pen's gaps are painted white, as GDI's default opaque
+//   background mode paints them; on paper and in vector files, where an end point is too
+//   small to see, the device draws the line and leaves its gaps clear;
 // - rectangles cover [left, right) x [top, bottom);
 // - text is placed by its cell, its advance width by the font's height, which is first
 //   filled with the background (opaque white, GDI's default), whatever the alignment;
@@ -19,7 +20,8 @@
 // draws nothing, as GDI's calls on a context that cannot draw fail quietly.
 #pragma once
 
-#include <map>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include <QColor>
@@ -28,10 +30,22 @@
 #include <QPoint>
 
 #include "platform/drawing.h"
+#include "platform/pen_table.h"
 
 class QPainter;
 
 namespace plat::qt {
+
+// The resolution of the screen and of the chart control's image, in dots per inch.
+inline constexpr int kScreenDotsPerInch = 96;
+
+// One pixel of a line as a pen passes it: in a dash or in a gap, and whether the pass is the
+// line's last over that pixel.
+struct LinePass {
+    QPoint at;
+    bool ink = true;
+    bool last = true;
+};
 
 // Returns the image that keeps a control's client area (the chart frame's), white at first.
 // A chart drawn on it without a window comes out pixel for pixel as in the control.
@@ -40,7 +54,7 @@ QImage ClientAreaImage(int width, int height);
 class PainterContext : public DrawContext {
 public:
     // Text uses the painter's font; dotsPerInch is the device's, for the dash patterns.
-    explicit PainterContext(QPainter& painter, int dotsPerInch = 96);
+    explicit PainterContext(QPainter& painter, int dotsPerInch = kScreenDotsPerInch);
 
     void FillRect(const Rect& rect, Color color) override;
     void MoveTo(std::int32_t x, std::int32_t y) override;
@@ -65,14 +79,18 @@ private:
     // raster device, or by the device itself.
     enum class LineMode { None, Pixels, Device };
     LineMode PrepareLine();
+    // Sets the pixels of a one-pixel line through the vertices with the selected pen.
+    void SetLinePixels(std::span<const Point> vertices);
 
     QPainter& painter_;
     int dotsPerInch_;
-    std::map<PenId, QPen> pens_;
-    PenId selected_ = kDefaultPen;
-    PenId nextPen_ = kDefaultPen + 1;
+    PenTable<QPen> pens_;
     QPoint position_;
-    std::vector<QPoint> pixels_;  // reused by every line, so drawing does not allocate
+    // Reused by every line, so that drawing does not allocate.
+    std::vector<LinePass> passes_;
+    std::vector<std::uint32_t> order_;
+    std::vector<QPoint> ink_;
+    std::vector<QPoint> gaps_;
     TextAlign align_ = TextAlign::LeftTop;
     QColor textColor_{Qt::black};
     QColor background_{Qt::white};

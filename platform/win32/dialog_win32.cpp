@@ -151,6 +151,16 @@ Rect ToRect(const RECT& r) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
+// Lifts an edit field's limit on typed and pasted text from the default 30 000 characters
+// to the most an edit control holds, so that a field takes as long a text as on Linux.
+BOOL CALLBACK LiftTextLimit(HWND child, LPARAM) {
+    wchar_t className[8] = {};
+    if (GetClassNameW(child, className, 8) > 0 && lstrcmpiW(className, L"Edit") == 0) {
+        SendMessageW(child, EM_SETLIMITTEXT, 0, 0);
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 struct DialogImpl {
@@ -196,6 +206,7 @@ INT_PTR DialogImpl::Handle(Dialog& dialog, UINT message, WPARAM wParam, LPARAM l
     MessageResult result;
     switch (message) {
         case WM_INITDIALOG:
+            EnumChildWindows(window, &LiftTextLimit, 0);
             return dialog.OnInitDialog() ? TRUE : FALSE;
         case WM_SYSCOMMAND:
             sysCommandPosition = lParam;
@@ -208,8 +219,10 @@ INT_PTR DialogImpl::Handle(Dialog& dialog, UINT message, WPARAM wParam, LPARAM l
             if (!dialog.Dispatch({MessageKind::Paint, 0}, result)) {
                 return FALSE;
             }
-            // A handler that painted nothing would otherwise get WM_PAINT again at once.
-            ValidateRect(window, nullptr);
+            // A handler that painted nothing would otherwise get WM_PAINT again at once. Only
+            // the dialog itself: without WS_CLIPCHILDREN a plain validation would take the
+            // controls' areas too, and they would never paint.
+            RedrawWindow(window, nullptr, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
             return Handled();
         case WM_QUERYDRAGICON:
             if (!dialog.Dispatch({MessageKind::QueryDragIcon, 0}, result)) {

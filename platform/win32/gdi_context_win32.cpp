@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/line_pixels.h"
 #include "platform/win32/unicode_win32.h"
 
 namespace plat::win32 {
@@ -12,25 +13,6 @@ namespace {
 
 COLORREF ToColorRef(Color color) {
     return RGB(color.r, color.g, color.b);
-}
-
-// The screen's patterns of the cosmetic styles, dash and gap lengths in pixels.
-constexpr DWORD kDashPattern[] = {18, 6};
-constexpr DWORD kDotPattern[] = {3, 3};
-constexpr DWORD kDashDotPattern[] = {9, 6, 3, 6};
-
-std::span<const DWORD> ScreenPattern(PenStyle style) {
-    switch (style) {
-        case PenStyle::Solid:
-            return {};
-        case PenStyle::Dash:
-            return kDashPattern;
-        case PenStyle::Dot:
-            return kDotPattern;
-        case PenStyle::DashDot:
-            return kDashDotPattern;
-    }
-    return {};
 }
 
 // Polylines of the chart have 40 points; they are passed on without a heap allocation.
@@ -110,14 +92,14 @@ void GdiContext<Interface>::TextAt(std::int32_t x, std::int32_t y, std::string_v
 
 template <class Interface>
 HPEN GdiContext<Interface>::MakePen(PenStyle style, int width, COLORREF color) const {
-    const std::span<const DWORD> pattern = ScreenPattern(style);
+    const std::span<const std::uint32_t> pattern = CosmeticPattern(style);
     if (dashes_ == DashScale::Device || pattern.empty()) {
         return ::CreatePen(static_cast<int>(style), width, color);
     }
     const double dotsPerPixel = GetDeviceCaps(dc_, LOGPIXELSX) / 96.0;
-    std::array<DWORD, std::size(kDashDotPattern)> scaled{};
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        scaled[i] = static_cast<DWORD>(std::max(1.0, std::round(pattern[i] * dotsPerPixel)));
+    std::vector<DWORD> scaled;
+    for (const std::uint32_t length : pattern) {
+        scaled.push_back(static_cast<DWORD>(std::max(1.0, std::round(length * dotsPerPixel))));
     }
     const LOGBRUSH brush{BS_SOLID, color, 0};
     // A cosmetic pen is one dot wide whatever the width asked for; the chart asks for 1.

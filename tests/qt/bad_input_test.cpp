@@ -120,6 +120,28 @@ TEST(PastedInput, ALineBreakMakesTheTextNoInteger) {
     });
 }
 
+// A field takes a pasted text of any length; the Windows tests paste the same name.
+TEST(PastedInput, AMegabyteNameIsKeptWhole) {
+    ScratchDirectory scratch;
+    const std::string name = MegabyteName();
+    CKalvintyDlg dlg;
+    DialogDriver driver(dlg);
+    driver.Run([&](DialogDriver& d) {
+        Type(d, BaseForm());
+        auto* edit = qobject_cast<QLineEdit*>(plat::qt::ControlWidget(dlg, IDC_NAME));
+        ASSERT_NE(edit, nullptr);
+        QApplication::clipboard()->setText(QString::fromStdString(name));
+        edit->selectAll();
+        edit->paste();
+        d.Click(IDC_COMPUTE);
+        EXPECT_EQ(d.TakeMessages(), std::vector<std::string>{});
+        const std::string shown = d.Text(IDC_NAME);
+        EXPECT_EQ(shown.size(), name.size());
+        EXPECT_TRUE(shown == name) << "the name came back changed";
+        d.Click(plat::kIdCancel);
+    });
+}
+
 // The header line runs off the page, but what it shows is the name as typed.
 TEST(PrintedInput, AMegabyteNamePrintsAsItIs) {
     ScratchDirectory scratch;

@@ -1,7 +1,12 @@
-// The screen chart as the user sees it: the chart control's pixels after "Licz kalvint".
+// The screen chart as the user sees it: the chart control's pixels after "Licz kalvint",
+// and its plot band as the chart control's image (which the exporter's PNG is) takes it.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
+#include "common/screen_audit.h"
 #include "model/curves.h"
+#include "platform/qt/drawing_qt.h"
 #include "qt/dialog_driver.h"
 #include "res/resource.h"
 #include "ui/chart.h"
@@ -61,6 +66,32 @@ TEST(ScreenChartPixels, ShowTheTargetLineAndTheCurvesWhereThePointsSay) {
         EXPECT_GE(near, 20) << "cycle " << static_cast<int>(kind);
     }
 }
+
+// The frames and counts of the shared table, whose plot band the Windows tests find GDI to
+// set as the reference does.
+class PlotBand : public testing::TestWithParam<audit::PlotCase> {};
+
+TEST_P(PlotBand, IsTheReferencePixelForPixel) {
+    const audit::PlotCase& plot = GetParam();
+    QImage image = plat::qt::ClientAreaImage(plot.client.cx, plot.client.cy);
+    {
+        QPainter painter(&image);
+        plat::qt::PainterContext dc(painter);
+        audit::DrawPlotCase(dc, plot);
+    }
+    plat::testing::ReferenceRaster reference(plot.client.cx, plot.client.cy);
+    audit::DrawPlotCase(reference, plot);
+    audit::Pixels pixels{image.width(), image.height(), {}};
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            pixels.rgb.push_back(image.pixel(x, y) & 0xFFFFFF);
+        }
+    }
+    EXPECT_EQ(audit::PlotDifference(pixels, {0, 0, plot.client.cx, plot.client.cy}, reference), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, PlotBand, testing::ValuesIn(audit::kPlotCases),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace kalvinty::test

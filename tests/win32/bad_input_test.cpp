@@ -112,7 +112,7 @@ TEST_P(BadInput, GetsTheRuledOutcome) {
             EXPECT_EQ(FocusedId(window), c.focus);
         }
         EXPECT_EQ(dlg.GetItemText(IDC_LIFE_DAYS), c.count);
-        EXPECT_EQ(!Snapshot(GetDlgItem(window, IDC_CHART)).AllWhite(), c.chart);
+        EXPECT_EQ(!Snapshot::OfClientArea(GetDlgItem(window, IDC_CHART)).AllWhite(), c.chart);
         for (const FieldText& field : c.shown) {
             ExpectText(dlg.GetItemText(field.id), field.text, field.id);
         }
@@ -184,6 +184,26 @@ TEST_F(PastedInput, ALineBreakCutsTheTextAndTheRestIsLost) {
     RunWith(dlg, steps);
     EXPECT_EQ(messages, std::vector<std::string>{});
     EXPECT_EQ(scratch.Read(kBirthDataFileName), OnDisk({7, 2, 1975, 14}));
+}
+
+// A field takes a pasted text as long as on Linux: the edit control's default limit of
+// 30 000 characters would keep only the start of it.
+TEST_F(PastedInput, AMegabyteNameIsKeptWhole) {
+    const std::string name = test::MegabyteName();
+    std::vector<std::string> messages;
+    std::string shown;
+    const std::vector<Step> steps = {
+        Type(dlg, test::BaseForm()),
+        Paste(dlg, IDC_NAME, name),
+        Click(dlg, IDC_COMPUTE),
+        AnswerMessages(dlg, messages),
+        Inspect(dlg, [this, &shown](HWND) { shown = dlg.GetItemText(IDC_NAME); }),
+        Click(dlg, plat::kIdCancel),
+    };
+    RunWith(dlg, steps);
+    EXPECT_EQ(messages, std::vector<std::string>{});
+    EXPECT_EQ(shown.size(), name.size());
+    EXPECT_TRUE(shown == name) << "the name came back changed";
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_P(CrossPlatformDialog, ComputeShowsTheCountTheMessagesAndTheFields) {
             const std::string_view shown = (c.shown.*field.shown).value_or(c.typed.*field.typed);
             EXPECT_EQ(dlg.GetItemText(field.id), shown) << "field " << field.id;
         }
-        const win32test::Snapshot chart(GetDlgItem(window, IDC_CHART));
+        const auto chart = win32test::Snapshot::OfClientArea(GetDlgItem(window, IDC_CHART));
         EXPECT_EQ(chart.AllWhite(), c.lifeDays.empty());
     }));
     steps.push_back(Click(dlg, plat::kIdCancel));

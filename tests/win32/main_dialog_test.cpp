@@ -67,7 +67,7 @@ TEST_F(KalvintyDialog, FirstStartShowsZerosTodayAndNoChartAndSavesOnClose) {
                     EXPECT_EQ(dlg.GetItemText(IDC_LIFE_DAYS), "0");
                     EXPECT_EQ(dlg.GetItemText(IDC_NAME), "");
                     EXPECT_EQ(FocusedId(window), IDC_BIRTH_DAY);
-                    EXPECT_TRUE(Snapshot(GetDlgItem(window, IDC_CHART)).AllWhite());
+                    EXPECT_TRUE(Snapshot::OfClientArea(GetDlgItem(window, IDC_CHART)).AllWhite());
                     // The window's icons and the icon dragged for it are the program's.
                     const LRESULT icon = SendMessageW(window, WM_QUERYDRAGICON, 0, 0);
                     EXPECT_NE(icon, 0);
@@ -144,8 +144,9 @@ TEST_F(KalvintyDialog, ChartShowsTheDoubleTargetLineAndTheCurvesWhereThePointsSa
     std::vector<Step> steps;
     Compute(steps, cases::kBaseline, messages);
     std::optional<Snapshot> chart;
-    steps.push_back(
-        Inspect(dlg, [&chart](HWND window) { chart.emplace(GetDlgItem(window, IDC_CHART)); }));
+    steps.push_back(Inspect(dlg, [&chart](HWND window) {
+        chart = Snapshot::OfClientArea(GetDlgItem(window, IDC_CHART));
+    }));
     steps.push_back(Click(dlg, IDCANCEL));
     RunWith(dlg, steps);
     EXPECT_EQ(messages, std::vector<std::string>{});
@@ -351,7 +352,7 @@ TEST_F(KalvintyDialog, MinimisedDialogPaintsItsIconAndLeavesTheChartAlone) {
     std::optional<Snapshot> after;
     bool iconic = false;
     steps.push_back(Inspect(dlg, [&](HWND window) {
-        before.emplace(GetDlgItem(window, IDC_CHART));
+        before = Snapshot::OfClientArea(GetDlgItem(window, IDC_CHART));
         MinimisedPaint::original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
             window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MinimisedPaint::Spy)));
         ShowWindow(window, SW_MINIMIZE);
@@ -365,15 +366,17 @@ TEST_F(KalvintyDialog, MinimisedDialogPaintsItsIconAndLeavesTheChartAlone) {
         SetWindowLongPtrW(window, GWLP_WNDPROC,
                           reinterpret_cast<LONG_PTR>(MinimisedPaint::original));
         ShowWindow(window, SW_RESTORE);
-        after.emplace(GetDlgItem(window, IDC_CHART));
     }));
+    // On the screen once the dialog's loop has had its turn.
+    steps.push_back(Inspect(
+        dlg, [&](HWND window) { after = Snapshot::OfClientArea(GetDlgItem(window, IDC_CHART)); }));
     std::vector<std::string> laterMessages;
     Compute(steps, {"1", "1", "2000", "0", "1", "1", "2000", "Anna"}, laterMessages);
     std::optional<Snapshot> later;
     steps.push_back(Inspect(dlg, [&](HWND window) {
         EXPECT_FALSE(IsIconic(window));
         EXPECT_EQ(dlg.GetItemText(IDC_LIFE_DAYS), "1");
-        later.emplace(GetDlgItem(window, IDC_CHART));
+        later = Snapshot::OfClientArea(GetDlgItem(window, IDC_CHART));
     }));
     steps.push_back(Click(dlg, IDCANCEL));
     RunWith(dlg, steps);

@@ -91,7 +91,7 @@ TEST_F(KalvintyPrintout, PrintsThePageAndBringsTheScreenChartBack) {
     std::optional<Snapshot> chart;
     steps.push_back(Inspect(dlg, [&](HWND window) {
         EXPECT_EQ(dlg.GetItemText(IDC_LIFE_DAYS), cases::kBaselineDays);
-        chart.emplace(GetDlgItem(window, IDC_CHART));
+        chart = Snapshot::OfClientArea(GetDlgItem(window, IDC_CHART));
     }));
     steps.push_back(Click(dlg, IDCANCEL));
     RunWith(dlg, steps);
@@ -124,7 +124,7 @@ TEST_F(KalvintyPrintout, CancelPrintsNothingAndTransfersNothing) {
         EXPECT_EQ(dlg.GetItemText(IDC_HOUR), "99");
         EXPECT_EQ(dlg.GetItemText(IDC_NAME), "Anna");
         EXPECT_EQ(dlg.GetItemText(IDC_LIFE_DAYS), "0");
-        EXPECT_TRUE(Snapshot(GetDlgItem(window, IDC_CHART)).AllWhite());
+        EXPECT_TRUE(Snapshot::OfClientArea(GetDlgItem(window, IDC_CHART)).AllWhite());
     }));
     steps.push_back(Click(dlg, IDCANCEL));
     RunWith(dlg, steps);
@@ -142,7 +142,7 @@ TEST_F(KalvintyPrintout, PrintsAnImpossibleDateNowhere) {
     Print(steps, IDOK, messages);
     steps.push_back(Inspect(dlg, [this](HWND window) {
         EXPECT_EQ(dlg.GetItemText(IDC_LIFE_DAYS), "");
-        EXPECT_TRUE(Snapshot(GetDlgItem(window, IDC_CHART)).AllWhite());
+        EXPECT_TRUE(Snapshot::OfClientArea(GetDlgItem(window, IDC_CHART)).AllWhite());
     }));
     steps.push_back(Click(dlg, IDCANCEL));
     RunWith(dlg, steps);

@@ -40,7 +40,7 @@ TEST(PrintWithoutCommonDialogs, EndsAsACancelledPrintAndTheDialogKeepsWorking) {
             // Nothing transferred: the hour out of range has not been reported.
             EXPECT_EQ(dlg.GetItemText(IDC_HOUR), "99");
             EXPECT_EQ(dlg.GetItemText(IDC_LIFE_DAYS), "0");
-            EXPECT_TRUE(Snapshot(GetDlgItem(window, IDC_CHART)).AllWhite());
+            EXPECT_TRUE(Snapshot::OfClientArea(GetDlgItem(window, IDC_CHART)).AllWhite());
         }));
     }
     steps.push_back(TypeInto(dlg, IDC_HOUR, "14"));

@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QFont>
@@ -14,6 +15,7 @@
 #include <QPainter>
 
 #include "platform/qt/drawing_qt.h"
+#include "platform/tests/reference_raster.h"
 
 namespace {
 
@@ -104,6 +106,79 @@ TEST(LineTo, MovesThePositionSoThatLinesChain) {
     EXPECT_TRUE(canvas.Painted(10, 2));  // the second line's start
     EXPECT_TRUE(canvas.Painted(10, 9));
     EXPECT_FALSE(canvas.Painted(10, 10));
+}
+
+// Returns the first pixel where the image and the reference differ, or "".
+std::string FirstDifference(const QImage& image, const plat::testing::ReferenceRaster& ref) {
+    for (int y = 0; y < ref.height(); ++y) {
+        for (int x = 0; x < ref.width(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFF) != ref.At(x, y)) {
+                return std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return "";
+}
+
+// Lines from the centre to every point of a square ring and back: every direction, with the
+// half-way steps where GDI's rule parts from plain rounding. The Win32 tests hold GDI's
+// pixels against the same reference.
+TEST(LineTo, SetsThePixelsOfTheReference) {
+    constexpr int kSize = 80;
+    constexpr plat::Point kCentre{40, 40};
+    constexpr int kRadius = 30;
+    std::vector<plat::Point> ends;
+    for (int k = -kRadius; k <= kRadius; ++k) {
+        ends.insert(ends.end(), {{kCentre.x + k, kCentre.y - kRadius},
+                                 {kCentre.x + k, kCentre.y + kRadius},
+                                 {kCentre.x - kRadius, kCentre.y + k},
+                                 {kCentre.x + kRadius, kCentre.y + k}});
+    }
+    for (const plat::Point end : ends) {
+        for (const auto& [from, to] : {std::pair{kCentre, end}, std::pair{end, kCentre}}) {
+            Canvas canvas(kSize, kSize);
+            plat::testing::ReferenceRaster ref(kSize, kSize);
+            for (plat::DrawContext* dc : {&canvas.dc(), static_cast<plat::DrawContext*>(&ref)}) {
+                dc->MoveTo(from.x, from.y);
+                dc->LineTo(to.x, to.y);
+            }
+            EXPECT_EQ(FirstDifference(canvas.Finish(), ref), "")
+                << "line from " << from.x << "," << from.y << " to " << to.x << "," << to.y;
+        }
+    }
+}
+
+// A screen pen steps through its pattern from the start of a polyline on through its
+// segments, paints its gaps white over what lay beneath, and where it passes a pixel twice
+// the later pass decides.
+TEST(Polyline, StyledSetsThePixelsOfTheReference) {
+    constexpr int kSize = 200;
+    const plat::Point points[] = {{10, 10}, {150, 37}, {160, 190}, {20, 121},
+                                  {21, 60}, {80, 60},  {40, 60}};
+    for (const plat::PenStyle style :
+         {plat::PenStyle::Dash, plat::PenStyle::Dot, plat::PenStyle::DashDot}) {
+        Canvas canvas(kSize, kSize, 0xFF000000);
+        plat::testing::ReferenceRaster ref(kSize, kSize, plat::kBlack);
+        for (plat::DrawContext* dc : {&canvas.dc(), static_cast<plat::DrawContext*>(&ref)}) {
+            dc->SelectPen(dc->CreatePen(style, 1, plat::kGreen));
+            dc->Polyline(points);
+        }
+        EXPECT_EQ(FirstDifference(canvas.Finish(), ref), "") << "style " << static_cast<int>(style);
+    }
+}
+
+// A pattern stretched for a printer is an extended pen in GDI, whose gaps stay clear.
+TEST(Dashes, StretchedLeaveTheirGapsClear) {
+    Canvas canvas(400, 3, 0xFF000000, 600);
+    canvas.dc().SelectPen(canvas.dc().CreatePen(plat::PenStyle::Dot, 1, plat::kGreen));
+    canvas.dc().MoveTo(0, 1);
+    canvas.dc().LineTo(400, 1);
+    const QImage& image = canvas.Finish();
+    int white = 0;
+    for (int x = 0; x < 400; ++x) {
+        white += image.pixel(x, 1) == 0xFFFFFFFF;
+    }
+    EXPECT_EQ(white, 0);
 }
 
 // Segments that climb, fall and turn back: every joint is drawn, the last point is not.

@@ -57,7 +57,7 @@ void ExpectMarks(std::uint32_t (*pixel)(HWND, int, int), HWND chart) {
 }
 
 std::uint32_t PrintedPixel(HWND window, int x, int y) {
-    return Snapshot(window).At(x, y);
+    return Snapshot::Rendered(window).At(x, y);
 }
 
 TEST(Canvas, ChartIsWhiteBeforeAnythingIsDrawn) {
@@ -65,7 +65,7 @@ TEST(Canvas, ChartIsWhiteBeforeAnythingIsDrawn) {
     const std::vector<Step> steps = {
         Inspect(dialog,
                 [](HWND window) {
-                    const Snapshot chart(GetDlgItem(window, IDC_CHART));
+                    const auto chart = Snapshot::OfClientArea(GetDlgItem(window, IDC_CHART));
                     ASSERT_GT(chart.width(), 600);
                     ASSERT_GT(chart.height(), 200);
                     for (const auto& [x, y] : {std::pair{0, 0},

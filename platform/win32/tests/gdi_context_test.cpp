@@ -2,54 +2,27 @@
 // pens the context keeps for its caller.
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/tests/reference_raster.h"
 #include "platform/win32/gdi_context_win32.h"
+#include "platform/win32/tests/bitmap_context.h"
 
 namespace plat::win32 {
 namespace {
 
 constexpr int kSize = 200;
 
-class DibDC {
-protected:
-    DibDC() : memory_(CreateCompatibleDC(nullptr)) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = kSize;
-        info.bmiHeader.biHeight = -kSize;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        bitmap_ = CreateDIBSection(memory_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        bits_ = static_cast<std::uint32_t*>(bits);
-        previous_ = SelectObject(memory_, bitmap_);
-        const RECT all{0, 0, kSize, kSize};
-        FillRect(memory_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    ~DibDC() {
-        SelectObject(memory_, previous_);
-        DeleteObject(bitmap_);
-        DeleteDC(memory_);
-    }
-    DibDC(const DibDC&) = delete;
-    DibDC& operator=(const DibDC&) = delete;
-
-    HDC memory_;
-    HBITMAP bitmap_ = nullptr;
-    std::uint32_t* bits_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-};
-
-class BitmapContext final : private DibDC, public GdiContext<DrawContext> {
+// The bitmap of every test here: 200 pixels square.
+class BitmapContext final : public testing::BitmapContext {
 public:
-    BitmapContext() : GdiContext(memory_, DashScale::Device) {}
+    BitmapContext() : testing::BitmapContext(kSize, kSize) {}
 
-    HDC dc() const { return memory_; }
-    bool IsInk(int x, int y) const {
-        GdiFlush();
-        return (bits_[y * kSize + x] & 0xFFFFFF) != 0xFFFFFF;
-    }
+    bool IsInk(int x, int y) const { return At(x, y) != 0xFFFFFF; }
+
     // Returns the lengths of the runs along row y between x0 and x1, alternating ink and
     // paper and starting with ink.
     std::vector<int> Runs(int y, int x0, int x1) const {
@@ -92,6 +65,64 @@ TEST(GdiContext, ScreenDashesAreTheDevicesOwn) {
     dc.LineTo(kSize, 10);
     const std::vector<int> runs = dc.Runs(10, 0, 48);
     EXPECT_EQ(runs, (std::vector<int>{18, 6, 18, 6}));
+}
+
+// Returns the first pixel where GDI's bitmap and the reference differ, or "".
+std::string FirstDifference(const BitmapContext& gdi, const plat::testing::ReferenceRaster& ref) {
+    const std::span<const std::uint32_t> bits = gdi.Bits();
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            if ((bits[static_cast<std::size_t>(y * kSize + x)] & 0xFFFFFF) != ref.At(x, y)) {
+                return std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return "";
+}
+
+// Lines from the centre to every point of a square ring and back: every direction, with the
+// half-way steps where GDI's rule parts from plain rounding.
+TEST(GdiContext, LinesSetThePixelsOfTheReference) {
+    constexpr Point kCentre{100, 100};
+    constexpr int kRadius = 30;
+    std::vector<Point> ends;
+    for (int k = -kRadius; k <= kRadius; ++k) {
+        ends.insert(ends.end(), {{kCentre.x + k, kCentre.y - kRadius},
+                                 {kCentre.x + k, kCentre.y + kRadius},
+                                 {kCentre.x - kRadius, kCentre.y + k},
+                                 {kCentre.x + kRadius, kCentre.y + k}});
+    }
+    for (const Point end : ends) {
+        for (const auto& [from, to] : {std::pair{kCentre, end}, std::pair{end, kCentre}}) {
+            BitmapContext gdi;
+            plat::testing::ReferenceRaster ref(kSize, kSize);
+            for (DrawContext* dc :
+                 {static_cast<DrawContext*>(&gdi), static_cast<DrawContext*>(&ref)}) {
+                dc->MoveTo(from.x, from.y);
+                dc->LineTo(to.x, to.y);
+            }
+            EXPECT_EQ(FirstDifference(gdi, ref), "")
+                << "line from " << from.x << "," << from.y << " to " << to.x << "," << to.y;
+        }
+    }
+}
+
+// A screen pen steps through its pattern from the start of a polyline on through its
+// segments, paints its gaps white over what lay beneath, and where it passes a pixel twice
+// the later pass decides.
+TEST(GdiContext, StyledPolylinesSetThePixelsOfTheReference) {
+    const Point points[] = {{10, 10}, {150, 37}, {160, 190}, {20, 121},
+                            {21, 60}, {80, 60},  {40, 60}};
+    for (const PenStyle style : {PenStyle::Dash, PenStyle::Dot, PenStyle::DashDot}) {
+        BitmapContext gdi;
+        plat::testing::ReferenceRaster ref(kSize, kSize);
+        for (DrawContext* dc : {static_cast<DrawContext*>(&gdi), static_cast<DrawContext*>(&ref)}) {
+            dc->FillRect({0, 0, kSize, kSize}, kBlack);
+            dc->SelectPen(dc->CreatePen(style, 1, kGreen));
+            dc->Polyline(points);
+        }
+        EXPECT_EQ(FirstDifference(gdi, ref), "") << "style " << static_cast<int>(style);
+    }
 }
 
 TEST(GdiContext, CentredTextStandsAroundItsPoint) {

@@ -1,38 +1,40 @@
 #include "platform/win32/tests/snapshot.h"
 
+#include "platform/win32/tests/bitmap_context.h"
+
 namespace plat::win32::testing {
 
-Snapshot::Snapshot(HWND window) {
+Snapshot Snapshot::OfScreen(const RECT& rect) {
+    return Snapshot(Source::Screen, nullptr, rect);
+}
+
+Snapshot Snapshot::OfClientArea(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     RECT client{};
     GetClientRect(window, &client);
-    width_ = client.right;
-    height_ = client.bottom;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const HDC memory = CreateCompatibleDC(nullptr);
-    const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap == nullptr) {
-        DeleteDC(memory);
-        width_ = height_ = 0;
-        return;
+    MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+    return Snapshot(Source::Screen, nullptr, client);
+}
+
+Snapshot Snapshot::Rendered(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return Snapshot(Source::Window, window, client);
+}
+
+Snapshot::Snapshot(Source source, HWND window, const RECT& rect)
+    : width_(rect.right - rect.left), height_(rect.bottom - rect.top) {
+    const DibSection dib(width_, height_);
+    if (source == Source::Screen) {
+        const HDC screen = GetDC(nullptr);
+        BitBlt(dib.dc(), 0, 0, width_, height_, screen, rect.left, rect.top, SRCCOPY);
+        ReleaseDC(nullptr, screen);
+    } else {
+        PrintWindow(window, dib.dc(), PW_CLIENTONLY);
     }
-    const HGDIOBJ previous = SelectObject(memory, bitmap);
-    PrintWindow(window, memory, PW_CLIENTONLY);
-    GdiFlush();
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    pixels_.assign(pixels, pixels + width_ * height_);
-    for (std::uint32_t& pixel : pixels_) {
-        pixel &= 0xFFFFFF;
+    for (const std::uint32_t pixel : dib.Bits()) {
+        pixels_.push_back(pixel & 0xFFFFFF);
     }
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
 }
 
 std::uint32_t Snapshot::At(int x, int y) const {

@@ -1,4 +1,5 @@
-// What a window shows, read back for tests.
+// What a window shows, read back for tests: as the screen shows it, or as the window would
+// draw itself.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,17 @@
 
 namespace plat::win32::testing {
 
-// The pixels of a window's client area as PrintWindow renders them (WM_PRINTCLIENT).
 class Snapshot {
 public:
-    explicit Snapshot(HWND window);
+    // The pixels of a rectangle of the screen, in screen coordinates, as the user sees them:
+    // read from the screen's device context, whichever process owns the windows there.
+    static Snapshot OfScreen(const RECT& rect);
+    // The pixels of a window's client area of this process as the screen shows them, once
+    // every paint that is due has been done.
+    static Snapshot OfClientArea(HWND window);
+    // The client area as the window would draw it (PrintWindow, WM_PRINTCLIENT) whatever
+    // the screen shows: for tests of what a control keeps, not of what the user sees.
+    static Snapshot Rendered(HWND window);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -19,9 +27,13 @@ public:
     std::uint32_t At(int x, int y) const;
     bool Valid(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     bool AllWhite() const;
+    const std::vector<std::uint32_t>& pixels() const { return pixels_; }
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
 
 private:
+    enum class Source { Screen, Window };
+    Snapshot(Source source, HWND window, const RECT& rect);
+
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;

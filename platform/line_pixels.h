@@ -1,0 +1,71 @@
+// The pixels of a one-pixel line as GDI sets them on a raster device, and the patterns of its
+// styled pens: for a backend that sets a line's pixels itself (Qt on an image) and for the
+// tests that check what GDI set on the screen.
+//
+// GDI steps along the line's major axis from the start point, one pixel a step, and leaves
+// out the end point. At step i of n the minor coordinate has moved by the nearest whole
+// number to i * minor / n. Exactly half-way, GDI's line rule goes one way or the other by
+// the direction: away from the start where the minor axis runs up (a line more wide than
+// tall) or left (one more tall than wide), toward the start otherwise. A line as wide as it
+// is tall counts as tall. These are the pixels that GDI sets under Wine, where the Win32
+// tests hold it to them, and that a plain "round half up" misses on every half-way step of
+// a line going right and down.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "platform/drawing.h"
+
+namespace plat {
+
+// Returns GDI's pattern of a cosmetic pen of the style, in device pixels, alternating dash
+// and gap and starting with a dash; empty for a solid pen.
+inline std::span<const std::uint32_t> CosmeticPattern(PenStyle style) {
+    static constexpr std::uint32_t kDash[] = {18, 6};
+    static constexpr std::uint32_t kDot[] = {3, 3};
+    static constexpr std::uint32_t kDashDot[] = {9, 6, 3, 6};
+    switch (style) {
+        case PenStyle::Solid:
+            return {};
+        case PenStyle::Dash:
+            return kDash;
+        case PenStyle::Dot:
+            return kDot;
+        case PenStyle::DashDot:
+            return kDashDot;
+    }
+    return {};
+}
+
+// Calls pixel(Point) for each pixel of the line from `from` to `to` in the order GDI sets
+// them, `from` first and `to` left out; nothing for a line of no length.
+template <class PixelFunction>
+void ForEachLinePixel(Point from, Point to, PixelFunction&& pixel) {
+    const std::int32_t dx = to.x - from.x;
+    const std::int32_t dy = to.y - from.y;
+    const bool wide = std::abs(dx) > std::abs(dy);
+    const std::int32_t steps = wide ? std::abs(dx) : std::abs(dy);
+    const std::int32_t minor = wide ? std::abs(dy) : std::abs(dx);
+    const std::int32_t majorSign = (wide ? dx : dy) < 0 ? -1 : 1;
+    const std::int32_t minorSign = (wide ? dy : dx) < 0 ? -1 : 1;
+    // 1 where a half-way step goes away from the start.
+    const std::int32_t halfUp = wide ? (dy <= 0 ? 1 : 0) : (dx < 0 ? 1 : 0);
+    // Bresenham's error term: 2 * steps times how far the line at the next step lies past
+    // half-way to the next minor coordinate; the minor coordinate moves when it is above
+    // zero, and at zero where a half-way step goes away from the start.
+    std::int64_t error = std::int64_t{2} * minor - steps;
+    Point p = from;
+    for (std::int32_t i = 0; i < steps; ++i) {
+        pixel(p);
+        if (error + halfUp > 0) {
+            (wide ? p.y : p.x) += minorSign;
+            error -= std::int64_t{2} * steps;
+        }
+        error += std::int64_t{2} * minor;
+        (wide ? p.x : p.y) += majorSign;
+    }
+}
+
+}  // namespace plat

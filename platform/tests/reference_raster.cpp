@@ -1,0 +1,77 @@
+#include "platform/tests/reference_raster.h"
+
+#include <algorithm>
+
+#include "platform/line_pixels.h"
+
+namespace plat::testing {
+
+ReferenceRaster::ReferenceRaster(int width, int height, Color paper)
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Rgb(paper)),
+      pens_(Pen{PenStyle::Solid, kBlack}) {}
+
+std::uint32_t ReferenceRaster::At(int x, int y) const {
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)];
+}
+
+void ReferenceRaster::Set(Point p, Color color) {
+    if (p.x >= 0 && p.y >= 0 && p.x < width_ && p.y < height_) {
+        pixels_[static_cast<std::size_t>(p.y) * static_cast<std::size_t>(width_) +
+                static_cast<std::size_t>(p.x)] = Rgb(color);
+    }
+}
+
+void ReferenceRaster::FillRect(const Rect& rect, Color color) {
+    for (std::int32_t y = std::max(rect.top, 0); y < std::min(rect.bottom, height_); ++y) {
+        for (std::int32_t x = std::max(rect.left, 0); x < std::min(rect.right, width_); ++x) {
+            Set({x, y}, color);
+        }
+    }
+}
+
+void ReferenceRaster::MoveTo(std::int32_t x, std::int32_t y) {
+    position_ = {x, y};
+}
+
+void ReferenceRaster::LineTo(std::int32_t x, std::int32_t y) {
+    const Point line[] = {position_, {x, y}};
+    Polyline(line);
+    position_ = {x, y};
+}
+
+void ReferenceRaster::Polyline(std::span<const Point> points) {
+    const Pen& pen = pens_.Selected();
+    const std::span<const std::uint32_t> pattern = CosmeticPattern(pen.style);
+    std::uint32_t period = 0;
+    for (const std::uint32_t length : pattern) {
+        period += length;
+    }
+    std::uint32_t step = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        ForEachLinePixel(points[i - 1], points[i], [&](Point p) {
+            std::uint32_t phase = period == 0 ? 0 : step++ % period;
+            std::size_t dash = 0;
+            while (dash < pattern.size() && phase >= pattern[dash]) {
+                phase -= pattern[dash++];
+            }
+            Set(p, dash % 2 == 0 ? pen.color : kWhite);
+        });
+    }
+}
+
+PenId ReferenceRaster::CreatePen(PenStyle style, int, Color color) {
+    return pens_.Add(Pen{style, color});
+}
+
+PenId ReferenceRaster::SelectPen(PenId pen) {
+    return pens_.Select(pen);
+}
+
+void ReferenceRaster::DeletePen(PenId pen) {
+    pens_.Delete(pen);
+}
+
+}  // namespace plat::testing
