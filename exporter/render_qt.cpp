@@ -51,12 +51,13 @@ void DrawChart(QPainter& painter, const ChartReport& report, bool fillPaper) {
     const ChartRequest& request = report.request;
     plat::qt::PainterContext dc(painter, DotsPerInch(report));
     switch (request.layout) {
-        case Layout::Screen:
+        case Layout::Screen: {
             painter.setFont(plat::qt::DialogFont(IDD_KALVINTY_DIALOG));
-            chart::DrawScreenChart(
-                dc, {0, 0, request.width, request.height + chart::kScreenLegendStrip},
-                report.targetSerial, report.curves);
+            const ClientSize client = ScreenClient(report.frame);
+            chart::DrawScreenChart(dc, {0, 0, client.width, client.height}, report.targetSerial,
+                                   report.curves);
             break;
+        }
         case Layout::Page: {
             if (fillPaper) {
                 const CanvasSize canvas = PictureCanvas(request);
