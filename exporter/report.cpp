@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "model/calendar.h"
+#include "model/window.h"
 #include "ui/chart.h"
 
 namespace kalvinty::exporter {
