@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include "model/window.h"
 #include "platform/qt/drawing_qt.h"
 #include "platform/qt/resources_qt.h"
 #include "png/png_writer.h"
@@ -44,6 +45,13 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
     }
 }
 
+// Returns the printout's header line for the report's target date, name and count; the
+// page shows it, and SVG files carry it as their description.
+std::string Header(const ChartReport& report) {
+    const CalendarDate& t = report.request.target;
+    return chart::PageHeader(t.day, t.month, t.year, report.request.name, report.lifeDays);
+}
+
 // Draws the chart as the dialog does: the screen chart in the dialog's font over the whole
 // canvas, or the page's content in the painter's default font, as on a printer. An image
 // or an SVG of the page is first made white, as paper is.
@@ -51,21 +59,19 @@ void DrawChart(QPainter& painter, const ChartReport& report, bool fillPaper) {
     const ChartRequest& request = report.request;
     plat::qt::PainterContext dc(painter, DotsPerInch(report));
     switch (request.layout) {
-        case Layout::Screen:
+        case Layout::Screen: {
             painter.setFont(plat::qt::DialogFont(IDD_KALVINTY_DIALOG));
-            chart::DrawScreenChart(
-                dc, {0, 0, request.width, request.height + chart::kScreenLegendStrip},
-                report.targetSerial, report.curves);
+            const ClientSize client = ScreenClient(report.frame);
+            chart::DrawScreenChart(dc, {0, 0, client.width, client.height}, report.targetSerial,
+                                   report.curves);
             break;
+        }
         case Layout::Page: {
             if (fillPaper) {
                 const CanvasSize canvas = PictureCanvas(request);
                 dc.FillRect({0, 0, canvas.width, canvas.height}, plat::kWhite);
             }
-            const CalendarDate& t = request.target;
-            const std::string header =
-                chart::PageHeader(t.day, t.month, t.year, request.name, report.lifeDays);
-            chart::DrawPage(dc, report.units, header, report.targetSerial, report.curves);
+            chart::DrawPage(dc, report.units, Header(report), report.targetSerial, report.curves);
             break;
         }
     }
@@ -93,9 +99,7 @@ std::string ToString(const QByteArray& bytes) {
 }
 
 QString Description(const ChartReport& report) {
-    const CalendarDate& t = report.request.target;
-    return QString::fromStdString(
-        chart::PageHeader(t.day, t.month, t.year, report.request.name, report.lifeDays));
+    return QString::fromStdString(Header(report));
 }
 
 std::variant<std::string, RenderError> RenderSvg(const ChartReport& report) {

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <chrono>
 #include <cstddef>
 #include <initializer_list>
 #include <utility>
+#include <variant>
 
 #include "model/calendar.h"
+#include "model/window.h"
 #include "ui/chart.h"
 
 namespace kalvinty::exporter {
@@ -209,13 +210,14 @@ ChartReport MakeReport(const ChartRequest& request) {
     report.request = request;
     const CalendarDate& b = request.birth;
     const CalendarDate& t = request.target;
-    report.lifeDays =
-        ComputeLifeDays(b.day, b.month, b.year, request.hour, t.day, t.month, t.year).value();
-    report.targetSerial = DateSerial(t.year, t.month, t.day).value();
+    // The request's dates exist; get throws if they do not.
+    const LifeDays days = std::get<LifeDays>(
+        ComputeLifeDays(b.day, b.month, b.year, request.hour, t.day, t.month, t.year));
+    report.lifeDays = days.count;
+    report.targetSerial = days.targetSerial;
     switch (request.layout) {
         case Layout::Screen:
-            report.frame = chart::ScreenFrame(
-                {0, 0, request.width, request.height + chart::kScreenLegendStrip});
+            report.frame = {request.width, request.height, 0, 0};
             report.variant = ChartVariant::Screen;
             break;
         case Layout::Page:
@@ -229,19 +231,11 @@ ChartReport MakeReport(const ChartRequest& request) {
 }
 
 std::optional<std::string> ColumnDate(const ChartReport& report, int column) {
-    namespace chr = std::chrono;
-    // The model says whether the day lies within the calendar; chrono only spells it.
-    if (!DayOfMonth(report.targetSerial + column - kDaysBefore)) {
+    const auto date = DateOfColumn(report.targetSerial, column);
+    if (!date) {
         return std::nullopt;
     }
-    const CalendarDate& t = report.request.target;
-    const chr::year_month_day date{
-        chr::sys_days{chr::year{t.year} / chr::month{static_cast<unsigned>(t.month)} /
-                      chr::day{static_cast<unsigned>(t.day)}} +
-        chr::days{column - kDaysBefore}};
-    return IsoDate(static_cast<int>(date.year()),
-                   static_cast<int>(static_cast<unsigned>(date.month())),
-                   static_cast<int>(static_cast<unsigned>(date.day())));
+    return IsoDate(date->year, date->month, date->day);
 }
 
 std::string_view CycleName(CycleKind kind) {
@@ -300,19 +294,18 @@ std::string JsonReport(const ChartReport& report) {
                          {"T", report.frame.T}});
     out += "},\n  \"labels\": [";
     const std::int32_t labelY = LabelY(report);
-    for (std::size_t i = 0; i < chart::kLabelColumns.size(); ++i) {
-        const int k = chart::kLabelColumns[i];
+    for (std::size_t i = 0; i < kLabelColumns.size(); ++i) {
+        const int k = kLabelColumns[i];
         out += i == 0 ? "\n    {" : ",\n    {";
         AppendIntegers(out, {{"column", k}});
         out += ", \"day\": ";
-        const auto day = DayOfMonth(report.targetSerial + k - kDaysBefore);
-        if (day) {
-            AppendInteger(out, *day);
+        if (const auto date = DateOfColumn(report.targetSerial, k)) {
+            AppendInteger(out, date->day);
         } else {
             out += "null";
         }
         out += ", ";
-        AppendIntegers(out, {{"x", chart::LabelX(report.frame, k)}, {"y", labelY}});
+        AppendIntegers(out, {{"x", LabelX(report.frame, k)}, {"y", labelY}});
         out += '}';
     }
     out += "\n  ],\n  \"curves\": {";

@@ -10,7 +10,7 @@
 
 #include "exporter/values.h"
 #include "model/page.h"
-#include "ui/chart.h"
+#include "model/window.h"
 
 namespace kalvinty::exporter {
 
@@ -381,8 +381,10 @@ BatchLine ParseBatchLine(std::string_view line, const RequestContext& context) {
 
 CanvasSize PictureCanvas(const ChartRequest& request) {
     switch (request.layout) {
-        case Layout::Screen:
-            return {request.width, request.height + chart::kScreenLegendStrip};
+        case Layout::Screen: {
+            const ClientSize client = ScreenClient({request.width, request.height});
+            return {client.width, client.height};
+        }
         case Layout::Page: {
             const PageUnits units = PageUnitsFor(request.dpi, request.dpi);
             const ChartFrame frame = PageFrame(units);

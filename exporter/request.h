@@ -18,14 +18,9 @@
 #include <variant>
 #include <vector>
 
-namespace kalvinty::exporter {
+#include "model/calendar.h"
 
-struct CalendarDate {
-    std::int32_t day = 0;
-    std::int32_t month = 0;
-    std::int32_t year = 0;
-    friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
-};
+namespace kalvinty::exporter {
 
 enum class Layout { Screen, Page };
 enum class Format { Png, Svg, Pdf, Json, Csv };

@@ -1,7 +1,6 @@
 #include "exporter/run.h"
 
 #include <cerrno>
-#include <ctime>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -146,15 +145,6 @@ int RunCommand(std::span<const std::string> args, CalendarDate today, PictureRen
         return kExitOutputFailed;
     }
     return kExitSuccess;
-}
-
-CalendarDate Today() {
-    const std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    if (local == nullptr) {
-        return {1, 1, 2000};
-    }
-    return {local->tm_mday, local->tm_mon + 1, local->tm_year + 1900};
 }
 
 }  // namespace kalvinty::exporter

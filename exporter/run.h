@@ -52,7 +52,4 @@ struct Console {
 int RunCommand(std::span<const std::string> args, CalendarDate today, PictureRenderer& renderer,
                Console console);
 
-// Today's date in local time.
-CalendarDate Today();
-
 }  // namespace kalvinty::exporter

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace kalvinty {
 namespace {
@@ -14,8 +15,8 @@ constexpr chr::sys_days kSerialEpoch = chr::sys_days{chr::year{1899} / chr::Dece
 // Returns the calendar date of year-month-day when it exists within years 100..9999,
 // nothing otherwise. The field ranges are checked before the chrono types see the values,
 // which hold only small unsigned numbers.
-std::optional<chr::year_month_day> CalendarDate(std::int32_t year, std::int32_t month,
-                                                std::int32_t day) {
+std::optional<chr::year_month_day> ChronoDate(std::int32_t year, std::int32_t month,
+                                              std::int32_t day) {
     if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) {
         return std::nullopt;
     }
@@ -39,30 +40,42 @@ std::optional<chr::days> WholeDays(double serial) {
 }  // namespace
 
 std::optional<double> DateSerial(std::int32_t year, std::int32_t month, std::int32_t day) {
-    const auto date = CalendarDate(year, month, day);
+    const auto date = ChronoDate(year, month, day);
     if (!date) {
         return std::nullopt;
     }
     return static_cast<double>((chr::sys_days{*date} - kSerialEpoch).count());
 }
 
-std::optional<std::int32_t> DayOfMonth(double serial) {
+std::optional<CalendarDate> CalendarDateOf(double serial) {
     const auto days = WholeDays(serial);
     if (!days) {
         return std::nullopt;
     }
     const chr::year_month_day date{kSerialEpoch + *days};
-    return static_cast<std::int32_t>(static_cast<unsigned>(date.day()));
+    return CalendarDate{static_cast<std::int32_t>(static_cast<unsigned>(date.day())),
+                        static_cast<std::int32_t>(static_cast<unsigned>(date.month())),
+                        static_cast<std::int32_t>(date.year())};
 }
 
-std::optional<std::int32_t> ComputeLifeDays(std::int32_t birthDay, std::int32_t birthMonth,
-                                            std::int32_t birthYear, std::int32_t birthHour,
-                                            std::int32_t day, std::int32_t month,
-                                            std::int32_t year) {
-    const auto birth = DateSerial(birthYear, birthMonth, birthDay);
-    const auto target = DateSerial(year, month, day);
-    if (!birth || !target) {
+std::optional<std::int32_t> DayOfMonth(double serial) {
+    const auto date = CalendarDateOf(serial);
+    if (!date) {
         return std::nullopt;
+    }
+    return date->day;
+}
+
+LifeDayCount ComputeLifeDays(std::int32_t birthDay, std::int32_t birthMonth, std::int32_t birthYear,
+                             std::int32_t birthHour, std::int32_t day, std::int32_t month,
+                             std::int32_t year) {
+    const auto birth = DateSerial(birthYear, birthMonth, birthDay);
+    if (!birth) {
+        return MissingDate::Birth;
+    }
+    const auto target = DateSerial(year, month, day);
+    if (!target) {
+        return MissingDate::Target;
     }
     // Both serials are whole and lie within the range, so the span is exact and small.
     const auto span = static_cast<std::int32_t>(*target - *birth);
@@ -70,7 +83,17 @@ std::optional<std::int32_t> ComputeLifeDays(std::int32_t birthDay, std::int32_t 
     if (birthHour > 12) {
         --count;
     }
-    return count;
+    return LifeDays{count, *target};
+}
+
+std::optional<CalendarDate> LocalToday() {
+    const std::time_t now = std::time(nullptr);
+    // localtime's result is shared; each program asks for today from one thread only.
+    const std::tm* local = std::localtime(&now);
+    if (local == nullptr) {
+        return std::nullopt;
+    }
+    return CalendarDate{local->tm_mday, local->tm_mon + 1, local->tm_year + 1900};
 }
 
 }  // namespace kalvinty

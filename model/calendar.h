@@ -1,4 +1,5 @@
-// Calendar arithmetic of the chart: OLE Automation date serials and the life-day count.
+// Calendar arithmetic of the chart: OLE Automation date serials, the life-day count and
+// today's date.
 //
 // A serial counts whole days from 30 December 1899 (serial 0); earlier dates are negative.
 // The calendar is the proleptic Gregorian one and the range is that of the OLE date type,
@@ -8,8 +9,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <variant>
 
 namespace kalvinty {
+
+// A date as the user types it: any three integers, whether or not such a day exists.
+struct CalendarDate {
+    std::int32_t day = 0;
+    std::int32_t month = 0;
+    std::int32_t year = 0;
+    friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
+};
 
 // Serial of 1 January 100 and of 31 December 9999, the ends of the representable range.
 inline constexpr double kFirstSerial = -657434.0;
@@ -19,16 +29,37 @@ inline constexpr double kLastSerial = 2958465.0;
 // outside 1..12, day outside the month, or year outside 100..9999.
 std::optional<double> DateSerial(std::int32_t year, std::int32_t month, std::int32_t day);
 
+// Returns the date of a serial, or nothing when the serial is not a whole day within
+// [kFirstSerial, kLastSerial]. The inverse of DateSerial over that range.
+std::optional<CalendarDate> CalendarDateOf(double serial);
+
 // Returns the day of the month (1..31) of a serial, or nothing when the serial is not a
 // whole day within [kFirstSerial, kLastSerial].
 std::optional<std::int32_t> DayOfMonth(double serial);
 
+// The days of life on the target date, and the target's serial, from which the chart's day
+// labels count.
+struct LifeDays {
+    std::int32_t count = 0;
+    double targetSerial = 0.0;
+    friend bool operator==(const LifeDays&, const LifeDays&) = default;
+};
+
+// The date of a life-day count that does not exist.
+enum class MissingDate { Birth, Target };
+
+using LifeDayCount = std::variant<LifeDays, MissingDate>;
+
 // Returns the days of life on the target date: the birth day is day 1, and a birth hour
-// above 12 counts one day less. Negative when the target lies before the birth date.
-// Returns nothing when either date does not exist.
-std::optional<std::int32_t> ComputeLifeDays(std::int32_t birthDay, std::int32_t birthMonth,
-                                            std::int32_t birthYear, std::int32_t birthHour,
-                                            std::int32_t day, std::int32_t month,
-                                            std::int32_t year);
+// above 12 counts one day less; negative when the target lies before the birth date. For
+// every pair of dates in the range, and any hour. Returns which date does not exist when
+// one does not, the birth date when neither does (the form reads it first).
+LifeDayCount ComputeLifeDays(std::int32_t birthDay, std::int32_t birthMonth, std::int32_t birthYear,
+                             std::int32_t birthHour, std::int32_t day, std::int32_t month,
+                             std::int32_t year);
+
+// Returns today's date in local time, or nothing when the system cannot convert the
+// current time to a local date.
+std::optional<CalendarDate> LocalToday();
 
 }  // namespace kalvinty

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace kalvinty {
 namespace {
-
-using Limits = std::numeric_limits<std::int32_t>;
 
 // Returns sin(n * pi * 2 / P). n is a double so that days near the ends of the 32-bit range
 // need no overflowing arithmetic; every such n is exact.
@@ -37,21 +34,10 @@ std::int32_t YOf(double s, const ChartFrame& frame, ChartVariant variant) {
     return 0;
 }
 
-// Returns the x of column k (0..39): k * W / 40 + L with integer division truncating toward
-// zero. 64-bit arithmetic keeps wide frames exact; the result is clamped.
-std::int32_t XOf(std::int32_t k, const ChartFrame& frame) {
-    const std::int64_t x = std::int64_t{k} * frame.W / kChartSamples + frame.L;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(x, Limits::min(), Limits::max()));
-}
-
 }  // namespace
 
 double CycleValue(CycleKind kind, std::int64_t n) {
     return SineOf(static_cast<double>(n), kind);
-}
-
-std::int64_t DayOfColumn(std::int32_t lifeDays, int column) {
-    return std::int64_t{lifeDays} - kDaysBefore - 1 + column;
 }
 
 bool CrossesZero(CycleKind kind, std::int64_t n) {
@@ -79,21 +65,12 @@ std::vector<CriticalDay> CriticalDays(std::int32_t lifeDays) {
     return days;
 }
 
-std::int32_t TruncToInt32(double v) {
-    // Written as two selections so that they compile to min and max instructions: this
-    // runs for every sampled point. A NaN fails the first comparison and becomes the low end.
-    constexpr double low = Limits::min();
-    constexpr double high = Limits::max();
-    const double above = v > low ? v : low;
-    return static_cast<std::int32_t>(above < high ? above : high);
-}
-
 void SampleCurves(std::int32_t lifeDays, const ChartFrame& frame, ChartVariant variant,
                   CurveSet& curves) {
     const auto firstN = static_cast<double>(DayOfColumn(lifeDays, 0));
     for (std::int32_t k = 0; k < kChartSamples; ++k) {
         const double n = firstN + k;
-        const std::int32_t x = XOf(k, frame);
+        const std::int32_t x = ColumnX(frame, k);
         for (const CycleKind kind : kCycles) {
             curves[kind][static_cast<std::size_t>(k)] = {x, YOf(SineOf(n, kind), frame, variant)};
         }

@@ -1,5 +1,5 @@
-// The three biorhythm cycles sampled once a day over the chart's 40-day window and mapped
-// into a frame of device units (screen pixels or printer dots, y growing downwards).
+// The three biorhythm cycles sampled once a day over the chart's 40-day window
+// (model/window.h) and mapped into a frame of device units.
 //
 // The formulas, their order of operations and the ten-decimal pi are part of the contract:
 // a chart must land on the same device points wherever it is drawn.
@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/window.h"
+
 namespace kalvinty {
 
 enum class CycleKind { Physical, Psychic, Intellectual };
@@ -17,8 +19,6 @@ enum class CycleKind { Physical, Psychic, Intellectual };
 inline constexpr std::array<CycleKind, 3> kCycles = {CycleKind::Physical, CycleKind::Psychic,
                                                      CycleKind::Intellectual};
 
-inline constexpr int kChartSamples = 40;  // samples per curve, also the grid's column count
-inline constexpr int kDaysBefore = 10;    // samples before the target day
 inline constexpr double kPi = 3.1415926535;
 
 // Returns the period of a cycle in days: 23, 28 or 33.
@@ -40,14 +40,6 @@ struct ChartPoint {
     friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
 };
 
-struct ChartFrame {
-    std::int32_t W = 0;
-    std::int32_t H = 0;
-    std::int32_t L = 0;
-    std::int32_t T = 0;
-    friend bool operator==(const ChartFrame&, const ChartFrame&) = default;
-};
-
 // Screen: y = trunc((1 - s) / 2 * H). Page: y = trunc((1 - s) * H / 2 + T).
 enum class ChartVariant { Screen, Page };
 
@@ -64,11 +56,6 @@ struct CurveSet {
 // Returns sin(n * pi * 2 / P) for day n since birth, in exactly that order of operations;
 // exact for every n that a double holds exactly (|n| < 2^53).
 double CycleValue(CycleKind kind, std::int64_t n);
-
-// Returns the day since birth that column k (0..39) of the window shows, as SampleCurves
-// samples it: lifeDays - 11 + k (column k is day lifeDays - 10 + k of life, counted from 1).
-// 64 bits, so that every lifeDays gives an exact day.
-std::int64_t DayOfColumn(std::int32_t lifeDays, int column);
 
 // Returns whether day n since birth is a critical day of the cycle, a day on which it
 // crosses zero: its value is exactly zero on day n, or it has one sign on day n and the
@@ -90,13 +77,8 @@ struct CriticalDay {
 // once with every cycle that crosses zero on it; for any lifeDays.
 std::vector<CriticalDay> CriticalDays(std::int32_t lifeDays);
 
-// Returns v truncated toward zero as a device coordinate. Values beyond the 32-bit range
-// (only absurd frames or resolutions produce them) are clamped to its ends, and NaN gives
-// the low end, where a plain conversion would be undefined.
-std::int32_t TruncToInt32(double v);
-
-// Fills all 120 points for the days lifeDays - 10 .. lifeDays + 29, for any lifeDays and
-// frame; coordinates beyond the 32-bit range are clamped.
+// Fills all 120 points for the days lifeDays - 10 .. lifeDays + 29, each at its column's x,
+// for any lifeDays and frame; coordinates beyond the 32-bit range are clamped.
 void SampleCurves(std::int32_t lifeDays, const ChartFrame& frame, ChartVariant variant,
                   CurveSet& curves);
 

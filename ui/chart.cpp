@@ -1,9 +1,6 @@
 #include "ui/chart.h"
 
-#include <cmath>
 #include <cstdio>
-
-#include "model/calendar.h"
 
 namespace kalvinty::chart {
 
@@ -11,21 +8,15 @@ namespace {
 
 constexpr std::int32_t kScreenTargetLine[] = {1};
 constexpr std::int32_t kPageTargetLine[] = {1, -1};
-constexpr int kTargetColumn = kDaysBefore;
-
-// Returns the grid column's x: integer k * W / 40 + L.
-std::int32_t ColumnX(const ChartFrame& f, int column) {
-    return column * f.W / kChartSamples + f.L;
-}
 
 }  // namespace
 
 ChartFrame ScreenFrame(const plat::Rect& client) {
-    return {client.right, client.bottom - kScreenLegendStrip, 0, 0};
+    return kalvinty::ScreenFrame({client.right, client.bottom});
 }
 
 Style ScreenStyle(const ChartFrame& f) {
-    const std::int32_t bottom = f.H + kScreenLegendStrip;
+    const std::int32_t bottom = ScreenClient(f).height;
     const std::int32_t textY = bottom - 3;
     const std::int32_t lineY = bottom - 12;
     const std::int32_t half = f.W / 2;
@@ -98,15 +89,11 @@ std::string PageHeader(std::int32_t day, std::int32_t month, std::int32_t year,
 }
 
 std::optional<std::string> DayLabel(double targetSerial, int column) {
-    const auto day = DayOfMonth(column + targetSerial - kDaysBefore);
-    if (!day) {
+    const auto date = DateOfColumn(targetSerial, column);
+    if (!date) {
         return std::nullopt;
     }
-    return std::to_string(*day);
-}
-
-std::int32_t LabelX(const ChartFrame& f, int column) {
-    return TruncToInt32((column + 0.5) * f.W / 40.0 + f.L);
+    return std::to_string(date->day);
 }
 
 void DrawMidline(plat::DrawContext& dc, const ChartFrame& f) {

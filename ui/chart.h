@@ -16,12 +16,10 @@
 
 #include "model/curves.h"
 #include "model/page.h"
+#include "model/window.h"
 #include "platform/drawing.h"
 
 namespace kalvinty::chart {
-
-// The bottom strip of the screen chart that holds the day labels and the legend.
-inline constexpr std::int32_t kScreenLegendStrip = 36;
 
 struct CurveStyle {
     plat::PenStyle pen;
@@ -44,10 +42,11 @@ struct Style {
     std::array<CurveStyle, kCycles.size()> curves;
 };
 
-// Returns the frame measured from the chart control's client rectangle.
+// Returns the screen frame of the chart control's client rectangle, which starts at (0, 0).
 ChartFrame ScreenFrame(const plat::Rect& client);
 
-// Returns the screen style for a frame; the legend sits at the client's bottom, H + 36.
+// Returns the screen style for a frame; the legend sits at the bottom of the client area
+// that holds the frame.
 Style ScreenStyle(const ChartFrame& frame);
 
 // Returns the paper style for the page units and the page frame derived from them.
@@ -60,13 +59,9 @@ std::string_view PolishMonthName(std::int32_t month);
 std::string PageHeader(std::int32_t day, std::int32_t month, std::int32_t year,
                        std::string_view name, std::int32_t lifeDays);
 
-// The column of each day label, and the label text for a target serial (nothing when the
-// day lies outside the calendar).
-inline constexpr std::array<int, 10> kLabelColumns = {2, 6, 10, 14, 18, 22, 26, 30, 34, 38};
+// Returns the day label of column k for a target serial, its date's day of the month, or
+// nothing when the day lies outside the calendar.
 std::optional<std::string> DayLabel(double targetSerial, int column);
-// Returns the x a day label is centred on, halfway between grid lines k and k + 1:
-// trunc((k + 0.5) * W / 40.0 + L) in double arithmetic.
-std::int32_t LabelX(const ChartFrame& frame, int column);
 
 void DrawMidline(plat::DrawContext& dc, const ChartFrame& frame);
 void DrawGrid(plat::DrawContext& dc, const Style& style);

@@ -5,9 +5,9 @@
 #include "ui/kalvintyDlg.h"
 
 #include <cstdio>
-#include <ctime>
 #include <initializer_list>
 #include <string_view>
+#include <variant>
 
 #include "model/calendar.h"
 #include "model/page.h"
@@ -128,11 +128,10 @@ bool CKalvintyDlg::OnInitDialog() {
     m_birthYear = birth.year;
     m_hour = birth.hour;
 
-    const std::time_t now = std::time(nullptr);
-    if (const std::tm* local = std::localtime(&now)) {
-        m_day = local->tm_mday;
-        m_month = local->tm_mon + 1;
-        m_year = local->tm_year + 1900;
+    if (const auto today = kalvinty::LocalToday()) {
+        m_day = today->day;
+        m_month = today->month;
+        m_year = today->year;
     }
 
     UpdateData(false);
@@ -165,12 +164,11 @@ void CKalvintyDlg::OnPaint() {
         return;
     }
     // A count of dates that do not exist has no chart: blank out the last one instead.
-    const auto target = kalvinty::DateSerial(m_year, m_month, m_day);
-    if (!m_lifeDays || !target) {
+    if (!m_lifeDays) {
         dc->FillRect(client, plat::kWhite);
         return;
     }
-    kalvinty::chart::DrawScreenChart(*dc, client, *target, m_curves);
+    kalvinty::chart::DrawScreenChart(*dc, client, m_targetSerial, m_curves);
 }
 
 void CKalvintyDlg::PaintMinimized() {
@@ -191,13 +189,19 @@ bool CKalvintyDlg::RunLifeDayOperation() {
     // A field that fails has shown its message; the count goes on with the members as
     // they stand.
     UpdateData(true);
-    m_lifeDays = kalvinty::ComputeLifeDays(m_birthDay, m_birthMonth, m_birthYear, m_hour, m_day,
-                                           m_month, m_year);
+    const kalvinty::LifeDayCount counted = kalvinty::ComputeLifeDays(
+        m_birthDay, m_birthMonth, m_birthYear, m_hour, m_day, m_month, m_year);
+    const auto* days = std::get_if<kalvinty::LifeDays>(&counted);
+    m_lifeDays.reset();
+    if (days) {
+        m_lifeDays = days->count;
+        m_targetSerial = days->targetSerial;
+    }
     UpdateData(false);
-    if (m_lifeDays) {
+    if (days) {
         return true;
     }
-    if (!kalvinty::DateSerial(m_birthYear, m_birthMonth, m_birthDay)) {
+    if (std::get<kalvinty::MissingDate>(counted) == kalvinty::MissingDate::Birth) {
         ShowMessage(NoSuchDateMessage(m_birthDay, m_birthMonth, m_birthYear));
         FocusItem(IDC_BIRTH_DAY);
     } else {
@@ -224,7 +228,7 @@ void CKalvintyDlg::OnCompute() {
 void CKalvintyDlg::DescribeChart() {
     // As OnPaint draws: nothing before the first count, nor for dates that do not exist.
     std::string description = plat::LoadResourceString(IDS_CHART_EMPTY);
-    if (m_curvesReady && m_lifeDays && kalvinty::DateSerial(m_year, m_month, m_day)) {
+    if (m_curvesReady && m_lifeDays) {
         description =
             WithArguments(plat::LoadResourceString(IDS_CHART_SHOWN),
                           {std::to_string(*m_lifeDays), DateText(m_day, m_month, m_year)});
@@ -262,10 +266,9 @@ void CKalvintyDlg::OnPrint() {
 void CKalvintyDlg::PrintPage(plat::PrinterContext& printer, kalvinty::PageUnits units) {
     const std::string header =
         kalvinty::chart::PageHeader(m_day, m_month, m_year, m_name, *m_lifeDays);
-    const double target = kalvinty::DateSerial(m_year, m_month, m_day).value_or(0.0);
     printer.BeginDocument("Kalvinty");
     printer.BeginPage();
-    kalvinty::chart::DrawPage(printer, units, header, target, m_curves);
+    kalvinty::chart::DrawPage(printer, units, header, m_targetSerial, m_curves);
     printer.EndPage();
     printer.EndDocument();
 }

@@ -44,6 +44,9 @@ private:
     std::int32_t m_hour = 0;
     // Empty while the dates entered do not exist, so that no count is shown for them.
     std::optional<std::int32_t> m_lifeDays = 0;
+    // The target's serial of the last count of existing dates: the chart's day labels count
+    // from it.
+    double m_targetSerial = 0.0;
     std::string m_name;
     plat::Icon m_hIcon;
 

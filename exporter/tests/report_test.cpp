@@ -153,7 +153,7 @@ Drawn Draw(const ChartReport& report) {
     plat::RecordingDC dc(report.request.dpi, report.request.dpi);
     const ChartRequest& r = report.request;
     if (r.layout == Layout::Screen) {
-        chart::DrawScreenChart(dc, {0, 0, r.width, r.height + chart::kScreenLegendStrip},
+        chart::DrawScreenChart(dc, {0, 0, r.width, r.height + kScreenLegendStrip},
                                report.targetSerial, report.curves);
     } else {
         chart::DrawPage(dc, report.units, "header", report.targetSerial, report.curves);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <variant>
 
 namespace kalvinty {
 namespace {
@@ -54,6 +55,8 @@ TEST(DateSerialTest, EveryDayOfTheRangeRoundTrips) {
         const auto got = DateSerial(date.year, date.month, date.day);
         ASSERT_EQ(got, serial) << date;
         ASSERT_EQ(DayOfMonth(serial), date.day) << serial;
+        ASSERT_TRUE(CalendarDateOf(serial) == (CalendarDate{date.day, date.month, date.year}))
+            << serial << " is not " << date;
     }
     EXPECT_EQ(date.year, 10000);  // the walk ended just past 31 December 9999
 }
@@ -146,19 +149,37 @@ struct LifeDaysCase {
     std::int32_t hour;
     Date target;
     std::optional<std::int32_t> count;
+    std::optional<MissingDate> missing = std::nullopt;  // when there is no count
 };
 
 std::ostream& operator<<(std::ostream& out, const LifeDaysCase& c) {
     return out << "birth " << c.birth << " hour " << c.hour << " target " << c.target;
 }
 
+// Returns the count of a result, nothing when a date is missing.
+std::optional<std::int32_t> CountOf(const LifeDayCount& result) {
+    const auto* days = std::get_if<LifeDays>(&result);
+    return days ? std::optional(days->count) : std::nullopt;
+}
+
+// Returns the missing date of a result, nothing when it has a count.
+std::optional<MissingDate> MissingOf(const LifeDayCount& result) {
+    const auto* missing = std::get_if<MissingDate>(&result);
+    return missing ? std::optional(*missing) : std::nullopt;
+}
+
 class LifeDaysTest : public testing::TestWithParam<LifeDaysCase> {};
 
 TEST_P(LifeDaysTest, Counts) {
     const auto& c = GetParam();
-    EXPECT_EQ(ComputeLifeDays(c.birth.day, c.birth.month, c.birth.year, c.hour, c.target.day,
-                              c.target.month, c.target.year),
-              c.count);
+    const LifeDayCount result = ComputeLifeDays(c.birth.day, c.birth.month, c.birth.year, c.hour,
+                                                c.target.day, c.target.month, c.target.year);
+    EXPECT_EQ(CountOf(result), c.count);
+    EXPECT_EQ(MissingOf(result), c.missing);
+    if (const auto* days = std::get_if<LifeDays>(&result)) {
+        // The labels count from the target, never from the birth date.
+        EXPECT_EQ(days->targetSerial, DateSerial(c.target.year, c.target.month, c.target.day));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, LifeDaysTest,
@@ -184,19 +205,23 @@ INSTANTIATE_TEST_SUITE_P(Counts, LifeDaysTest,
 
 INSTANTIATE_TEST_SUITE_P(
     ImpossibleDates, LifeDaysTest,
-    testing::Values(LifeDaysCase{{2001, 2, 31}, 0, {2001, 3, 5}, std::nullopt},
-                    LifeDaysCase{{1975, 5, 7}, 0, {2001, 2, 29}, std::nullopt},
-                    LifeDaysCase{{1900, 2, 29}, 0, {2001, 3, 5}, std::nullopt},
-                    LifeDaysCase{{1975, 4, 31}, 0, {2001, 3, 5}, std::nullopt},
-                    LifeDaysCase{{1975, 5, 0}, 0, {2001, 3, 5}, std::nullopt},
-                    LifeDaysCase{{1975, 5, 7}, 0, {2001, 0, 5}, std::nullopt},
-                    LifeDaysCase{{1975, 13, 7}, 0, {2001, 3, 5}, std::nullopt},
-                    LifeDaysCase{{99, 5, 7}, 0, {2001, 3, 5}, std::nullopt},
-                    LifeDaysCase{{1975, 5, 7}, 0, {10000, 3, 5}, std::nullopt},
-                    LifeDaysCase{{-1975, 5, 7}, 0, {2001, 3, 5}, std::nullopt},
-                    LifeDaysCase{{0, 0, 0}, 0, {0, 0, 0}, std::nullopt},
-                    LifeDaysCase{{kMin, kMin, kMin}, kMin, {kMax, kMax, kMax}, std::nullopt},
-                    LifeDaysCase{{kMax, kMax, kMax}, kMax, {kMin, kMin, kMin}, std::nullopt}));
+    testing::Values(
+        LifeDaysCase{{2001, 2, 31}, 0, {2001, 3, 5}, std::nullopt, MissingDate::Birth},
+        LifeDaysCase{{1975, 5, 7}, 0, {2001, 2, 29}, std::nullopt, MissingDate::Target},
+        LifeDaysCase{{1900, 2, 29}, 0, {2001, 3, 5}, std::nullopt, MissingDate::Birth},
+        LifeDaysCase{{1975, 4, 31}, 0, {2001, 3, 5}, std::nullopt, MissingDate::Birth},
+        LifeDaysCase{{1975, 5, 0}, 0, {2001, 3, 5}, std::nullopt, MissingDate::Birth},
+        LifeDaysCase{{1975, 5, 7}, 0, {2001, 0, 5}, std::nullopt, MissingDate::Target},
+        LifeDaysCase{{1975, 13, 7}, 0, {2001, 3, 5}, std::nullopt, MissingDate::Birth},
+        LifeDaysCase{{99, 5, 7}, 0, {2001, 3, 5}, std::nullopt, MissingDate::Birth},
+        LifeDaysCase{{1975, 5, 7}, 0, {10000, 3, 5}, std::nullopt, MissingDate::Target},
+        LifeDaysCase{{-1975, 5, 7}, 0, {2001, 3, 5}, std::nullopt, MissingDate::Birth},
+        // Neither date exists: the birth date is named, as the form reads it first.
+        LifeDaysCase{{0, 0, 0}, 0, {0, 0, 0}, std::nullopt, MissingDate::Birth},
+        LifeDaysCase{
+            {kMin, kMin, kMin}, kMin, {kMax, kMax, kMax}, std::nullopt, MissingDate::Birth},
+        LifeDaysCase{
+            {kMax, kMax, kMax}, kMax, {kMin, kMin, kMin}, std::nullopt, MissingDate::Birth}));
 
 }  // namespace
 }  // namespace kalvinty

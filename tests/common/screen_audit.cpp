@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <variant>
 
 #include "model/calendar.h"
 #include "model/curves.h"
@@ -137,7 +138,7 @@ void AuditChart(const Pixels& pixels, const Control& control,
     if (std::string difference = PlotDifference(pixels, c, *chart); !difference.empty()) {
         faults.push_back("chart: " + difference);
     }
-    const std::int32_t plotHeight = c.Height() - chart::kScreenLegendStrip;
+    const std::int32_t plotHeight = c.Height() - kScreenLegendStrip;
     // Below it the day labels and the legend, in the toolkit's font.
     const plat::Rect strip{c.left, c.top + plotHeight, c.right, c.bottom};
     if (Count(pixels, strip, IsDark) < 40 || Count(pixels, strip, IsGreenish) < 40 ||
@@ -180,12 +181,13 @@ std::optional<plat::testing::ReferenceRaster> ExpectedChart(
     if (!bd || !bm || !by || !hour || !d || !m || !y) {
         return std::nullopt;
     }
-    const auto lifeDays = ComputeLifeDays(*bd, *bm, *by, *hour, *d, *m, *y);
-    if (!lifeDays || !DateSerial(*y, *m, *d)) {
+    const LifeDayCount counted = ComputeLifeDays(*bd, *bm, *by, *hour, *d, *m, *y);
+    const auto* days = std::get_if<LifeDays>(&counted);
+    if (!days) {
         return std::nullopt;
     }
     plat::testing::ReferenceRaster raster(client.cx, client.cy);
-    DrawPlotCase(raster, {"", client, *lifeDays, *d, *m, *y});
+    DrawPlotCase(raster, {"", client, days->count, *d, *m, *y});
     return raster;
 }
 
@@ -205,7 +207,7 @@ std::string PlotDifference(const Pixels& pixels, const plat::Rect& client,
                Where(chart.width(), chart.height());
     }
     // The midline, the grid and the curves; the labels and the legend below are text.
-    const std::int32_t plotHeight = client.Height() - chart::kScreenLegendStrip;
+    const std::int32_t plotHeight = client.Height() - kScreenLegendStrip;
     int differing = 0;
     std::string first;
     for (int y = 0; y < plotHeight; ++y) {

@@ -132,6 +132,29 @@ TEST_F(ScreenChart, PassesTheSampledPointsToThePolylines) {
     EXPECT_NE(polylines[2].find(" 604,228"), std::string::npos);
 }
 
+// The grid's lines stand on the columns of the curves' points, however wide the frame: one
+// rule gives both, in 64 bits.
+TEST(ChartGrid, StandsOnTheCurvesColumns) {
+    for (const ChartFrame frame : {ChartFrame{620, 230, 0, 0}, ChartFrame{4320, 1440, 120, 120},
+                                   ChartFrame{100'000'000, 230, 0, 0}}) {
+        CurveSet curves;
+        kalvinty::SampleCurves(9434, frame, ChartVariant::Screen, curves);
+        plat::RecordingDC dc;
+        kalvinty::chart::DrawGrid(dc, kalvinty::chart::ScreenStyle(frame));
+        Calls expected;
+        for (int k = 1; k < kalvinty::kChartSamples; ++k) {
+            const std::int32_t x =
+                curves[kalvinty::CycleKind::Physical][static_cast<std::size_t>(k)].x;
+            expected.push_back("MoveTo " + std::to_string(x) + " " + std::to_string(frame.T));
+            if (k == kalvinty::kTargetColumn) {
+                expected.push_back("MoveTo " + std::to_string(x + 1) + " " +
+                                   std::to_string(frame.T));
+            }
+        }
+        EXPECT_EQ(Select(dc.calls(), "MoveTo"), expected) << "W " << frame.W;
+    }
+}
+
 struct PageCase {
     int dpi;
     ChartFrame frame;
