@@ -2,8 +2,8 @@
 // the one interface over which the dialog tests of both builds are written
 // (common/dialog_test.cpp, with the table of common/dialog_cases.h). Each build implements
 // it once, in its DialogDriver: qt/dialog_driver.h on the real widgets offscreen,
-// win32/dialog_driver.h on the real dialog manager under Wine. Only those two files reach
-// behind the platform's neutral interface.
+// win32/dialog_driver.h on the real dialog manager under Wine. The shared tests reach
+// behind the platform's neutral interface only through them.
 //
 // Every action returns once the dialog has handled it. The message boxes it shows on the
 // way are answered with OK and their texts kept (TakeMessages), so that nothing is left
