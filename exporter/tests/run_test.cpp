@@ -11,13 +11,13 @@
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "json_reader.h"
+#include "tests/support/scratch_directory.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -66,16 +66,6 @@ void WriteFile(const fs::path& path, const std::string& text) {
 
 class Command : public testing::Test {
 protected:
-    Command() {
-        std::random_device random;
-        dir_ = fs::temp_directory_path() / ("kalvinty-chart-test-" + std::to_string(random()));
-        fs::create_directories(dir_);
-    }
-    ~Command() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
     int Run(std::vector<std::string> args, const std::string& input = {}) {
         std::istringstream in(input);
         out_.str({});
@@ -83,19 +73,13 @@ protected:
         return RunCommand(args, kToday, renderer_, {in, out_, err_});
     }
 
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const { return scratch_.File(name); }
 
     // The names in the directory, so that a stray temporary shows.
-    std::vector<std::string> Files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Files() const { return scratch_.Names(); }
 
-    fs::path dir_;
+    kalvinty::test::ScratchDirectory scratch_;
+    const fs::path dir_ = scratch_.path();
     StandInRenderer renderer_;
     std::ostringstream out_;
     std::ostringstream err_;
@@ -252,15 +236,12 @@ TEST_F(Command, ABatchGoesOnPastAFileThatCannotBeWritten) {
 TEST_F(Command, ABatchCountsTwoSpellingsOfOneFileAsOneOutput) {
     fs::create_directory(dir_ / "sub");
     fs::create_symlink("dup.json", dir_ / "alias.json");
-    const fs::path previous = fs::current_path();
-    fs::current_path(dir_);
     const int status = Run({"--batch", "-"},
                            "--birth 7.5.1975 -o dup.json\n"
                            "--birth 7.5.1975 -o ./dup.json\n"
                            "--birth 7.5.1975 -o sub/../dup.json\n"
                            "--birth 7.5.1975 -o " +
                                Path("alias.json") + "\n");
-    fs::current_path(previous);
     EXPECT_EQ(status, kExitBadUsage);
     EXPECT_EQ(err_.str(),
               "kalvinty-chart: line 2: ./dup.json is written by line 1\n"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/tests/scratch_directory.h"
+#include "store/tests/file_test.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -44,7 +44,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FaultTest : public ScratchDirectoryTest {
+class FaultTest : public StoreFileTest {
 protected:
     BirthData Load() const {
         BirthData data = kHeld;
@@ -276,7 +276,7 @@ protected:
 
     void TearDown() override {
         if (mounted_) {
-            fs::current_path(previous_);
+            fs::current_path(scratch_.previous());
             EXPECT_EQ(umount2(dir_.c_str(), MNT_DETACH), 0) << std::strerror(errno);
         }
         FaultTest::TearDown();

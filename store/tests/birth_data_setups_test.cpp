@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "store/birth_data.h"
-#include "store/tests/scratch_directory.h"
+#include "store/tests/file_test.h"
+#include "tests/support/birth_data_on_disk.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -42,21 +43,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The bytes that a save of data leaves on this platform's disk.
-std::string OnDisk(const BirthData& data) {
-    std::string bytes;
-    for (const char c : FormatBirthData(data)) {
-#ifdef _WIN32
-        if (c == '\n') {
-            bytes += '\r';
-        }
-#endif
-        bytes += c;
-    }
-    return bytes;
-}
+using test::OnDisk;
 
-class SetupTest : public ScratchDirectoryTest {
+class SetupTest : public StoreFileTest {
 protected:
     std::string At(const std::string& name) const { return (dir_ / name).string(); }
 

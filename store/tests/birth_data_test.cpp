@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/tests/scratch_directory.h"
+#include "store/tests/file_test.h"
 
 #include <atomic>
 #include <csignal>
@@ -103,7 +103,7 @@ TEST(FormatBirthDataTest, WritesFourLinesWithoutAFinalLineEnd) {
     EXPECT_EQ(FormatBirthData({-1, kMin, kMax, 0}), "-1\n-2147483648\n2147483647\n0");
 }
 
-using BirthDataFileTest = ScratchDirectoryTest;
+using BirthDataFileTest = StoreFileTest;
 
 TEST_F(BirthDataFileTest, NoFileLeavesTheMembersAlone) {
     BirthData data{1, 2, 3, 4};

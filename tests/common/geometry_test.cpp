@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/cross_platform_cases.h"
+#include "common/geometry_cases.h"
 #include "model/calendar.h"
 #include "model/page.h"
 #include "platform/recording/recording_dc.h"

@@ -3,40 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <random>
-#include <sstream>
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include "platform/qt/qt_testing.h"
 #include "res/resource.h"
+#include "ui/kalvintyDlg.h"
 
 namespace kalvinty::test {
-
-namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string RunCommand(const std::string& command) {
     std::string out;
@@ -51,38 +37,26 @@ std::string RunCommand(const std::string& command) {
     return out;
 }
 
-bool AllWhite(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
-                return false;
-            }
+audit::Pixels PixelsOf(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    audit::Pixels pixels{rgb.width(), rgb.height(), {}};
+    pixels.rgb.reserve(static_cast<std::size_t>(rgb.width() * rgb.height()));
+    for (int y = 0; y < rgb.height(); ++y) {
+        for (int x = 0; x < rgb.width(); ++x) {
+            pixels.rgb.push_back(rgb.pixel(x, y) & 0xFFFFFF);
         }
     }
-    return !image.isNull();
+    return pixels;
 }
 
-void DialogDriver::TypeWorkedExample() {
-    SetText(IDC_BIRTH_DAY, "7");
-    SetText(IDC_BIRTH_MONTH, "5");
-    SetText(IDC_BIRTH_YEAR, "1975");
-    SetText(IDC_HOUR, "14");
-    SetText(IDC_DAY, "5");
-    SetText(IDC_MONTH, "3");
-    SetText(IDC_YEAR, "2001");
+audit::Pixels OnScreen(QWidget* window) {
+    return PixelsOf(window->screen()->grabWindow(window->winId()).toImage());
 }
 
-ScratchDirectory::ScratchDirectory() : previous_(fs::current_path()) {
-    std::random_device random;
-    path_ = fs::temp_directory_path() / ("kalvinty-test-" + std::to_string(random()));
-    fs::create_directories(path_);
-    fs::current_path(path_);
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
+int RunMainDialog(const std::function<void(Driver&)>& script) {
+    CKalvintyDlg dlg;
+    DialogDriver driver(dlg);
+    return driver.Run([&script](DialogDriver& d) { script(d); });
 }
 
 int DialogDriver::Run(const std::function<void(DialogDriver&)>& script) {
@@ -97,7 +71,7 @@ int DialogDriver::Run(const std::function<void(DialogDriver&)>& script) {
         QApplication::processEvents();
         script(*this);
         // A script that forgot to close the dialog must not leave the test hanging.
-        if (Widget() != nullptr && Widget()->isVisible()) {
+        if (IsOpen()) {
             ADD_FAILURE() << "the script left the dialog open";
             CloseWindow();
         }
@@ -109,31 +83,67 @@ QWidget* DialogDriver::Widget() const {
     return plat::qt::DialogWidget(dialog_);
 }
 
+bool DialogDriver::IsOpen() const {
+    return Widget() != nullptr && Widget()->isVisible();
+}
+
 void DialogDriver::SetText(int id, std::string_view utf8) {
     auto* edit = qobject_cast<QLineEdit*>(plat::qt::ControlWidget(dialog_, id));
     ASSERT_NE(edit, nullptr) << "no edit field " << id;
     edit->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
+void DialogDriver::Paste(int id, std::string_view utf8) {
+    auto* edit = qobject_cast<QLineEdit*>(plat::qt::ControlWidget(dialog_, id));
+    ASSERT_NE(edit, nullptr) << "no edit field " << id;
+    QApplication::clipboard()->setText(
+        QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    edit->selectAll();
+    edit->paste();
+}
+
 std::string DialogDriver::Text(int id) const {
     return dialog_.GetItemText(id);
 }
 
-int DialogDriver::FocusedId() const {
+int DialogDriver::FocusedId() {
     // The window's own focus widget: a window just back from a message box may not be
     // active yet, and then the application has no focus widget at all.
     QWidget* window = Widget();
     QWidget* focus = window != nullptr ? window->focusWidget() : nullptr;
-    for (int id = 0; id < 2000; ++id) {
-        if (focus != nullptr && plat::qt::ControlWidget(dialog_, id) == focus) {
+    for (int id = 1; id < 2000 && focus != nullptr; ++id) {
+        if (plat::qt::ControlWidget(dialog_, id) == focus) {
             return id;
         }
     }
-    return -1;
+    return 0;
 }
 
 QImage DialogDriver::ChartImage() const {
-    return plat::qt::ControlImage(dialog_, 1012);
+    return plat::qt::ControlImage(dialog_, IDC_CHART);
+}
+
+audit::Pixels DialogDriver::ChartPixels() {
+    QWidget* window = Widget();
+    QWidget* chart = plat::qt::ControlWidget(dialog_, IDC_CHART);
+    if (window == nullptr || chart == nullptr) {
+        ADD_FAILURE() << "no chart on the screen";
+        return {};
+    }
+    // The repaint that the command asked for.
+    QApplication::processEvents();
+    // The client area lies inside the control's frame, centred.
+    const QSize client = ChartImage().size();
+    const QPoint origin = chart->mapTo(window, QPoint((chart->width() - client.width()) / 2,
+                                                      (chart->height() - client.height()) / 2));
+    const audit::Pixels screen = OnScreen(window);
+    audit::Pixels pixels{client.width(), client.height(), {}};
+    for (int y = origin.y(); y < origin.y() + client.height(); ++y) {
+        for (int x = origin.x(); x < origin.x() + client.width(); ++x) {
+            pixels.rgb.push_back(x < screen.width && y < screen.height ? screen.At(x, y) : 0);
+        }
+    }
+    return pixels;
 }
 
 void DialogDriver::WithModalHandler(const ModalHandler& onModal,
@@ -146,11 +156,14 @@ void DialogDriver::WithModalHandler(const ModalHandler& onModal,
         if (modal == nullptr || modal == owner || !modal->isVisible()) {
             return;
         }
-        if (onModal) {
-            onModal(modal);
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             messages_.push_back(box->text().toStdString());
             box->accept();
+        } else if (onModal) {
+            onModal(modal);
+        } else {
+            ADD_FAILURE() << "a window nobody expected: " << modal->windowTitle().toStdString();
+            modal->close();
         }
     });
     watcher.start();

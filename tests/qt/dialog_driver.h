@@ -1,8 +1,9 @@
-// Drives a running dialog as a user would: types into fields, clicks buttons, presses keys,
-// and answers the modal boxes that open on the way, collecting what they said.
+// The Qt build's driver of a running dialog (common/driver.h): it types into the real
+// widgets, clicks them, presses keys and answers the modal windows that open on the way,
+// offscreen. Tests of what only this backend has (its system-menu stand-in, its print
+// dialog, its accessibility interface) use the extras below.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,38 +11,26 @@
 
 #include <QImage>
 
+#include "common/driver.h"
 #include "platform/dialog.h"
+#include "tests/support/scratch_directory.h"
 
 class QWidget;
 
 namespace kalvinty::test {
 
-// Returns the bytes of a file, or nothing when it does not open.
-std::string ReadFile(const std::filesystem::path& path);
-// Writes bytes to a file, replacing it.
-void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 // Returns what a shell command printed on its standard output.
 std::string RunCommand(const std::string& command);
-// Returns whether an image is not null and white all over.
-bool AllWhite(const QImage& image);
 
-// Makes a fresh empty directory the current one for the life of the fixture, so that the
-// birth-data file of one test never meets another's.
-class ScratchDirectory {
+// Returns the pixels of an image as 0xRRGGBB.
+audit::Pixels PixelsOf(const QImage& image);
+// Returns what the screen shows of a window: the surface the platform composes it on.
+audit::Pixels OnScreen(QWidget* window);
+
+class DialogDriver final : public Driver {
 public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path path_;
-};
-
-class DialogDriver {
-public:
-    // Answers a modal window that opened during an action; null answers a message box
-    // with OK.
+    // Answers a modal window other than a message box (those are answered with OK) that
+    // opened during an action; with none, such a window fails the test and is closed.
     using ModalHandler = std::function<void(QWidget* modal)>;
 
     explicit DialogDriver(plat::Dialog& dialog) : dialog_(dialog) {}
@@ -49,24 +38,25 @@ public:
     // Runs the dialog modally; script runs once it shows. Returns the dialog's end code.
     int Run(const std::function<void(DialogDriver&)>& script);
 
-    void SetText(int id, std::string_view utf8);
-    std::string Text(int id) const;
-    int FocusedId() const;
-    QImage ChartImage() const;
-    QWidget* Widget() const;
+    void SetText(int id, std::string_view utf8) override;
+    void Paste(int id, std::string_view utf8) override;
+    void Click(int id) override { Click(id, {}); }
+    void PressEnter(int id) override { PressKey(id, Qt::Key_Return); }
+    void CloseWindow() override { CloseWindow({}); }
+    std::string Text(int id) const override;
+    std::vector<std::string> TakeMessages() override;
+    int FocusedId() override;
+    audit::Pixels ChartPixels() override;
+    bool IsOpen() const override;
 
-    void Click(int id, const ModalHandler& onModal = {});
+    void Click(int id, const ModalHandler& onModal);
     void PressKey(int id, int qtKey, const ModalHandler& onModal = {});
     // Chooses the item of the dialog's system menu that carries the command id.
     void ChooseSystemMenuItem(unsigned commandId, const ModalHandler& onModal = {});
-    void CloseWindow(const ModalHandler& onModal = {});
-
-    // The texts of the message boxes answered since the last call.
-    std::vector<std::string> TakeMessages();
-
-    // Types the worked example into the date and hour fields: born 7.5.1975 at hour 14,
-    // target 5.3.2001, 9434 days of life.
-    void TypeWorkedExample();
+    void CloseWindow(const ModalHandler& onModal);
+    // The chart control's own image, which kalvinty-chart's screen PNG is.
+    QImage ChartImage() const;
+    QWidget* Widget() const;
 
 private:
     void WithModalHandler(const ModalHandler& onModal, const std::function<void()>& action);

@@ -36,13 +36,7 @@ protected:
     void TearDown() override { plat::qt::SetPrinterFactoryForTests({}); }
 
     static void FillAnna(DialogDriver& d) {
-        d.SetText(IDC_BIRTH_DAY, "7");
-        d.SetText(IDC_BIRTH_MONTH, "5");
-        d.SetText(IDC_BIRTH_YEAR, "1975");
-        d.SetText(IDC_HOUR, "14");
-        d.SetText(IDC_DAY, "5");
-        d.SetText(IDC_MONTH, "3");
-        d.SetText(IDC_YEAR, "2001");
+        d.TypeWorkedExample();
         d.SetText(IDC_NAME, "Anna");
     }
 

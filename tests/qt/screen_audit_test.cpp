@@ -24,7 +24,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "common/cross_platform_cases.h"
+#include "common/dialog_cases.h"
 #include "common/screen_audit.h"
 #include "platform/qt/qt_testing.h"
 #include "qt/dialog_driver.h"
@@ -38,23 +38,6 @@ namespace fs = std::filesystem;
 
 // How long the dialog may take to show what a step asks for.
 constexpr int kPatienceMs = 5000;
-
-audit::Pixels PixelsOf(const QImage& image) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    audit::Pixels pixels{rgb.width(), rgb.height(), {}};
-    pixels.rgb.reserve(static_cast<std::size_t>(rgb.width() * rgb.height()));
-    for (int y = 0; y < rgb.height(); ++y) {
-        for (int x = 0; x < rgb.width(); ++x) {
-            pixels.rgb.push_back(rgb.pixel(x, y) & 0xFFFFFF);
-        }
-    }
-    return pixels;
-}
-
-// What the screen shows of a window: the surface the platform composes it on.
-audit::Pixels OnScreen(QWidget* window) {
-    return PixelsOf(window->screen()->grabWindow(window->winId()).toImage());
-}
 
 plat::Rect ToRect(const QRect& r) {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
@@ -109,7 +92,7 @@ std::vector<std::string> AuditOnScreen(QWidget* window, const plat::Dialog* dial
 class ScreenAudit : public testing::Test {
 protected:
     ScreenAudit() {
-        WriteFile(scratch.path() / "kalvint.txt", std::string(audit::kBirthDataFile));
+        scratch.Write("kalvint.txt", audit::kBirthDataFile);
         pdf = scratch.path() / "chart.pdf";
         plat::qt::SetPrinterFactoryForTests([this](QPrinter& printer) {
             if (!acceptPrint) {
@@ -152,7 +135,7 @@ void ScreenAudit::Enter(DialogDriver& d, audit::State state) {
         case audit::State::RangeMessageClosed:
             d.SetText(IDC_HOUR, audit::kOutOfRangeHour);
             d.Click(IDC_COMPUTE);
-            EXPECT_EQ(d.TakeMessages(), std::vector<std::string>{std::string(cases::kHourRange)});
+            EXPECT_EQ(d.TakeMessages(), std::vector<std::string>{OutOfRange(0, 24)});
             return;
         case audit::State::AboutBoxClosed: {
             bool shown = false;

@@ -3,28 +3,23 @@
 // renders with Ghostscript; and the screen chart brought back afterwards.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "common/cross_platform_cases.h"
-#include "platform/app.h"
+#include "common/driver.h"
 #include "platform/win32/tests/test_printer.h"
 #include "platform/win32/win32_testing.h"
-#include "ui/kalvintyDlg.h"
-#include "win32/dialog_steps.h"
+#include "res/resource.h"
+#include "win32/dialog_driver.h"
 
-namespace kalvinty::win32test {
+namespace kalvinty::test {
 namespace {
 
-using plat::win32::testing::Click;
-using plat::win32::testing::Inspect;
-using plat::win32::testing::RunWith;
-using plat::win32::testing::TypeInto;
-
-class TestApplication : public plat::Application {
-public:
-    bool InitInstance() override { return false; }
-};
+using Messages = std::vector<std::string>;
 
 std::string ReadFile(const std::wstring& path) {
     std::ifstream in(std::filesystem::path(path), std::ios::binary);
@@ -48,9 +43,6 @@ class KalvintyPrintout : public testing::Test {
 protected:
     static void SetUpTestSuite() { installError_ = plat::win32::testing::InstallTestPrinter(); }
 
-    KalvintyPrintout() { app.SetMainWindow(&dlg); }
-    ~KalvintyPrintout() override { app.SetMainWindow(nullptr); }
-
     void SetUp() override { ASSERT_EQ(installError_, ""); }
     void TearDown() override { plat::win32::SetPrintOutputFileForTests({}); }
 
@@ -62,93 +54,93 @@ protected:
         plat::win32::SetPrintOutputFileForTests(output_);
     }
 
-    // Presses "Wydrukuj", answers the print dialog with the button, and waits until the
-    // command has ended, answering its messages.
-    void Print(std::vector<Step>& steps, int button, std::vector<std::string>& messages) {
-        steps.push_back(Click(dlg, IDC_PRINT));
-        steps.push_back(AnswerModal(dlg, [this, button](HWND box) {
+    // Types the form with a name, presses "Wydrukuj", answers the print dialog with the
+    // button, and the message boxes that follow with OK.
+    void Print(DialogDriver& d, int button) {
+        bool printDialog = true;
+        d.Click(IDC_PRINT, [&](HWND box) {
+            if (!std::exchange(printDialog, false)) {
+                d.AnswerMessageBox(box);
+                return;
+            }
             ++printDialogs;
             PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(button), 0);
-        }));
-        steps.push_back(AnswerMessages(dlg, messages));
+        });
+    }
+
+    static void TypeForm(DialogDriver& d) {
+        d.TypeWorkedExample();
+        d.SetText(IDC_NAME, "Anna");
     }
 
     inline static std::string installError_;
     std::wstring output_;
-    TestApplication app;
-    ScratchDirectory scratch;
-    CKalvintyDlg dlg;
+    const ScratchDirectory scratch;
+    ProgramDialog program;
     int printDialogs = 0;
 };
 
 // The page that check_dialog_printout.cmake reads: the header line, the grid and the curves.
 TEST_F(KalvintyPrintout, PrintsThePageAndBringsTheScreenChartBack) {
     UseOutput(KALVINTY_DIALOG_PRINTOUT);
-    std::vector<std::string> messages;
-    std::vector<Step> steps = TypeForm(dlg, cases::kBaseline);
-    // Printing before any compute also brings the chart onto the screen.
-    Print(steps, IDOK, messages);
-    std::optional<Snapshot> chart;
-    steps.push_back(Inspect(dlg, [&](HWND window) {
-        EXPECT_EQ(dlg.GetItemText(IDC_LIFE_DAYS), cases::kBaselineDays);
-        chart = Snapshot::OfClientArea(GetDlgItem(window, IDC_CHART));
-    }));
-    steps.push_back(Click(dlg, IDCANCEL));
-    RunWith(dlg, steps);
+    audit::Pixels chart;
+    program.Run([&](DialogDriver& d) {
+        TypeForm(d);
+        // Printing before any compute also brings the chart onto the screen.
+        Print(d, IDOK);
+        EXPECT_EQ(d.TakeMessages(), Messages{});
+        EXPECT_EQ(d.Text(IDC_LIFE_DAYS), kWorkedExampleDays);
+        chart = d.ChartPixels();
+        d.Click(IDCANCEL);
+    });
 
     EXPECT_EQ(printDialogs, 1);
-    EXPECT_EQ(messages, std::vector<std::string>{});
     const std::string ps = ReadFile(output_);
     EXPECT_EQ(ps.rfind("%!PS-Adobe", 0), 0u) << "no PostScript in the printout";
     EXPECT_NE(ps.find("%%Title: Kalvinty"), std::string::npos);
     EXPECT_EQ(Count(ps, "\nshowpage"), 1) << "one page";
 
     // The screen chart is back, in screen coordinates: the double target line.
-    ASSERT_TRUE(chart.has_value());
-    ASSERT_GT(chart->width(), 40);
-    const int target = 10 * chart->width() / 40;
-    EXPECT_EQ(chart->At(target, 1), kBlackPixel);
-    EXPECT_EQ(chart->At(target + 1, 1), kBlackPixel);
-    EXPECT_EQ(chart->At(target + 2, 1), kWhitePixel);
+    ASSERT_GT(chart.width, 40);
+    const int target = 10 * chart.width / 40;
+    EXPECT_EQ(chart.At(target, 1), 0x000000u);
+    EXPECT_EQ(chart.At(target + 1, 1), 0x000000u);
+    EXPECT_EQ(chart.At(target + 2, 1), 0xFFFFFFu);
 }
 
 TEST_F(KalvintyPrintout, CancelPrintsNothingAndTransfersNothing) {
     UseOutput(std::wstring(KALVINTY_DIALOG_PRINTOUT) + L".cancelled");
-    std::vector<std::string> messages;
-    std::vector<Step> steps = TypeForm(dlg, cases::kBaseline);
-    steps.push_back(TypeInto(dlg, IDC_HOUR, "99"));
-    Print(steps, IDCANCEL, messages);
-    // Each print asks afresh.
-    Print(steps, IDCANCEL, messages);
-    steps.push_back(Inspect(dlg, [this](HWND window) {
-        EXPECT_EQ(dlg.GetItemText(IDC_HOUR), "99");
-        EXPECT_EQ(dlg.GetItemText(IDC_NAME), "Anna");
-        EXPECT_EQ(dlg.GetItemText(IDC_LIFE_DAYS), "0");
-        EXPECT_TRUE(Snapshot::OfClientArea(GetDlgItem(window, IDC_CHART)).AllWhite());
-    }));
-    steps.push_back(Click(dlg, IDCANCEL));
-    RunWith(dlg, steps);
+    program.Run([this](DialogDriver& d) {
+        TypeForm(d);
+        d.SetText(IDC_HOUR, "99");
+        Print(d, IDCANCEL);
+        // Each print asks afresh.
+        Print(d, IDCANCEL);
+        EXPECT_EQ(d.TakeMessages(), Messages{});
+        EXPECT_EQ(d.Text(IDC_HOUR), "99");
+        EXPECT_EQ(d.Text(IDC_NAME), "Anna");
+        EXPECT_EQ(d.Text(IDC_LIFE_DAYS), "0");
+        EXPECT_TRUE(AllWhite(d.ChartPixels()));
+        d.Click(IDCANCEL);
+    });
     EXPECT_EQ(printDialogs, 2);
-    EXPECT_EQ(messages, std::vector<std::string>{});
     EXPECT_FALSE(Exists(output_));
 }
 
 TEST_F(KalvintyPrintout, PrintsAnImpossibleDateNowhere) {
     UseOutput(std::wstring(KALVINTY_DIALOG_PRINTOUT) + L".impossible");
-    std::vector<std::string> messages;
-    std::vector<Step> steps = TypeForm(dlg, cases::kBaseline);
-    steps.push_back(TypeInto(dlg, IDC_DAY, "31"));
-    steps.push_back(TypeInto(dlg, IDC_MONTH, "4"));
-    Print(steps, IDOK, messages);
-    steps.push_back(Inspect(dlg, [this](HWND window) {
-        EXPECT_EQ(dlg.GetItemText(IDC_LIFE_DAYS), "");
-        EXPECT_TRUE(Snapshot::OfClientArea(GetDlgItem(window, IDC_CHART)).AllWhite());
-    }));
-    steps.push_back(Click(dlg, IDCANCEL));
-    RunWith(dlg, steps);
-    EXPECT_EQ(messages, std::vector<std::string>{"Nie ma takiej daty: 31.04.2001."});
+    program.Run([this](DialogDriver& d) {
+        TypeForm(d);
+        d.SetText(IDC_DAY, "31");
+        d.SetText(IDC_MONTH, "4");
+        Print(d, IDOK);
+        EXPECT_EQ(d.TakeMessages(), Messages{"Nie ma takiej daty: 31.04.2001."});
+        EXPECT_EQ(d.Text(IDC_LIFE_DAYS), "");
+        EXPECT_TRUE(AllWhite(d.ChartPixels()));
+        d.Click(IDCANCEL);
+    });
     EXPECT_FALSE(Exists(output_));
 }
 
 }  // namespace
-}  // namespace kalvinty::win32test
+}  // namespace kalvinty::test

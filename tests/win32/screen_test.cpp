@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/cross_platform_cases.h"
+#include "common/dialog_cases.h"
 #include "common/screen_audit.h"
 #include "platform/win32/tests/program_process.h"
 #include "platform/win32/tests/snapshot.h"
@@ -20,6 +20,7 @@
 #include "platform/win32/unicode_win32.h"
 #include "platform/win32/windows_api.h"
 #include "res/resource.h"
+#include "tests/support/scratch_directory.h"
 
 namespace kalvinty::win32test {
 namespace {
@@ -176,21 +177,10 @@ class RunningProgram : public testing::Test {
 protected:
     static void SetUpTestSuite() { printerError_ = plat::win32::testing::InstallTestPrinter(); }
 
-    RunningProgram()
-        : directory_(fs::temp_directory_path() /
-                     ("kalvinty-screen-" + std::to_string(GetCurrentProcessId()))) {
-        std::error_code ignored;
-        fs::remove_all(directory_, ignored);
-        fs::create_directories(directory_);
-        std::ofstream(directory_ / "kalvint.txt", std::ios::binary) << audit::kBirthDataFile;
-        program_.emplace(KALVINTY_PROGRAM, directory_.wstring());
+    RunningProgram() {
+        directory_.Write("kalvint.txt", audit::kBirthDataFile);
+        program_.emplace(KALVINTY_PROGRAM, directory_.path().wstring());
         dialog_ = program_->WaitForWindow(L"#32770", nullptr, 20000);
-    }
-
-    ~RunningProgram() override {
-        program_.reset();
-        std::error_code ignored;
-        fs::remove_all(directory_, ignored);
     }
 
     HWND Item(int id) const { return GetDlgItem(dialog_, id); }
@@ -243,7 +233,8 @@ protected:
     void PressPrintAndAnswer(int command);
 
     inline static std::string printerError_;
-    fs::path directory_;
+    // The program's current directory; the program has ended before it is removed.
+    const test::ScratchDirectory directory_;
     std::optional<ProgramProcess> program_;
     HWND dialog_ = nullptr;
 };
@@ -276,7 +267,7 @@ void RunningProgram::Enter(audit::State state) {
             Click(IDC_COMPUTE);
             const HWND box = WaitForBox();
             ASSERT_NE(box, nullptr) << "no range message";
-            EXPECT_EQ(TextOf(GetDlgItem(box, 0xFFFF)), cases::kHourRange);
+            EXPECT_EQ(TextOf(GetDlgItem(box, 0xFFFF)), test::OutOfRange(0, 24));
             // Over the fields, wherever the box came up.
             RECT boxRect{};
             GetWindowRect(box, &boxRect);
@@ -323,7 +314,7 @@ void RunningProgram::Enter(audit::State state) {
             // Wine's file port writes the page into the program's directory.
             std::string page;
             EXPECT_TRUE(WaitFor([this, &page] {
-                for (const auto& entry : fs::directory_iterator(directory_)) {
+                for (const auto& entry : fs::directory_iterator(directory_.path())) {
                     std::ifstream in(entry.path(), std::ios::binary);
                     page.assign(std::istreambuf_iterator<char>(in), {});
                     if (page.starts_with("%!PS") && page.find("%%EOF") != std::string::npos) {

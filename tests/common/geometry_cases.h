@@ -1,168 +1,18 @@
-// The cases that the Linux and the Windows end-to-end tests both run, so that the two
-// backends cannot drift apart: what the dialog shows for what the user types, and where the
-// chart's points and day labels land for a few frames.
-//
-// The dialog cases start from the baseline form, computed once, so that the fields a failed
-// transfer does not reach show known values. The geometry was computed once and is the
-// reference every build must meet to the device unit; on 32-bit Windows it also guards the
+// Where the chart's points, day labels, header and legends land for a few frames and
+// printers, which the tests of both builds check (common/geometry_test.cpp), so that the
+// two backends cannot drift apart. The geometry was computed once and is the reference
+// every build must meet to the device unit; on 32-bit Windows it also guards the
 // double-precision arithmetic against the x87 unit's wider intermediates.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <ostream>
 #include <string_view>
 
 #include "model/curves.h"
-#include "res/resource.h"
 
 namespace kalvinty::cases {
-
-// The form's texts as the user types them, in the fields' tab order.
-struct Form {
-    std::string_view birthDay, birthMonth, birthYear, hour, day, month, year, name;
-};
-
-// The texts that differ from the typed ones once the command has run; nothing: as typed.
-struct Shown {
-    std::optional<std::string_view> birthDay = {}, birthMonth = {}, birthYear = {}, hour = {},
-                                    day = {}, month = {}, year = {}, name = {};
-};
-
-struct Field {
-    int id;
-    std::string_view Form::*typed;
-    std::optional<std::string_view> Shown::*shown;
-};
-
-inline constexpr std::array<Field, 8> kFields = {{
-    {IDC_BIRTH_DAY, &Form::birthDay, &Shown::birthDay},
-    {IDC_BIRTH_MONTH, &Form::birthMonth, &Shown::birthMonth},
-    {IDC_BIRTH_YEAR, &Form::birthYear, &Shown::birthYear},
-    {IDC_HOUR, &Form::hour, &Shown::hour},
-    {IDC_DAY, &Form::day, &Shown::day},
-    {IDC_MONTH, &Form::month, &Shown::month},
-    {IDC_YEAR, &Form::year, &Shown::year},
-    {IDC_NAME, &Form::name, &Shown::name},
-}};
-
-inline constexpr std::string_view kNotAnInteger = "Wpisz liczbę całkowitą.";
-inline constexpr std::string_view kDayRange = "Wpisz liczbę całkowitą z zakresu od 1 do 31.";
-inline constexpr std::string_view kMonthRange = "Wpisz liczbę całkowitą z zakresu od 1 do 12.";
-inline constexpr std::string_view kHourRange = "Wpisz liczbę całkowitą z zakresu od 0 do 24.";
-
-// Computed before every case; "Dni życia" then shows kBaselineDays.
-inline constexpr Form kBaseline = {"7", "5", "1975", "14", "5", "3", "2001", "Anna"};
-inline constexpr std::string_view kBaselineDays = "9434";
-
-// One press of "Licz kalvint" after the form was typed over the baseline.
-struct DialogCase {
-    std::string_view name;
-    Form typed;
-    // "Dni życia" afterwards; empty, with a blank chart, when a date does not exist.
-    std::string_view lifeDays;
-    // The message boxes in the order they appear; empty entries: none.
-    std::array<std::string_view, 2> messages = {};
-    // The field that has the focus after the last message; 0 when no message appeared.
-    int focus = 0;
-    Shown shown = {};
-};
-
-inline void PrintTo(const DialogCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-inline constexpr DialogCase kDialogCases[] = {
-    {.name = "BornBeforeNoon",
-     .typed = {"7", "5", "1975", "12", "5", "3", "2001", "Anna"},
-     .lifeDays = "9435"},
-    {.name = "BornAfterNoon",
-     .typed = {"7", "5", "1975", "13", "5", "3", "2001", "Anna"},
-     .lifeDays = "9434"},
-    {.name = "HourTwentyFourPasses",
-     .typed = {"7", "5", "1975", "24", "5", "3", "2001", "Anna"},
-     .lifeDays = "9434"},
-    {.name = "BirthDayItself",
-     .typed = {"1", "1", "2000", "0", "1", "1", "2000", "Anna"},
-     .lifeDays = "1"},
-    {.name = "BirthDayItselfAfterNoon",
-     .typed = {"1", "1", "2000", "13", "1", "1", "2000", "Anna"},
-     .lifeDays = "0"},
-    {.name = "NoLeapDayIn1900",
-     .typed = {"28", "2", "1900", "0", "1", "3", "1900", "Anna"},
-     .lifeDays = "2"},
-    {.name = "LeapDayIn2000",
-     .typed = {"29", "2", "2000", "0", "1", "3", "2000", ""},
-     .lifeDays = "2"},
-    {.name = "TargetBeforeBirthWithSignAndSpaces",
-     .typed = {" +10 ", "5", "2001", "0", "5", "5", "2001", "Anna"},
-     .lifeDays = "-4",
-     .shown = {.birthDay = "10"}},
-    {.name = "HourTwentyFiveIsKeptAndCounted",
-     .typed = {"7", "5", "1975", "25", "5", "3", "2001", "Ewa"},
-     .lifeDays = "9434",
-     .messages = {kHourRange},
-     .focus = IDC_HOUR,
-     .shown = {.name = "Anna"}},
-    {.name = "NegativeHour",
-     .typed = {"7", "5", "1975", "-1", "5", "3", "2001", "Anna"},
-     .lifeDays = "9435",
-     .messages = {kHourRange},
-     .focus = IDC_HOUR},
-    {.name = "YearThatIsNoNumberShowsTheOldOneAgain",
-     .typed = {"7", "5", "19x5", "14", "5", "3", "2002", "Anna"},
-     .lifeDays = "9434",
-     .messages = {kNotAnInteger},
-     .focus = IDC_BIRTH_YEAR,
-     .shown = {.birthYear = "1975", .year = "2001"}},
-    {.name = "EmptyHour",
-     .typed = {"1", "1", "2000", "", "1", "1", "2000", "Anna"},
-     .lifeDays = "0",
-     .messages = {kNotAnInteger},
-     .focus = IDC_HOUR,
-     .shown = {.hour = "14"}},
-    {.name = "DayZeroIsNoDate",
-     .typed = {"0", "5", "1975", "14", "5", "3", "2001", "Anna"},
-     .lifeDays = "",
-     .messages = {kDayRange, "Nie ma takiej daty: 00.05.1975."},
-     .focus = IDC_BIRTH_DAY},
-    {.name = "MonthThirteenIsNoDate",
-     .typed = {"7", "5", "1975", "14", "5", "13", "2001", "Anna"},
-     .lifeDays = "",
-     .messages = {kMonthRange, "Nie ma takiej daty: 05.13.2001."},
-     .focus = IDC_DAY},
-    {.name = "NoThirtyFirstOfFebruary",
-     .typed = {"31", "2", "2001", "14", "5", "3", "2001", "Anna"},
-     .lifeDays = "",
-     .messages = {"Nie ma takiej daty: 31.02.2001."},
-     .focus = IDC_BIRTH_DAY},
-    {.name = "NoTwentyNinthOfFebruary1900",
-     .typed = {"29", "2", "1900", "0", "5", "3", "2001", "Anna"},
-     .lifeDays = "",
-     .messages = {"Nie ma takiej daty: 29.02.1900."},
-     .focus = IDC_BIRTH_DAY},
-    {.name = "NoThirtyFirstOfApril",
-     .typed = {"7", "5", "1975", "14", "31", "4", "2001", "Anna"},
-     .lifeDays = "",
-     .messages = {"Nie ma takiej daty: 31.04.2001."},
-     .focus = IDC_DAY},
-    {.name = "NoYearBeyond9999",
-     .typed = {"7", "5", "1975", "14", "5", "3", "10000", "Anna"},
-     .lifeDays = "",
-     .messages = {"Nie ma takiej daty: 05.03.10000."},
-     .focus = IDC_DAY},
-    {.name = "NoYearBefore100",
-     .typed = {"7", "5", "99", "14", "5", "3", "2001", "Anna"},
-     .lifeDays = "",
-     .messages = {"Nie ma takiej daty: 07.05.99."},
-     .focus = IDC_BIRTH_DAY},
-    {.name = "BothDatesImpossibleNamesTheBirthDate",
-     .typed = {"31", "2", "2001", "14", "31", "4", "2001", "Anna"},
-     .lifeDays = "",
-     .messages = {"Nie ma takiej daty: 31.02.2001."},
-     .focus = IDC_BIRTH_DAY},
-};
 
 struct Date {
     std::int32_t day, month, year;
