@@ -23,6 +23,22 @@ std::optional<double> DateSerial(std::int32_t year, std::int32_t month, std::int
 // whole day within [kFirstSerial, kLastSerial].
 std::optional<std::int32_t> DayOfMonth(double serial);
 
+// A calendar date as its three numbers, month 1 = January.
+struct CivilDate {
+    std::int32_t year = 0;
+    std::int32_t month = 0;
+    std::int32_t day = 0;
+    friend bool operator==(const CivilDate&, const CivilDate&) = default;
+};
+
+// Returns the calendar date of a serial, or nothing when the serial is not a whole day
+// within [kFirstSerial, kLastSerial].
+std::optional<CivilDate> DateOfSerial(double serial);
+
+// Returns the day of the week of a serial as ISO 8601 numbers it, 1 Monday to 7 Sunday, or
+// nothing when the serial is not a whole day within [kFirstSerial, kLastSerial].
+std::optional<std::int32_t> WeekdayOfSerial(double serial);
+
 // Returns the days of life on the target date: the birth day is day 1, and a birth hour
 // above 12 counts one day less. Negative when the target lies before the birth date.
 // Returns nothing when either date does not exist.

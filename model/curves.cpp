@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "model/critical_span.h"
+
 namespace kalvinty {
 namespace {
 
@@ -65,18 +67,7 @@ int CriticalDay::Multiplicity() const {
 }
 
 std::vector<CriticalDay> CriticalDays(std::int32_t lifeDays) {
-    std::vector<CriticalDay> days;
-    for (int k = 0; k < kChartSamples; ++k) {
-        CriticalDay day{k, {}};
-        for (const CycleKind kind : kCycles) {
-            day.crosses[static_cast<std::size_t>(kind)] =
-                CrossesZero(kind, DayOfColumn(lifeDays, k));
-        }
-        if (day.Multiplicity() > 0) {
-            days.push_back(day);
-        }
-    }
-    return days;
+    return CriticalDaysFrom(DayOfColumn(lifeDays, 0), kChartSamples);
 }
 
 std::int32_t TruncToInt32(double v) {
