@@ -37,6 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr CalendarDate kToday{5, 3, 2001};
+constexpr std::int64_t kNow = 983795696;  // 5 March 2001, 12:34:56 UTC
 
 class StandInRenderer final : public PictureRenderer {
 public:
@@ -80,7 +81,7 @@ protected:
         std::istringstream in(input);
         out_.str({});
         err_.str({});
-        return RunCommand(args, kToday, renderer_, {in, out_, err_});
+        return RunCommand(args, environment_, renderer_, {in, out_, err_});
     }
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
@@ -96,6 +97,7 @@ protected:
     }
 
     fs::path dir_;
+    Environment environment_{kToday, kNow, {Language::English, false}};
     StandInRenderer renderer_;
     std::ostringstream out_;
     std::ostringstream err_;

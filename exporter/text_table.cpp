@@ -1,0 +1,294 @@
+#include "exporter/text_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "exporter/comparison.h"
+#include "model/calendar.h"
+
+namespace kalvinty::exporter {
+
+namespace {
+
+// The symbols of a charset: the target day's mark and the rule under the headings.
+struct Symbols {
+    std::string_view target;
+    std::string_view rule;
+};
+
+Symbols SymbolsOf(const TextLocale& locale) {
+    return locale.utf8 ? Symbols{"\u25B6", "\u2500"} : Symbols{">", "-"};
+}
+
+constexpr std::string_view kCrossing = "*";
+
+// Returns the columns a text takes at a terminal: one a character, for the Latin letters and
+// the symbols that these tables hold.
+std::size_t ColumnsOf(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+enum class Align { Left, Right };
+
+struct Column {
+    Align align;
+    std::size_t gap;  // blanks before the column
+};
+
+// Rows of cells, each column as wide as its widest cell.
+class Table {
+public:
+    explicit Table(std::vector<Column> columns) : columns_(std::move(columns)) {}
+
+    void Add(std::vector<std::string> cells) { rows_.push_back(std::move(cells)); }
+
+    // Returns every row, each on its own line without trailing blanks, and after the first
+    // (the headings) a rule as wide as the table.
+    std::string Text(std::string_view rule) const {
+        std::vector<std::size_t> widths(columns_.size(), 0);
+        for (const auto& row : rows_) {
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                widths[c] = std::max(widths[c], ColumnsOf(row[c]));
+            }
+        }
+        std::size_t total = 0;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            total += widths[c] > 0 ? (total > 0 ? columns_[c].gap : 0) + widths[c] : 0;
+        }
+        std::string text;
+        for (std::size_t r = 0; r < rows_.size(); ++r) {
+            std::string line;
+            bool first = true;
+            for (std::size_t c = 0; c < rows_[r].size(); ++c) {
+                const std::string& cell = rows_[r][c];
+                const std::size_t pad = widths[c] - ColumnsOf(cell);
+                if (widths[c] == 0) {
+                    continue;
+                }
+                // An empty column takes no room, and a line starts at its first column.
+                line.append(first ? 0 : columns_[c].gap, ' ');
+                first = false;
+                if (columns_[c].align == Align::Right) {
+                    line.append(pad, ' ');
+                }
+                line += cell;
+                if (columns_[c].align == Align::Left) {
+                    line.append(pad, ' ');
+                }
+            }
+            line.erase(line.find_last_not_of(' ') + 1);
+            text += line;
+            text += '\n';
+            if (r == 0) {
+                for (std::size_t i = 0; i < total; ++i) {
+                    text += rule;
+                }
+                text += '\n';
+            }
+        }
+        return text;
+    }
+
+private:
+    std::vector<Column> columns_;
+    std::vector<std::vector<std::string>> rows_;
+};
+
+// Returns the text padded with blanks to the width on its left or right.
+std::string Padded(std::string text, std::size_t width, Align align) {
+    const std::size_t columns = ColumnsOf(text);
+    if (columns >= width) {
+        return text;
+    }
+    const std::string blanks(width - columns, ' ');
+    return align == Align::Left ? text + blanks : blanks + text;
+}
+
+// Returns the widest of the texts.
+template <typename Texts>
+std::size_t Widest(const Texts& texts) {
+    std::size_t widest = 0;
+    for (const std::string_view text : texts) {
+        widest = std::max(widest, ColumnsOf(text));
+    }
+    return widest;
+}
+
+// Returns the date of a serial as the table's date column writes it, aligned whatever the
+// month: "Mon  5 March     2001"; "-" for a day past the calendar's ends.
+std::string DateCell(Language language, double serial) {
+    const auto date = DateOfSerial(serial);
+    const auto weekday = WeekdayOfSerial(serial);
+    if (!date || !weekday) {
+        return "-";
+    }
+    const Words& words = WordsOf(language);
+    std::array<std::string_view, 12> months{};
+    for (std::int32_t m = 1; m <= 12; ++m) {
+        months[static_cast<std::size_t>(m - 1)] = MonthName(language, m);
+    }
+    return Padded(std::string(words.weekdays[static_cast<std::size_t>(*weekday - 1)]),
+                  Widest(words.weekdays), Align::Left) +
+           ' ' + Padded(std::to_string(date->day), 2, Align::Right) + ' ' +
+           Padded(std::string(MonthName(language, date->month)), Widest(months), Align::Left) +
+           ' ' + Padded(std::to_string(date->year), 4, Align::Right);
+}
+
+// Returns a critical day's marks, one a crossing cycle, padded for the day that has three.
+std::string CrossingMarks(const CriticalDay& day) {
+    std::string marks;
+    for (int i = 0; i < day.Multiplicity(); ++i) {
+        marks += kCrossing;
+    }
+    return Padded(marks, kCycles.size(), Align::Left);
+}
+
+// Returns the name's line, or nothing when there is no name.
+std::string NameLine(const ChartRequest& request, const TextLocale& locale) {
+    return request.name.empty() ? std::string() : InCharset(request.name, locale) + '\n';
+}
+
+std::string InWords(const TextLocale& locale, const CalendarDate& date) {
+    return DateInWords(locale.language, date.year, date.month, date.day);
+}
+
+// The lines of the second person and of the compatibility.
+std::string ComparisonLines(const Comparison& comparison, const TextLocale& locale) {
+    const Words& words = WordsOf(locale.language);
+    std::string text = Fill(words.compareTitle, {InWords(locale, comparison.second.birth),
+                                                 std::to_string(comparison.second.hour),
+                                                 std::to_string(comparison.lifeDays)});
+    text += '\n';
+    text += words.compatibility;
+    const auto percent = [](double value) { return std::to_string(std::lround(value)) + '%'; };
+    for (const CycleKind kind : kCycles) {
+        text += "  ";
+        text += words.headings[static_cast<std::size_t>(kind)];
+        text += ' ';
+        text += percent(comparison.compatibility[kind]);
+    }
+    text += "  ";
+    text += words.average;
+    text += ' ';
+    text += percent(comparison.compatibility.average);
+    text += '\n';
+    return text;
+}
+
+}  // namespace
+
+std::string SignedPercent(double s) {
+    const long percent = std::lround(100 * s);
+    return (percent > 0 ? "+" : "") + std::to_string(percent) + '%';
+}
+
+std::string ChartTable(const ChartReport& report, const TextLocale& locale) {
+    const ChartRequest& request = report.request;
+    const Words& words = WordsOf(locale.language);
+    const Symbols symbols = SymbolsOf(locale);
+    std::string text = NameLine(request, locale);
+    text += Fill(words.chartTitle, {InWords(locale, request.birth), std::to_string(request.hour),
+                                    InWords(locale, request.target),
+                                    std::to_string(report.lifeDays)});
+    text += "\n\n";
+
+    Table table({{Align::Left, 0},
+                 {Align::Left, 1},
+                 {Align::Right, 2},
+                 {Align::Right, 2},
+                 {Align::Left, 0},
+                 {Align::Right, 2},
+                 {Align::Left, 0},
+                 {Align::Right, 2},
+                 {Align::Left, 0},
+                 {Align::Left, 2}});
+    table.Add({"", std::string(words.date), std::string(words.dayOfLife),
+               std::string(words.headings[0]), "", std::string(words.headings[1]), "",
+               std::string(words.headings[2]), "", std::string(words.critical)});
+    std::array<std::optional<CriticalDay>, kChartSamples> critical{};
+    for (const CriticalDay& day : CriticalDays(report.lifeDays)) {
+        critical[static_cast<std::size_t>(day.column)] = day;
+    }
+    for (int k = 0; k < kChartSamples; ++k) {
+        const std::int64_t n = DayOfColumn(report.lifeDays, k);
+        const std::optional<CriticalDay>& day = critical[static_cast<std::size_t>(k)];
+        std::vector<std::string> cells = {
+            k == kDaysBefore ? std::string(symbols.target) : std::string(),
+            DateCell(locale.language, report.targetSerial + k - kDaysBefore),
+            std::to_string(n + 1)};
+        for (const CycleKind kind : kCycles) {
+            cells.push_back(SignedPercent(CycleValue(kind, n)));
+            cells.emplace_back(day && day->Crosses(kind) ? kCrossing : "");
+        }
+        cells.push_back(day ? CrossingMarks(*day) + ' ' +
+                                  std::string(words.multiples[static_cast<std::size_t>(
+                                      day->Multiplicity() - 1)])
+                            : std::string());
+        table.Add(std::move(cells));
+    }
+    text += table.Text(symbols.rule);
+    text += '\n';
+    text += Fill(words.markLegend, {kCrossing, symbols.target});
+    text += '\n';
+    text += Fill(words.cycleLegend, {words.headings[0], words.headings[1], words.headings[2]});
+    text += '\n';
+    if (const auto comparison = ComparisonOf(request, report.lifeDays)) {
+        text += '\n';
+        text += ComparisonLines(*comparison, locale);
+    }
+    return text;
+}
+
+std::string CriticalText(const CriticalList& list, const TextLocale& locale) {
+    const ChartRequest& request = list.request;
+    const Words& words = WordsOf(locale.language);
+    const Symbols symbols = SymbolsOf(locale);
+    // The span's ends as dates, or "-" past the calendar's ends.
+    const auto end = [&](int column) {
+        const auto date = list.DateOf(column);
+        return date ? DateInWords(locale.language, date->year, date->month, date->day)
+                    : std::string("-");
+    };
+    std::string text = NameLine(request, locale);
+    text += Fill(words.spanTitle, {InWords(locale, request.birth), std::to_string(request.hour),
+                                   end(0), end(list.days - 1)});
+    text += "\n\n";
+    if (list.critical.empty()) {
+        text += words.noCriticalDays;
+        text += '\n';
+        return text;
+    }
+    Table table({{Align::Left, 0}, {Align::Left, 1}, {Align::Right, 2}, {Align::Left, 2}});
+    table.Add({"", std::string(words.date), std::string(words.dayOfLife),
+               std::string(words.critical)});
+    const std::optional<int> target = list.TargetColumn();
+    bool marked = false;  // whether the target day is among the critical ones
+    for (const CriticalDay& day : list.critical) {
+        marked = marked || day.column == target;
+        std::string cycles;
+        for (const CycleKind kind : kCycles) {
+            if (day.Crosses(kind)) {
+                cycles += cycles.empty() ? "" : ", ";
+                cycles += words.cycles[static_cast<std::size_t>(kind)];
+            }
+        }
+        table.Add({day.column == target ? std::string(symbols.target) : std::string(),
+                   DateCell(locale.language, list.firstSerial + day.column),
+                   std::to_string(list.DayOf(day.column) + 1),
+                   CrossingMarks(day) + ' ' + cycles});
+    }
+    text += table.Text(symbols.rule);
+    if (marked) {
+        text += '\n';
+        text += Fill(words.markLegend, {kCrossing, symbols.target});
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace kalvinty::exporter
