@@ -130,9 +130,9 @@ std::string CriticalCalendar(const CriticalList& list, const TextLocale& locale,
             AppendContentLine(out, "DTEND;VALUE=DATE:" + DateValue(*next));
         }
         AppendContentLine(out, "SUMMARY:" + EscapedText(Summary(day, request.name, words)));
-        AppendContentLine(out, "DESCRIPTION:" +
-                                   EscapedText(Fill(words.eventDescription,
-                                                    {std::to_string(list.DayOf(day.column) + 1)})));
+        AppendContentLine(
+            out, "DESCRIPTION:" + EscapedText(Fill(words.eventDescription,
+                                                   {std::to_string(list.DayOf(day.column) + 1)})));
         AppendContentLine(out, "TRANSP:TRANSPARENT");
         AppendContentLine(out, "END:VEVENT");
     }

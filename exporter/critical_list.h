@@ -16,9 +16,9 @@ namespace kalvinty::exporter {
 
 struct CriticalList {
     ChartRequest request;
-    double firstSerial = 0.0;  // the date of the list's first day
-    std::int64_t firstN = 0;   // the first day since birth, counted as the chart counts it
-    int days = 0;              // the days the list covers
+    double firstSerial = 0.0;           // the date of the list's first day
+    std::int64_t firstN = 0;            // the first day since birth, counted as the chart counts it
+    int days = 0;                       // the days the list covers
     std::vector<CriticalDay> critical;  // columns count the days from the first one
 
     // Returns the date of the list's day k (0 .. days - 1), or nothing past the calendar's

@@ -10,9 +10,8 @@
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     kalvinty::exporter::QtPictureRenderer renderer;
-    const int status =
-        kalvinty::exporter::RunCommand(args, kalvinty::exporter::CurrentEnvironment(), renderer,
-                                       {std::cin, std::cout, std::cerr});
+    const int status = kalvinty::exporter::RunCommand(
+        args, kalvinty::exporter::CurrentEnvironment(), renderer, {std::cin, std::cout, std::cerr});
     // The command has closed its files and flushed its output. Ending here leaves out the
     // tearing down of Qt (fonts, the platform plugin), a tenth of a one-chart run.
     std::_Exit(status);

@@ -45,14 +45,22 @@ struct OptionEntry {
 };
 
 constexpr OptionEntry kOptions[] = {
-    {Option::Help, "help", "h", false},    {Option::Version, "version", "", false},
-    {Option::Birth, "birth", "", true},    {Option::Hour, "hour", "", true},
-    {Option::Date, "date", "", true},      {Option::Name, "name", "", true},
-    {Option::Layout, "layout", "", true},  {Option::Size, "size", "", true},
-    {Option::Dpi, "dpi", "", true},        {Option::Format, "format", "", true},
-    {Option::Output, "output", "o", true}, {Option::Batch, "batch", "", true},
-    {Option::Critical, "critical", "", false}, {Option::From, "from", "", true},
-    {Option::To, "to", "", true},          {Option::Compare, "compare", "", true},
+    {Option::Help, "help", "h", false},
+    {Option::Version, "version", "", false},
+    {Option::Birth, "birth", "", true},
+    {Option::Hour, "hour", "", true},
+    {Option::Date, "date", "", true},
+    {Option::Name, "name", "", true},
+    {Option::Layout, "layout", "", true},
+    {Option::Size, "size", "", true},
+    {Option::Dpi, "dpi", "", true},
+    {Option::Format, "format", "", true},
+    {Option::Output, "output", "o", true},
+    {Option::Batch, "batch", "", true},
+    {Option::Critical, "critical", "", false},
+    {Option::From, "from", "", true},
+    {Option::To, "to", "", true},
+    {Option::Compare, "compare", "", true},
     {Option::Hour2, "hour2", "", true},
 };
 
@@ -226,9 +234,9 @@ std::optional<UsageError> ReadHour(const Arguments& args, Option option, std::in
     }
     const auto value = WholeNumberIn(*args[option], 0, 24);
     if (!value) {
-        return ErrorWithValue(std::string(EntryOf(option).name) +
-                                  " must be a whole number from 0 to 24: ",
-                              *args[option]);
+        return ErrorWithValue(
+            std::string(EntryOf(option).name) + " must be a whole number from 0 to 24: ",
+            *args[option]);
     }
     hour = *value;
     return std::nullopt;
@@ -404,10 +412,9 @@ std::optional<UsageError> ReadDayOptions(const Arguments& args, ChartRequest& re
     if (request.critical || request.format == Format::Text) {
         for (const Option option : {Option::Layout, Option::Size, Option::Dpi}) {
             if (args.Has(option)) {
-                return UsageError{LongName(option) +
-                                  " is for charts in png, svg, pdf, json or csv; " +
-                                  (request.critical ? "--critical" : "the text table") +
-                                  " has no frame"};
+                return UsageError{
+                    LongName(option) + " is for charts in png, svg, pdf, json or csv; " +
+                    (request.critical ? "--critical" : "the text table") + " has no frame"};
             }
         }
     }

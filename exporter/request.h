@@ -64,7 +64,7 @@ struct ChartRequest {
     std::int32_t height = 230;
     std::int32_t dpi = 600;  // the page's resolution
     Format format = Format::Json;
-    std::string output;  // empty: standard output (not for pictures)
+    std::string output;           // empty: standard output (not for pictures)
     bool critical = false;        // the critical days instead of the chart
     std::optional<DaySpan> span;  // the days of a critical list; nothing: the chart's window
     std::optional<SecondPerson> compare;

@@ -187,10 +187,9 @@ int RunCommand(std::span<const std::string> args, const Environment& environment
 Environment CurrentEnvironment() {
     const std::time_t now = std::time(nullptr);
     const std::tm* local = std::localtime(&now);
-    const CalendarDate today = local == nullptr
-                                   ? CalendarDate{1, 1, 2000}
-                                   : CalendarDate{local->tm_mday, local->tm_mon + 1,
-                                                  local->tm_year + 1900};
+    const CalendarDate today =
+        local == nullptr ? CalendarDate{1, 1, 2000}
+                         : CalendarDate{local->tm_mday, local->tm_mon + 1, local->tm_year + 1900};
     return {today, static_cast<std::int64_t>(now), TextLocaleOf(std::getenv)};
 }
 

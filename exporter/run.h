@@ -52,9 +52,9 @@ struct Console {
 
 // What the results depend on beyond the arguments.
 struct Environment {
-    CalendarDate today;            // the default target date
-    std::int64_t utcSeconds = 0;   // now, for the time stamps of calendar files
-    TextLocale text;               // the language and charset of the texts a person reads
+    CalendarDate today;           // the default target date
+    std::int64_t utcSeconds = 0;  // now, for the time stamps of calendar files
+    TextLocale text;              // the language and charset of the texts a person reads
 };
 
 // Runs the command for the arguments (without the program's name); returns the exit code.

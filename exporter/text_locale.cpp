@@ -18,9 +18,10 @@ constexpr Words kEnglish{
     .date = "Date",
     .dayOfLife = "Day",
     .critical = "Critical",
-    .chartTitle = "Born {}, hour {}; {} is day {} of life",
-    .spanTitle = "Born {}, hour {}; critical days from {} to {}",
-    .compareTitle = "Compared with born {}, hour {}: day {} of life",
+    .birthLine = "Born {}, hour {}",
+    .dayLine = "{} is day {} of life",
+    .spanLine = "Critical days from {} to {}",
+    .compareLine = "Compared with born {}, hour {}",
     .compatibility = "Compatibility",
     .average = "average",
     .markLegend = "{} the cycle crosses zero that day, {} the target day",
@@ -39,9 +40,10 @@ constexpr Words kPolish{
     .date = "Data",
     .dayOfLife = "Dzien",
     .critical = "Krytyczny",
-    .chartTitle = "Data urodzenia {}, godzina {}; {}: dzien zycia {}",
-    .spanTitle = "Data urodzenia {}, godzina {}; dni krytyczne od {} do {}",
-    .compareTitle = "Porownanie z data urodzenia {}, godzina {}: dzien zycia {}",
+    .birthLine = "Data urodzenia {}, godzina {}",
+    .dayLine = "{}: dzien zycia {}",
+    .spanLine = "Dni krytyczne od {} do {}",
+    .compareLine = "Porownanie z data urodzenia {}, godzina {}",
     .compatibility = "Zgodnosc",
     .average = "srednia",
     .markLegend = "{} cykl przechodzi tego dnia przez zero, {} dzien docelowy",
@@ -51,8 +53,7 @@ constexpr Words kPolish{
 };
 
 // Returns the variable's value, or an empty text when it is unset.
-std::string_view ValueOf(const std::function<const char*(const char*)>& lookup,
-                         const char* name) {
+std::string_view ValueOf(const std::function<const char*(const char*)>& lookup, const char* name) {
     const char* value = lookup(name);
     return value == nullptr ? std::string_view() : std::string_view(value);
 }
@@ -100,7 +101,7 @@ constexpr std::pair<std::string_view, char> kPolishLetters[] = {
 
 TextLocale TextLocaleOf(const std::function<const char*(const char*)>& lookup) {
     return {IsPolish(FirstSet(lookup, {"LC_ALL", "LC_MESSAGES", "LANG"})) ? Language::Polish
-                                                                           : Language::English,
+                                                                          : Language::English,
             IsUtf8(FirstSet(lookup, {"LC_ALL", "LC_CTYPE", "LANG"}))};
 }
 

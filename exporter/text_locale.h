@@ -42,13 +42,14 @@ struct Words {
     std::string_view date;
     std::string_view dayOfLife;
     std::string_view critical;
-    std::string_view chartTitle;      // birth date, hour, target date, day of life
-    std::string_view spanTitle;       // birth date, hour, first and last date
-    std::string_view compareTitle;    // the second birth date and hour, day of life
-    std::string_view compatibility;   // the heading of the compatibility line
+    std::string_view birthLine;      // birth date, hour
+    std::string_view dayLine;        // date, day of life
+    std::string_view spanLine;       // first and last date
+    std::string_view compareLine;    // the second person's birth date, hour
+    std::string_view compatibility;  // the heading of the compatibility line
     std::string_view average;
-    std::string_view markLegend;      // the crossing mark, the target mark
-    std::string_view cycleLegend;     // the three headings
+    std::string_view markLegend;   // the crossing mark, the target mark
+    std::string_view cycleLegend;  // the three headings
     std::string_view noCriticalDays;
     std::string_view eventDescription;  // day of life
 };
@@ -64,8 +65,7 @@ std::string_view MonthName(Language language, std::int32_t month);
 std::string Fill(std::string_view sentence, std::initializer_list<std::string_view> values);
 
 // Returns the date as a sentence writes it: "5 March 2001", "5 Marzec 2001".
-std::string DateInWords(Language language, std::int32_t year, std::int32_t month,
-                        std::int32_t day);
+std::string DateInWords(Language language, std::int32_t year, std::int32_t month, std::int32_t day);
 
 // Returns the UTF-8 text as the charset shows it: unchanged in UTF-8; in ASCII the Polish
 // letters without their diacritics (Łucja as Lucja) and any other character outside ASCII

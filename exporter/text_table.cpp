@@ -148,22 +148,35 @@ std::string CrossingMarks(const CriticalDay& day) {
     return Padded(marks, kCycles.size(), Align::Left);
 }
 
-// Returns the name's line, or nothing when there is no name.
-std::string NameLine(const ChartRequest& request, const TextLocale& locale) {
-    return request.name.empty() ? std::string() : InCharset(request.name, locale) + '\n';
-}
-
 std::string InWords(const TextLocale& locale, const CalendarDate& date) {
     return DateInWords(locale.language, date.year, date.month, date.day);
 }
 
-// The lines of the second person and of the compatibility.
-std::string ComparisonLines(const Comparison& comparison, const TextLocale& locale) {
-    const Words& words = WordsOf(locale.language);
-    std::string text = Fill(words.compareTitle, {InWords(locale, comparison.second.birth),
-                                                 std::to_string(comparison.second.hour),
-                                                 std::to_string(comparison.lifeDays)});
+// Returns the line of the name, when there is one, and the line of the birth date and hour.
+std::string PersonLines(const ChartRequest& request, const TextLocale& locale) {
+    std::string text =
+        request.name.empty() ? std::string() : InCharset(request.name, locale) + '\n';
+    text += Fill(WordsOf(locale.language).birthLine,
+                 {InWords(locale, request.birth), std::to_string(request.hour)});
     text += '\n';
+    return text;
+}
+
+// Returns the line that gives the day of life on the target date.
+std::string DayLine(const TextLocale& locale, const CalendarDate& target, std::int32_t lifeDays) {
+    return Fill(WordsOf(locale.language).dayLine,
+                {InWords(locale, target), std::to_string(lifeDays)}) +
+           '\n';
+}
+
+// The lines of the second person and of the compatibility.
+std::string ComparisonLines(const Comparison& comparison, const CalendarDate& target,
+                            const TextLocale& locale) {
+    const Words& words = WordsOf(locale.language);
+    std::string text = Fill(words.compareLine, {InWords(locale, comparison.second.birth),
+                                                std::to_string(comparison.second.hour)});
+    text += '\n';
+    text += DayLine(locale, target, comparison.lifeDays);
     text += words.compatibility;
     const auto percent = [](double value) { return std::to_string(std::lround(value)) + '%'; };
     for (const CycleKind kind : kCycles) {
@@ -191,11 +204,9 @@ std::string ChartTable(const ChartReport& report, const TextLocale& locale) {
     const ChartRequest& request = report.request;
     const Words& words = WordsOf(locale.language);
     const Symbols symbols = SymbolsOf(locale);
-    std::string text = NameLine(request, locale);
-    text += Fill(words.chartTitle, {InWords(locale, request.birth), std::to_string(request.hour),
-                                    InWords(locale, request.target),
-                                    std::to_string(report.lifeDays)});
-    text += "\n\n";
+    std::string text = PersonLines(request, locale);
+    text += DayLine(locale, request.target, report.lifeDays);
+    text += '\n';
 
     Table table({{Align::Left, 0},
                  {Align::Left, 1},
@@ -225,10 +236,11 @@ std::string ChartTable(const ChartReport& report, const TextLocale& locale) {
             cells.push_back(SignedPercent(CycleValue(kind, n)));
             cells.emplace_back(day && day->Crosses(kind) ? kCrossing : "");
         }
-        cells.push_back(day ? CrossingMarks(*day) + ' ' +
-                                  std::string(words.multiples[static_cast<std::size_t>(
-                                      day->Multiplicity() - 1)])
-                            : std::string());
+        cells.push_back(
+            day ? CrossingMarks(*day) + ' ' +
+                      std::string(
+                          words.multiples[static_cast<std::size_t>(day->Multiplicity() - 1)])
+                : std::string());
         table.Add(std::move(cells));
     }
     text += table.Text(symbols.rule);
@@ -239,7 +251,7 @@ std::string ChartTable(const ChartReport& report, const TextLocale& locale) {
     text += '\n';
     if (const auto comparison = ComparisonOf(request, report.lifeDays)) {
         text += '\n';
-        text += ComparisonLines(*comparison, locale);
+        text += ComparisonLines(*comparison, request.target, locale);
     }
     return text;
 }
@@ -254,9 +266,8 @@ std::string CriticalText(const CriticalList& list, const TextLocale& locale) {
         return date ? DateInWords(locale.language, date->year, date->month, date->day)
                     : std::string("-");
     };
-    std::string text = NameLine(request, locale);
-    text += Fill(words.spanTitle, {InWords(locale, request.birth), std::to_string(request.hour),
-                                   end(0), end(list.days - 1)});
+    std::string text = PersonLines(request, locale);
+    text += Fill(words.spanLine, {end(0), end(list.days - 1)});
     text += "\n\n";
     if (list.critical.empty()) {
         text += words.noCriticalDays;
@@ -264,8 +275,8 @@ std::string CriticalText(const CriticalList& list, const TextLocale& locale) {
         return text;
     }
     Table table({{Align::Left, 0}, {Align::Left, 1}, {Align::Right, 2}, {Align::Left, 2}});
-    table.Add({"", std::string(words.date), std::string(words.dayOfLife),
-               std::string(words.critical)});
+    table.Add(
+        {"", std::string(words.date), std::string(words.dayOfLife), std::string(words.critical)});
     const std::optional<int> target = list.TargetColumn();
     bool marked = false;  // whether the target day is among the critical ones
     for (const CriticalDay& day : list.critical) {
@@ -279,8 +290,7 @@ std::string CriticalText(const CriticalList& list, const TextLocale& locale) {
         }
         table.Add({day.column == target ? std::string(symbols.target) : std::string(),
                    DateCell(locale.language, list.firstSerial + day.column),
-                   std::to_string(list.DayOf(day.column) + 1),
-                   CrossingMarks(day) + ' ' + cycles});
+                   std::to_string(list.DayOf(day.column) + 1), CrossingMarks(day) + ' ' + cycles});
     }
     text += table.Text(symbols.rule);
     if (marked) {

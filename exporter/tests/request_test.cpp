@@ -132,15 +132,12 @@ TEST_P(FormatFromExtension, FollowsTheFileName) {
               GetParam().format);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, FormatFromExtension,
-                         testing::Values(FormatCase{"a.png", Format::Png},
-                                         FormatCase{"dir.d/A.SVG", Format::Svg},
-                                         FormatCase{"/tmp/x.y.pdf", Format::Pdf},
-                                         FormatCase{"out.json", Format::Json},
-                                         FormatCase{"days.Csv", Format::Csv},
-                                         FormatCase{"days.txt", Format::Text},
-                                         FormatCase{"DAYS.TXT", Format::Text},
-                                         FormatCase{"days.text", Format::Text}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, FormatFromExtension,
+    testing::Values(FormatCase{"a.png", Format::Png}, FormatCase{"dir.d/A.SVG", Format::Svg},
+                    FormatCase{"/tmp/x.y.pdf", Format::Pdf}, FormatCase{"out.json", Format::Json},
+                    FormatCase{"days.Csv", Format::Csv}, FormatCase{"days.txt", Format::Text},
+                    FormatCase{"DAYS.TXT", Format::Text}, FormatCase{"days.text", Format::Text}));
 
 TEST(CommandLine, StandardOutputGetsTheTextTableUnlessAFormatIsNamed) {
     for (const std::vector<std::string>& output :
@@ -177,7 +174,8 @@ TEST(CommandLine, CriticalListsTheWindowOrTheSpanOfFromAndTo) {
 }
 
 TEST(CommandLine, CompareReadsTheSecondBirthDateAndHour) {
-    const ChartRequest r = ParseGood(Drawing({"--compare", "12.3.1980", "--hour2=18", "-o", "a.csv"}));
+    const ChartRequest r =
+        ParseGood(Drawing({"--compare", "12.3.1980", "--hour2=18", "-o", "a.csv"}));
     ASSERT_TRUE(r.compare);
     EXPECT_EQ(r.compare->birth, (CalendarDate{12, 3, 1980}));
     EXPECT_EQ(r.compare->hour, 18);
@@ -194,12 +192,28 @@ TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
 }
 
 TEST(CommandLine, HelpNamesEveryOptionAndVersionTheProjectsVersion) {
-    for (const char* option :
-         {"--birth D.M.YYYY", "--hour H", "--date D.M.YYYY", "--name TEXT", "--layout screen|page",
-          "--size WxH|dialog", "--dpi N", "--format F", "-o, --output FILE", "--batch FILE",
-          "-h, --help", "--version", "4096 characters", "--critical", "--from D.M.YYYY",
-          "--to D.M.YYYY", "--compare D.M.YYYY", "--hour2 H", "36525 days",
-          "100 x (1 - d / (P / 2))", "rounded half away from zero", "LC_MESSAGES"}) {
+    for (const char* option : {"--birth D.M.YYYY",
+                               "--hour H",
+                               "--date D.M.YYYY",
+                               "--name TEXT",
+                               "--layout screen|page",
+                               "--size WxH|dialog",
+                               "--dpi N",
+                               "--format F",
+                               "-o, --output FILE",
+                               "--batch FILE",
+                               "-h, --help",
+                               "--version",
+                               "4096 characters",
+                               "--critical",
+                               "--from D.M.YYYY",
+                               "--to D.M.YYYY",
+                               "--compare D.M.YYYY",
+                               "--hour2 H",
+                               "36525 days",
+                               "100 x (1 - d / (P / 2))",
+                               "rounded half away from zero",
+                               "LC_MESSAGES"}) {
         EXPECT_NE(HelpText().find(option), std::string_view::npos) << option;
     }
     EXPECT_EQ(VersionText(), "kalvinty-chart " KALVINTY_VERSION "\n");
@@ -353,12 +367,14 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Lists, BadCommandLine,
     testing::Values(
-        BadCase{With({"--critical", "--from", "1.1.2001"}), "--from and --to go together: give both"},
+        BadCase{With({"--critical", "--from", "1.1.2001"}),
+                "--from and --to go together: give both"},
         BadCase{With({"--critical", "--to", "1.1.2001"}), "--from and --to go together: give both"},
         BadCase{With({"--from", "1.1.2001", "--to", "2.1.2001"}),
                 "--from and --to are for --critical"},
-        BadCase{With({"--critical", "--date", "1.1.2001", "--from", "1.1.2001", "--to", "2.1.2001"}),
-                "--from and --to replace --date: give one or the other"},
+        BadCase{
+            With({"--critical", "--date", "1.1.2001", "--from", "1.1.2001", "--to", "2.1.2001"}),
+            "--from and --to replace --date: give one or the other"},
         BadCase{With({"--critical", "--from", "2.1.2001", "--to", "1.1.2001"}),
                 "--to lies before --from: 1.1.2001"},
         BadCase{With({"--critical", "--from", "1.1.2000", "--to", "2.1.2100"}),
@@ -386,21 +402,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Comparisons, BadCommandLine,
-    testing::Values(
-        BadCase{With({"--hour2", "3"}), "--hour2 is for --compare"},
-        BadCase{With({"--compare", "1.1.2000", "--hour2", "25"}),
-                "hour2 must be a whole number from 0 to 24: 25"},
-        BadCase{With({"--compare", "1.1.2000", "--hour2", "x"}),
-                "hour2 must be a whole number from 0 to 24: x"},
-        BadCase{With({"--compare", "31.4.2001"}), "no such date: 31.4.2001"},
-        BadCase{With({"--compare", "today"}), "not a date (D.M.YYYY): today"},
-        BadCase{With({"--compare", "1.1.2000", "--compare", "2.1.2000"}),
-                "duplicate option: --compare"},
-        BadCase{{"--birth", "1.1.2000", "--compare"}, "missing value for --compare"},
-        BadCase{With({"--compare", "1.1.2000", "--critical"}),
-                "--critical and --compare are separate reports: give one of them"},
-        BadCase{Drawing({"--compare", "1.1.2000", "-o", "both.pdf"}),
-                "--compare gives numbers as text, json or csv, not pdf"}));
+    testing::Values(BadCase{With({"--hour2", "3"}), "--hour2 is for --compare"},
+                    BadCase{With({"--compare", "1.1.2000", "--hour2", "25"}),
+                            "hour2 must be a whole number from 0 to 24: 25"},
+                    BadCase{With({"--compare", "1.1.2000", "--hour2", "x"}),
+                            "hour2 must be a whole number from 0 to 24: x"},
+                    BadCase{With({"--compare", "31.4.2001"}), "no such date: 31.4.2001"},
+                    BadCase{With({"--compare", "today"}), "not a date (D.M.YYYY): today"},
+                    BadCase{With({"--compare", "1.1.2000", "--compare", "2.1.2000"}),
+                            "duplicate option: --compare"},
+                    BadCase{{"--birth", "1.1.2000", "--compare"}, "missing value for --compare"},
+                    BadCase{With({"--compare", "1.1.2000", "--critical"}),
+                            "--critical and --compare are separate reports: give one of them"},
+                    BadCase{Drawing({"--compare", "1.1.2000", "-o", "both.pdf"}),
+                            "--compare gives numbers as text, json or csv, not pdf"}));
 
 INSTANTIATE_TEST_SUITE_P(Batch, BadCommandLine,
                          testing::Values(BadCase{

@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PairCase{5, -28, {100 - 200.0 * 10 / 23, 100 - 200.0 * 5 / 28, 100}},
                     // The ends of the 32-bit range: their difference does not overflow.
                     // kMax - kMin = 2^32 - 1, which leaves 11, 3 and 3 modulo 23, 28, 33.
-                    PairCase{kMax, kMin, {100.0 / 23, 100 - 200.0 * 3 / 28, 100 - 200.0 * 3 / 33}}));
+                    PairCase{
+                        kMax, kMin, {100.0 / 23, 100 - 200.0 * 3 / 28, 100 - 200.0 * 3 / 33}}));
 
 TEST(CompatibilityOf, AveragesTheThreeCycles) {
     const CompatibilitySet set = CompatibilityOf(0, 14);
