@@ -48,15 +48,8 @@ std::string ProductId() {
 // Returns the event's summary: the name, when there is one, then the multiplicity and the
 // cycles, "Anna: Double critical day (physical, psychic)".
 std::string Summary(const CriticalDay& day, const std::string& name, const Words& words) {
-    std::string cycles;
-    for (const CycleKind kind : kCycles) {
-        if (day.Crosses(kind)) {
-            cycles += cycles.empty() ? "" : ", ";
-            cycles += words.cycles[static_cast<std::size_t>(kind)];
-        }
-    }
-    const std::string summary =
-        Fill(words.events[static_cast<std::size_t>(day.Multiplicity() - 1)], {cycles});
+    const std::string summary = Fill(words.events[static_cast<std::size_t>(day.Multiplicity() - 1)],
+                                     {CrossingCycles(day, words)});
     return name.empty() ? summary : name + ": " + summary;
 }
 

@@ -109,6 +109,17 @@ const Words& WordsOf(Language language) {
     return language == Language::Polish ? kPolish : kEnglish;
 }
 
+std::string CrossingCycles(const CriticalDay& day, const Words& words) {
+    std::string cycles;
+    for (const CycleKind kind : kCycles) {
+        if (day.Crosses(kind)) {
+            cycles += cycles.empty() ? "" : ", ";
+            cycles += words.cycles[static_cast<std::size_t>(kind)];
+        }
+    }
+    return cycles;
+}
+
 std::string_view MonthName(Language language, std::int32_t month) {
     static constexpr std::string_view kEnglishMonths[] = {
         "January", "February", "March",     "April",   "May",      "June",

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/curves.h"
+
 namespace kalvinty::exporter {
 
 enum class Language { English, Polish };
@@ -55,6 +57,10 @@ struct Words {
 };
 
 const Words& WordsOf(Language language);
+
+// Returns the names of the cycles that cross zero on a critical day, in their order and
+// joined by commas: "physical, psychic".
+std::string CrossingCycles(const CriticalDay& day, const Words& words);
 
 // Returns the month's name (1..12) in the language, the Polish one as the printout writes
 // it; an empty text for any other month.

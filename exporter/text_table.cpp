@@ -281,16 +281,10 @@ std::string CriticalText(const CriticalList& list, const TextLocale& locale) {
     bool marked = false;  // whether the target day is among the critical ones
     for (const CriticalDay& day : list.critical) {
         marked = marked || day.column == target;
-        std::string cycles;
-        for (const CycleKind kind : kCycles) {
-            if (day.Crosses(kind)) {
-                cycles += cycles.empty() ? "" : ", ";
-                cycles += words.cycles[static_cast<std::size_t>(kind)];
-            }
-        }
         table.Add({day.column == target ? std::string(symbols.target) : std::string(),
                    DateCell(locale.language, list.firstSerial + day.column),
-                   std::to_string(list.DayOf(day.column) + 1), CrossingMarks(day) + ' ' + cycles});
+                   std::to_string(list.DayOf(day.column) + 1),
+                   CrossingMarks(day) + ' ' + CrossingCycles(day, words)});
     }
     text += table.Text(symbols.rule);
     if (marked) {

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "exporter/comparison.h"
 #include "exporter/report.h"
 #include "json_reader.h"
+#include "lines.h"
 #include "model/compatibility.h"
 
 namespace kalvinty::exporter {
@@ -35,15 +35,6 @@ Json Read(const std::string& text) {
         return {};
     }
     return *json;
-}
-
-std::vector<std::string> Rows(const std::string& csv) {
-    std::vector<std::string> rows;
-    std::istringstream in(csv);
-    for (std::string row; std::getline(in, row);) {
-        rows.push_back(row);
-    }
-    return rows;
 }
 
 TEST(CriticalList, OfTheWindowIsTheChartsCriticalDays) {
@@ -93,7 +84,7 @@ TEST(CriticalList, OfASpanCountsItsDaysAsTheChartOfItsFirstDay) {
     EXPECT_EQ((*doubled)["cycles"][0].text, "physical");
     EXPECT_EQ((*doubled)["cycles"][1].text, "psychic");
 
-    const std::vector<std::string> rows = Rows(CriticalCsv(list));
+    const std::vector<std::string> rows = test::Lines(CriticalCsv(list));
     EXPECT_EQ(rows[0], "date,n,critical,critical_cycles");
     EXPECT_EQ(rows.size(), 1 + json["criticalDays"].items.size());
     EXPECT_NE(std::find(rows.begin(), rows.end(), "2000-11-30,9338,double,physical psychic"),
@@ -129,7 +120,7 @@ TEST(Comparison, AddsTheSecondPersonToTheChartsJsonAndCsv) {
     }
     EXPECT_EQ(compare["compatibility"]["average"].number, expected.average);
 
-    const std::vector<std::string> rows = Rows(CsvReport(report));
+    const std::vector<std::string> rows = test::Lines(CsvReport(report));
     ASSERT_EQ(rows.size(), 41u);
     EXPECT_TRUE(
         rows[0].ends_with(",critical,critical_cycles,compatibility_physical,"

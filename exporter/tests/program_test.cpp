@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "json_reader.h"
+#include "lines.h"
 
 #ifndef KALVINTY_CHART_PROGRAM
 #error "KALVINTY_CHART_PROGRAM must name the kalvinty-chart program"
@@ -35,6 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace chr = std::chrono;
 using test::Json;
+using test::Lines;
 
 constexpr const char* kCycleNames[] = {"physical", "psychic", "intellectual"};
 constexpr int kPeriods[] = {23, 28, 33};
@@ -98,8 +100,7 @@ Ran RunChart(const fs::path& dir, const std::vector<std::string>& args,
     const fs::path previous = fs::current_path();
     fs::current_path(dir);
     pid_t child = 0;
-    const int spawned =
-        posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     fs::current_path(previous);
     posix_spawn_file_actions_destroy(&actions);
     Ran ran;
@@ -122,15 +123,6 @@ Json ReadJson(const Ran& ran) {
         return {};
     }
     return *json;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 std::vector<std::string> Words(const std::string& line) {
@@ -208,9 +200,9 @@ std::vector<std::string> Of(const Person& p, std::vector<std::string> more) {
 // Requests whose windows hold single, double and treble critical days, a target before the
 // birth, an afternoon birth, and the ends of the calendar.
 const Person kPeople[] = {
-    {"7.5.1975", "14", "5.3.2001"},  {"7.5.1975", "0", "19.11.2000"},
-    {"1.1.2000", "0", "1.1.2000"},   {"10.5.2001", "0", "5.5.2001"},
-    {"29.2.1904", "24", "1.3.2004"}, {"1.1.100", "0", "11.1.100"},
+    {"7.5.1975", "14", "5.3.2001"},    {"7.5.1975", "0", "19.11.2000"},
+    {"1.1.2000", "0", "1.1.2000"},     {"10.5.2001", "0", "5.5.2001"},
+    {"29.2.1904", "24", "1.3.2004"},   {"1.1.100", "0", "11.1.100"},
     {"31.12.9999", "0", "20.12.9999"},
 };
 
@@ -235,9 +227,9 @@ TEST_P(SameNumbersAsTheChart, InTheTextTable) {
     for (const Json& day : chart["criticalDays"].items) {
         critical[day["column"].Int()] = CyclesOf(day);
     }
-    constexpr const char* kMonths[] = {"January", "February", "March",     "April",
-                                       "May",     "June",     "July",      "August",
-                                       "September", "October", "November", "December"};
+    constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
+                                       "May",       "June",     "July",     "August",
+                                       "September", "October",  "November", "December"};
     for (std::size_t k = 0; k < 40; ++k) {
         const std::string& line = rule[static_cast<std::ptrdiff_t>(k) + 1];
         std::vector<std::string> words = Words(line);
@@ -317,18 +309,17 @@ TEST_P(SpanOfCharts, HasTheCriticalDaysOfTheChartsThatCoverIt) {
     const SpanCase& c = GetParam();
     const std::string from = DaysAfter(c.day, c.month, c.year, 0);
     const std::string to = DaysAfter(c.day, c.month, c.year, c.days);
-    const Json list = ReadJson(RunChart(scratch_.path(), {"--birth", c.birth, "--hour", c.hour,
-                                                          "--critical", "--from", from, "--to",
-                                                          to, "--format", "json"}));
+    const Json list =
+        ReadJson(RunChart(scratch_.path(), {"--birth", c.birth, "--hour", c.hour, "--critical",
+                                            "--from", from, "--to", to, "--format", "json"}));
     EXPECT_EQ(list["from"].text, Iso(from));
     EXPECT_EQ(list["to"].text, Iso(to));
     std::map<std::string, std::string> charted;
     for (int first = 0; first <= c.days; first += 40) {
         // The chart whose window starts on the span's day `first`.
-        const Json chart = ReadJson(
-            RunChart(scratch_.path(), {"--birth", c.birth, "--hour", c.hour, "--date",
-                                       DaysAfter(c.day, c.month, c.year, first + 10), "--format",
-                                       "json"}));
+        const Json chart = ReadJson(RunChart(
+            scratch_.path(), {"--birth", c.birth, "--hour", c.hour, "--date",
+                              DaysAfter(c.day, c.month, c.year, first + 10), "--format", "json"}));
         for (const auto& [date, cycles] : CriticalByDate(chart)) {
             if (date <= Iso(to)) {
                 charted[date] = cycles;
@@ -363,11 +354,11 @@ protected:
 
 TEST_P(Compatibility, FollowsTheTwoChartsDayCounts) {
     const PairCase& c = GetParam();
-    const long a = ReadJson(RunChart(scratch_.path(), Of(c.first, {"--format", "json"})))
-                       ["lifeDays"].Int();
-    const long b = ReadJson(RunChart(scratch_.path(),
-                                     Of({c.birth2, c.hour2, c.first.date}, {"--format", "json"})))
-                       ["lifeDays"].Int();
+    const long a =
+        ReadJson(RunChart(scratch_.path(), Of(c.first, {"--format", "json"})))["lifeDays"].Int();
+    const long b = ReadJson(RunChart(
+        scratch_.path(), Of({c.birth2, c.hour2, c.first.date}, {"--format", "json"})))["lifeDays"]
+                       .Int();
     const std::vector<std::string> compare = {"--compare", c.birth2, "--hour2", c.hour2};
     std::vector<std::string> json = compare;
     json.insert(json.end(), {"--format", "json"});
@@ -405,7 +396,8 @@ TEST_P(Compatibility, FollowsTheTwoChartsDayCounts) {
         }
         EXPECT_DOUBLE_EQ(std::strtod(fields[17].c_str(), nullptr), average) << row;
     }
-    const std::vector<std::string> text = Lines(RunChart(scratch_.path(), Of(c.first, compare)).out);
+    const std::vector<std::string> text =
+        Lines(RunChart(scratch_.path(), Of(c.first, compare)).out);
     ASSERT_FALSE(text.empty());
     const auto whole = [](double v) { return std::to_string(static_cast<int>(std::round(v))); };
     EXPECT_EQ(text.back(), "Compatibility  Phys " + whole(expected[0]) + "%  Psych " +

@@ -7,16 +7,18 @@
 #include <algorithm>
 #include <map>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "exporter/critical_list.h"
 #include "exporter/text_locale.h"
+#include "lines.h"
 #include "model/critical_span.h"
 
 namespace kalvinty::exporter {
 namespace {
+
+using test::Lines;
 
 constexpr TextLocale kEnglishAscii{Language::English, false};
 constexpr TextLocale kPolishUtf8{Language::Polish, true};
@@ -107,16 +109,6 @@ TEST(Fill, PutsTheValuesInOrderAndLeavesTheRest) {
               "5 March 2001 is day 9434 of life");
     EXPECT_EQ(Fill("{} and {}", {"one"}), "one and {}");
     EXPECT_EQ(Fill("{", {"x"}), "{");
-}
-
-// The lines of a text, without their line ends.
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 // Returns the columns a line takes at a terminal: its characters, not its bytes.
