@@ -46,6 +46,15 @@ std::optional<double> DateSerial(std::int32_t year, std::int32_t month, std::int
     return static_cast<double>((chr::sys_days{*date} - kSerialEpoch).count());
 }
 
+std::optional<std::int32_t> DayOfMonth(double serial) {
+    const auto days = WholeDays(serial);
+    if (!days) {
+        return std::nullopt;
+    }
+    const chr::year_month_day date{kSerialEpoch + *days};
+    return static_cast<std::int32_t>(static_cast<unsigned>(date.day()));
+}
+
 std::optional<CivilDate> DateOfSerial(double serial) {
     const auto days = WholeDays(serial);
     if (!days) {
@@ -55,14 +64,6 @@ std::optional<CivilDate> DateOfSerial(double serial) {
     return CivilDate{static_cast<std::int32_t>(date.year()),
                      static_cast<std::int32_t>(static_cast<unsigned>(date.month())),
                      static_cast<std::int32_t>(static_cast<unsigned>(date.day()))};
-}
-
-std::optional<std::int32_t> DayOfMonth(double serial) {
-    const auto date = DateOfSerial(serial);
-    if (!date) {
-        return std::nullopt;
-    }
-    return date->day;
 }
 
 std::optional<std::int32_t> WeekdayOfSerial(double serial) {
