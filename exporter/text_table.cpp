@@ -40,6 +40,16 @@ struct Column {
     std::size_t gap;  // blanks before the column
 };
 
+// Returns the text padded with blanks to the width on its left or right.
+std::string Padded(std::string text, std::size_t width, Align align) {
+    const std::size_t columns = ColumnsOf(text);
+    if (columns >= width) {
+        return text;
+    }
+    const std::string blanks(width - columns, ' ');
+    return align == Align::Left ? text + blanks : blanks + text;
+}
+
 // Rows of cells, each column as wide as its widest cell.
 class Table {
 public:
@@ -50,42 +60,12 @@ public:
     // Returns every row, each on its own line without trailing blanks, and after the first
     // (the headings) a rule as wide as the table.
     std::string Text(std::string_view rule) const {
-        std::vector<std::size_t> widths(columns_.size(), 0);
-        for (const auto& row : rows_) {
-            for (std::size_t c = 0; c < row.size(); ++c) {
-                widths[c] = std::max(widths[c], ColumnsOf(row[c]));
-            }
-        }
-        std::size_t total = 0;
-        for (std::size_t c = 0; c < columns_.size(); ++c) {
-            total += widths[c] > 0 ? (total > 0 ? columns_[c].gap : 0) + widths[c] : 0;
-        }
+        const std::vector<std::size_t> widths = Widths();
         std::string text;
         for (std::size_t r = 0; r < rows_.size(); ++r) {
-            std::string line;
-            bool first = true;
-            for (std::size_t c = 0; c < rows_[r].size(); ++c) {
-                const std::string& cell = rows_[r][c];
-                const std::size_t pad = widths[c] - ColumnsOf(cell);
-                if (widths[c] == 0) {
-                    continue;
-                }
-                // An empty column takes no room, and a line starts at its first column.
-                line.append(first ? 0 : columns_[c].gap, ' ');
-                first = false;
-                if (columns_[c].align == Align::Right) {
-                    line.append(pad, ' ');
-                }
-                line += cell;
-                if (columns_[c].align == Align::Left) {
-                    line.append(pad, ' ');
-                }
-            }
-            line.erase(line.find_last_not_of(' ') + 1);
-            text += line;
-            text += '\n';
+            text += Line(rows_[r], widths);
             if (r == 0) {
-                for (std::size_t i = 0; i < total; ++i) {
+                for (std::size_t i = 0; i < TotalWidth(widths); ++i) {
                     text += rule;
                 }
                 text += '\n';
@@ -95,19 +75,45 @@ public:
     }
 
 private:
+    // Returns the width of each column: that of its widest cell.
+    std::vector<std::size_t> Widths() const {
+        std::vector<std::size_t> widths(columns_.size(), 0);
+        for (const auto& row : rows_) {
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                widths[c] = std::max(widths[c], ColumnsOf(row[c]));
+            }
+        }
+        return widths;
+    }
+
+    // Returns the width of a line that fills every column. An empty column takes no room,
+    // and a line starts at its first column, without the gap before it.
+    std::size_t TotalWidth(const std::vector<std::size_t>& widths) const {
+        std::size_t total = 0;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            total += widths[c] > 0 ? (total > 0 ? columns_[c].gap : 0) + widths[c] : 0;
+        }
+        return total;
+    }
+
+    // Returns a row as its line, each cell aligned within its column, and the line end.
+    std::string Line(const std::vector<std::string>& row,
+                     const std::vector<std::size_t>& widths) const {
+        std::string line;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (widths[c] == 0) {
+                continue;
+            }
+            line.append(line.empty() ? 0 : columns_[c].gap, ' ');
+            line += Padded(row[c], widths[c], columns_[c].align);
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        return line + '\n';
+    }
+
     std::vector<Column> columns_;
     std::vector<std::vector<std::string>> rows_;
 };
-
-// Returns the text padded with blanks to the width on its left or right.
-std::string Padded(std::string text, std::size_t width, Align align) {
-    const std::size_t columns = ColumnsOf(text);
-    if (columns >= width) {
-        return text;
-    }
-    const std::string blanks(width - columns, ' ');
-    return align == Align::Left ? text + blanks : blanks + text;
-}
 
 // Returns the widest of the texts.
 template <typename Texts>
@@ -193,6 +199,26 @@ std::string ComparisonLines(const Comparison& comparison, const CalendarDate& ta
     return text;
 }
 
+// Returns the cells of column k's day in the chart table: the target mark, the date, the day
+// of life (day n since birth is day n + 1), each cycle's value and its crossing mark, and
+// the day's marks with its multiplicity.
+std::vector<std::string> DayCells(const ChartReport& report, int k,
+                                  const std::optional<CriticalDay>& day, const TextLocale& locale) {
+    const Words& words = WordsOf(locale.language);
+    const std::int64_t n = DayOfColumn(report.lifeDays, k);
+    std::vector<std::string> cells = {
+        k == kDaysBefore ? std::string(SymbolsOf(locale).target) : std::string(),
+        DateCell(locale.language, report.targetSerial + k - kDaysBefore), std::to_string(n + 1)};
+    for (const CycleKind kind : kCycles) {
+        cells.push_back(SignedPercent(CycleValue(kind, n)));
+        cells.emplace_back(day && day->Crosses(kind) ? kCrossing : "");
+    }
+    const std::size_t multiple = day ? static_cast<std::size_t>(day->Multiplicity() - 1) : 0;
+    cells.push_back(day ? CrossingMarks(*day) + ' ' + std::string(words.multiples[multiple])
+                        : std::string());
+    return cells;
+}
+
 }  // namespace
 
 std::string SignedPercent(double s) {
@@ -226,22 +252,7 @@ std::string ChartTable(const ChartReport& report, const TextLocale& locale) {
         critical[static_cast<std::size_t>(day.column)] = day;
     }
     for (int k = 0; k < kChartSamples; ++k) {
-        const std::int64_t n = DayOfColumn(report.lifeDays, k);
-        const std::optional<CriticalDay>& day = critical[static_cast<std::size_t>(k)];
-        std::vector<std::string> cells = {
-            k == kDaysBefore ? std::string(symbols.target) : std::string(),
-            DateCell(locale.language, report.targetSerial + k - kDaysBefore),
-            std::to_string(n + 1)};
-        for (const CycleKind kind : kCycles) {
-            cells.push_back(SignedPercent(CycleValue(kind, n)));
-            cells.emplace_back(day && day->Crosses(kind) ? kCrossing : "");
-        }
-        cells.push_back(
-            day ? CrossingMarks(*day) + ' ' +
-                      std::string(
-                          words.multiples[static_cast<std::size_t>(day->Multiplicity() - 1)])
-                : std::string());
-        table.Add(std::move(cells));
+        table.Add(DayCells(report, k, critical[static_cast<std::size_t>(k)], locale));
     }
     text += table.Text(symbols.rule);
     text += '\n';
