@@ -11,17 +11,21 @@ namespace kalvinty::exporter {
 
 std::string_view HelpText() {
     return R"(Usage: kalvinty-chart --birth D.M.YYYY [options] [-o FILE]
+  or:  kalvinty-chart --birth D.M.YYYY --critical [--from D.M.YYYY --to D.M.YYYY]
+  or:  kalvinty-chart --birth D.M.YYYY --compare D.M.YYYY [--hour2 H] [options]
   or:  kalvinty-chart --batch FILE
   or:  kalvinty-chart --help | --version
 
-Draws the Kalvinty biorhythm chart into a file, or gives its numbers, without a window.
+Draws the Kalvinty biorhythm chart into a file, or gives its numbers, without a window:
+on standard output a table of the chart's 40 days to read.
 
 Options:
   --birth D.M.YYYY      birth date (required); years 100 to 9999
   --hour H              birth hour, 0 to 24 (default 0); after 12 the count is a day less
   --date D.M.YYYY       target date (default today)
-  --name TEXT           first name, for the page's header line (default none); at most
-                        4096 characters, and no control characters
+  --name TEXT           first name, for the page's header line, the text and the
+                        calendar (default none); at most 4096 characters, and no control
+                        characters
   --layout screen|page  the dialog's chart (default) or the printed page of "Wydrukuj"
   --size WxH|dialog     screen: the chart's width and height, each 1 to 20000 (default
                         620x230), or dialog: the size of the dialog's own chart as this
@@ -31,8 +35,17 @@ Options:
   --dpi N               page: the printer's resolution, 1 to 2400 (default 600). PDF is an
                         A4 page; PNG and SVG hold the printed content only, W + 2L by 8
                         units of 0.4 inch (4560 x 1920 pixels at 600 dpi)
-  --format F            png, svg, pdf, json or csv (default: the extension of -o)
-  -o, --output FILE     the file to write; - or none is standard output (json and csv)
+  --critical            the critical days instead of the chart: those of the chart's 40
+                        days, or of the days from --from to --to
+  --from D.M.YYYY       with --critical: the first day of the list (replaces --date)
+  --to D.M.YYYY         with --critical: the last day, at most 36525 days (100 years)
+                        after --from
+  --compare D.M.YYYY    a second person's birth date: the compatibility of the two
+  --hour2 H             the second person's birth hour, 0 to 24 (default 0)
+  --format F            png, svg, pdf, json, csv, text or ics (default: the extension of
+                        -o, .txt for text; text on standard output)
+  -o, --output FILE     the file to write; - or none is standard output (all but png,
+                        svg and pdf)
   --batch FILE          one request a line, with the options above and -o FILE on each
                         (relative to the current directory); blank lines and lines
                         starting with # are skipped, quotes group words; - reads standard
@@ -46,6 +59,17 @@ replaced whole or not at all where its folder allows, keeping its mode and owner
 written in place where it does not; a symbolic link is written through; a FIFO or a
 device is written directly; a write-protected file is left alone (exit 1).
 
+Text:
+  Standard output gets text unless --format names another format, whether it is a
+  terminal or a pipe; a script asks for --format json or csv. The table gives one line
+  a day: the date, the day of life, each cycle's value as a signed percentage, 100 times
+  the sine rounded half away from zero (-100 to +100), a mark * after each cycle that
+  crosses zero that day, and the day's marks and multiplicity; the target day is marked
+  with > (a triangle in UTF-8). The texts are Polish, written without diacritics as the
+  printout writes them, when LC_ALL, LC_MESSAGES or LANG (the first one set) names pl,
+  and English otherwise; they are plain ASCII unless LC_ALL, LC_CTYPE or LANG names
+  UTF-8.
+
 Numbers:
   JSON gives lifeDays, the dates, the frame, the day labels, the 40 points of each
   curve exactly as the chart draws them (column, date, day n, the sine value, x, y)
@@ -58,7 +82,17 @@ Critical days:
   before the sign changes. Two or three cycles crossing on one day make a double or
   treble critical day. JSON lists each critical day once, with its multiplicity
   (single, double or treble) and its cycles; CSV gives the same two in its columns
-  critical and critical_cycles, empty on the other days.
+  critical and critical_cycles, empty on the other days. With --critical, text, JSON
+  and CSV list only the critical days, and ics (iCalendar) holds one all-day event for
+  each, its summary naming the multiplicity and the cycles; an event keeps its UID in
+  every export, so that importing the file again updates the events.
+
+Compatibility:
+  With --compare, each cycle's compatibility is 100 x (1 - d / (P / 2)) percent, where
+  P is the cycle's period and d the difference of the two life-day counts modulo P,
+  folded into 0 to P/2: 100 for the same phase, 0 for opposite phases. It is the same
+  on every date. JSON gives it under compare, CSV in its last four columns, the text
+  table below the days, each with the average of the three.
 
 Exit status:
   0  done

@@ -6,16 +6,12 @@
 
 #include "exporter/render_qt.h"
 #include "exporter/run.h"
-#include "model/calendar.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     kalvinty::exporter::QtPictureRenderer renderer;
-    // A system that cannot tell the local date still gets a chart, for 1 January 2000.
-    const kalvinty::CalendarDate today =
-        kalvinty::LocalToday().value_or(kalvinty::CalendarDate{1, 1, 2000});
-    const int status =
-        kalvinty::exporter::RunCommand(args, today, renderer, {std::cin, std::cout, std::cerr});
+    const int status = kalvinty::exporter::RunCommand(
+        args, kalvinty::exporter::CurrentEnvironment(), renderer, {std::cin, std::cout, std::cerr});
     // The command has closed its files and flushed its output. Ending here leaves out the
     // tearing down of Qt (fonts, the platform plugin), a tenth of a one-chart run.
     std::_Exit(status);

@@ -204,6 +204,8 @@ std::variant<std::string, RenderError> QtPictureRenderer::Render(const ChartRepo
             return RenderPdf(report);
         case Format::Json:
         case Format::Csv:
+        case Format::Text:
+        case Format::Ics:
             break;
     }
     return RenderError{"not a picture format"};

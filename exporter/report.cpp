@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstddef>
-#include <initializer_list>
-#include <utility>
 #include <variant>
 
+#include "exporter/append.h"
+#include "exporter/comparison.h"
 #include "model/calendar.h"
 #include "model/window.h"
 #include "ui/chart.h"
@@ -18,124 +17,10 @@ namespace kalvinty::exporter {
 
 namespace {
 
-// Appends the characters from first to end. (The pair of pointers alone would take
-// std::string's iterator overload, several times slower for such short pieces.)
-void AppendRange(std::string& out, const char* first, const char* end) {
-    out.append(first, static_cast<std::size_t>(end - first));
-}
-
-// Appends value in decimal.
-void AppendInteger(std::string& out, std::int64_t value) {
-    char text[24];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    AppendRange(out, text, result.ptr);
-}
-
-// Appends value in decimal with at least width characters, zeros after any sign, as
-// printf's "%0*d" writes it.
-void AppendPadded(std::string& out, std::int32_t value, int width) {
-    char text[16];
-    const char* end = std::to_chars(text, text + sizeof text, value).ptr;
-    const char* digits = text;
-    if (value < 0) {
-        out += '-';
-        ++digits;
-        --width;
-    }
-    out.append(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, width - (end - digits))), '0');
-    AppendRange(out, digits, end);
-}
-
-// Appends the date as YYYY-MM-DD.
-void AppendIsoDate(std::string& out, std::int32_t year, std::int32_t month, std::int32_t day) {
-    AppendPadded(out, year, 4);
-    out += '-';
-    AppendPadded(out, month, 2);
-    out += '-';
-    AppendPadded(out, day, 2);
-}
-
 std::string IsoDate(std::int32_t year, std::int32_t month, std::int32_t day) {
     std::string text;
     AppendIsoDate(text, year, month, day);
     return text;
-}
-
-// The shortest text that reads back as the same double.
-void AppendDouble(std::string& out, double value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    AppendRange(out, text, result.ptr);
-}
-
-// Returns whether JSON needs the character escaped: a quote, a backslash or a control.
-bool NeedsEscape(char c) {
-    return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
-}
-
-void AppendEscaped(std::string& out, char c) {
-    switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default: {
-            constexpr char kHex[] = "0123456789abcdef";
-            const auto code = static_cast<unsigned char>(c);
-            out += "\\u00";
-            out += kHex[code >> 4];
-            out += kHex[code & 0xF];
-        }
-    }
-}
-
-// Appends the text as a JSON string, copying the stretches that need no escape whole.
-void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    while (!text.empty()) {
-        const auto plain = static_cast<std::size_t>(
-            std::find_if(text.begin(), text.end(), NeedsEscape) - text.begin());
-        out.append(text.substr(0, plain));
-        if (plain == text.size()) {
-            break;
-        }
-        AppendEscaped(out, text[plain]);
-        text.remove_prefix(plain + 1);
-    }
-    out += '"';
-}
-
-// Appends "key": value pairs of whole numbers, comma-separated. Each pair is put together
-// in a buffer and appended whole: a report has about 600 of them. The keys are short plain
-// names, which JSON takes as they stand.
-void AppendIntegers(std::string& out,
-                    std::initializer_list<std::pair<std::string_view, std::int64_t>> pairs) {
-    constexpr std::size_t kLongestKey = 16;
-    bool first = true;
-    for (const auto& [key, value] : pairs) {
-        char text[kLongestKey + 32];
-        char* end = text;
-        if (!first) {
-            *end++ = ',';
-            *end++ = ' ';
-        }
-        first = false;
-        *end++ = '"';
-        end += key.substr(0, kLongestKey).copy(end, kLongestKey);
-        *end++ = '"';
-        *end++ = ':';
-        *end++ = ' ';
-        end = std::to_chars(end, text + sizeof text, value).ptr;
-        AppendRange(out, text, end);
-    }
 }
 
 // Each cycle's value on the window's days: [cycle][column].
@@ -183,16 +68,6 @@ private:
     std::array<std::optional<std::string>, kChartSamples> dates_;
 };
 
-void AppendJsonDate(std::string& out, const std::optional<std::string>& date) {
-    if (date) {
-        out += '"';
-        out += *date;  // digits and dashes only
-        out += '"';
-    } else {
-        out += "null";
-    }
-}
-
 std::int32_t LabelY(const ChartReport& report) {
     switch (report.request.layout) {
         case Layout::Screen:
@@ -205,14 +80,15 @@ std::int32_t LabelY(const ChartReport& report) {
 
 }  // namespace
 
+LifeDays CheckedLifeDays(const CalendarDate& birth, std::int32_t hour, const CalendarDate& target) {
+    return std::get<LifeDays>(ComputeLifeDays(birth.day, birth.month, birth.year, hour, target.day,
+                                              target.month, target.year));
+}
+
 ChartReport MakeReport(const ChartRequest& request) {
     ChartReport report;
     report.request = request;
-    const CalendarDate& b = request.birth;
-    const CalendarDate& t = request.target;
-    // The request's dates exist; get throws if they do not.
-    const LifeDays days = std::get<LifeDays>(
-        ComputeLifeDays(b.day, b.month, b.year, request.hour, t.day, t.month, t.year));
+    const LifeDays days = CheckedLifeDays(request.birth, request.hour, request.target);
     report.lifeDays = days.count;
     report.targetSerial = days.targetSerial;
     switch (request.layout) {
@@ -260,6 +136,29 @@ std::string_view MultiplicityName(const CriticalDay& day) {
             return "treble";
         default:
             return {};
+    }
+}
+
+void AppendCriticalJson(std::string& out, const CriticalDay& day) {
+    out += "\"multiplicity\": \"";
+    out += MultiplicityName(day);
+    out += "\", \"cycles\": [";
+    const std::vector<std::string_view> names = CrossingCycleNames(day);
+    for (std::size_t c = 0; c < names.size(); ++c) {
+        out += c == 0 ? "\"" : ", \"";
+        out += names[c];
+        out += '"';
+    }
+    out += ']';
+}
+
+void AppendCriticalCsv(std::string& out, const CriticalDay& day) {
+    out += MultiplicityName(day);
+    out += ',';
+    const std::vector<std::string_view> names = CrossingCycleNames(day);
+    for (std::size_t c = 0; c < names.size(); ++c) {
+        out += c == 0 ? "" : " ";
+        out += names[c];
     }
 }
 
@@ -337,18 +236,16 @@ std::string JsonReport(const ChartReport& report) {
         AppendIntegers(out, {{"column", critical[i].column}});
         out += ", \"date\": ";
         AppendJsonDate(out, dates[critical[i].column]);
-        out += ", \"multiplicity\": \"";
-        out += MultiplicityName(critical[i]);
-        out += "\", \"cycles\": [";
-        const std::vector<std::string_view> names = CrossingCycleNames(critical[i]);
-        for (std::size_t c = 0; c < names.size(); ++c) {
-            out += c == 0 ? "\"" : ", \"";
-            out += names[c];
-            out += '"';
-        }
-        out += "]}";
+        out += ", ";
+        AppendCriticalJson(out, critical[i]);
+        out += '}';
     }
-    out += critical.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    out += critical.empty() ? "]" : "\n  ]";
+    if (const auto comparison = ComparisonOf(request, report.lifeDays)) {
+        out += ",\n  ";
+        AppendComparisonJson(out, *comparison);
+    }
+    out += "\n}\n";
     return out;
 }
 
@@ -364,7 +261,12 @@ std::string CsvReport(const ChartReport& report) {
             out += field;
         }
     }
-    out += ",critical,critical_cycles\n";
+    out += ",critical,critical_cycles";
+    const auto comparison = ComparisonOf(report.request, report.lifeDays);
+    if (comparison) {
+        AppendComparisonCsvHeader(out);
+    }
+    out += '\n';
     // The window's critical days by column; a day without one has none.
     std::array<CriticalDay, kChartSamples> byColumn{};
     for (const CriticalDay& day : CriticalDays(report.lifeDays)) {
@@ -388,14 +290,10 @@ std::string CsvReport(const ChartReport& report) {
             out += ',';
             AppendInteger(out, p.y);
         }
-        const CriticalDay& day = byColumn[static_cast<std::size_t>(k)];
         out += ',';
-        out += MultiplicityName(day);
-        out += ',';
-        const std::vector<std::string_view> names = CrossingCycleNames(day);
-        for (std::size_t c = 0; c < names.size(); ++c) {
-            out += c == 0 ? "" : " ";
-            out += names[c];
+        AppendCriticalCsv(out, byColumn[static_cast<std::size_t>(k)]);
+        if (comparison) {
+            AppendComparisonCsvFields(out, *comparison);
         }
         out += '\n';
     }

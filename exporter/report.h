@@ -24,6 +24,10 @@ struct ChartReport {
     CurveSet curves;
 };
 
+// Returns the days of life of a person born on birth at hour on target, and target's serial,
+// for dates that a request's checks have found to exist (std::bad_variant_access otherwise).
+LifeDays CheckedLifeDays(const CalendarDate& birth, std::int32_t hour, const CalendarDate& target);
+
 // Computes the chart of a request as ParseCommandLine returns it, whose dates exist.
 ChartReport MakeReport(const ChartRequest& request);
 
@@ -35,12 +39,22 @@ std::string_view CycleName(CycleKind kind);
 // Returns "single", "double" or "treble" for a critical day's number of crossing cycles.
 std::string_view MultiplicityName(const CriticalDay& day);
 
+// Appends a critical day's JSON members: "multiplicity": "double", "cycles": ["physical",
+// "psychic"].
+void AppendCriticalJson(std::string& out, const CriticalDay& day);
+
+// Appends a critical day's two CSV fields, the multiplicity and the crossing cycles separated
+// by blanks ("double,physical psychic"); both empty for a day that is not critical.
+void AppendCriticalCsv(std::string& out, const CriticalDay& day);
+
 // One UTF-8 JSON object: lifeDays, the dates, the frame, the labels, the three curves and
-// the critical days, each with its multiplicity and its cycles.
+// the critical days, each with its multiplicity and its cycles; and with --compare the second
+// person and the compatibility.
 std::string JsonReport(const ChartReport& report);
 
 // A header row, then one row a day: date, column, n, value, x and y of each cycle, and the
-// day's critical multiplicity and crossing cycles (both empty on other days).
+// day's critical multiplicity and crossing cycles (both empty on other days); with --compare
+// each row ends with the compatibility of each cycle and their average.
 std::string CsvReport(const ChartReport& report);
 
 }  // namespace kalvinty::exporter

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "exporter/values.h"
+#include "model/calendar.h"
 #include "model/page.h"
 #include "model/window.h"
 
@@ -28,7 +29,12 @@ enum class Option {
     Dpi,
     Format,
     Output,
-    Batch
+    Batch,
+    Critical,
+    From,
+    To,
+    Compare,
+    Hour2
 };
 
 struct OptionEntry {
@@ -39,12 +45,23 @@ struct OptionEntry {
 };
 
 constexpr OptionEntry kOptions[] = {
-    {Option::Help, "help", "h", false},    {Option::Version, "version", "", false},
-    {Option::Birth, "birth", "", true},    {Option::Hour, "hour", "", true},
-    {Option::Date, "date", "", true},      {Option::Name, "name", "", true},
-    {Option::Layout, "layout", "", true},  {Option::Size, "size", "", true},
-    {Option::Dpi, "dpi", "", true},        {Option::Format, "format", "", true},
-    {Option::Output, "output", "o", true}, {Option::Batch, "batch", "", true},
+    {Option::Help, "help", "h", false},
+    {Option::Version, "version", "", false},
+    {Option::Birth, "birth", "", true},
+    {Option::Hour, "hour", "", true},
+    {Option::Date, "date", "", true},
+    {Option::Name, "name", "", true},
+    {Option::Layout, "layout", "", true},
+    {Option::Size, "size", "", true},
+    {Option::Dpi, "dpi", "", true},
+    {Option::Format, "format", "", true},
+    {Option::Output, "output", "o", true},
+    {Option::Batch, "batch", "", true},
+    {Option::Critical, "critical", "", false},
+    {Option::From, "from", "", true},
+    {Option::To, "to", "", true},
+    {Option::Compare, "compare", "", true},
+    {Option::Hour2, "hour2", "", true},
 };
 
 constexpr std::size_t kOptionCount = std::size(kOptions);
@@ -197,6 +214,34 @@ std::variant<ChartSize, UsageError> ParseSize(std::string_view size,
     return ChartSize{*width, *height};
 }
 
+// Reads the date an option gives, when it is given.
+std::optional<UsageError> ReadDate(const Arguments& args, Option option, CalendarDate& date) {
+    if (!args.Has(option)) {
+        return std::nullopt;
+    }
+    auto parsed = ParseDate(*args[option]);
+    if (const auto* error = std::get_if<UsageError>(&parsed)) {
+        return *error;
+    }
+    date = std::get<CalendarDate>(parsed);
+    return std::nullopt;
+}
+
+// Reads the birth hour an option gives, when it is given.
+std::optional<UsageError> ReadHour(const Arguments& args, Option option, std::int32_t& hour) {
+    if (!args.Has(option)) {
+        return std::nullopt;
+    }
+    const auto value = WholeNumberIn(*args[option], 0, 24);
+    if (!value) {
+        return ErrorWithValue(
+            std::string(EntryOf(option).name) + " must be a whole number from 0 to 24: ",
+            *args[option]);
+    }
+    hour = *value;
+    return std::nullopt;
+}
+
 // Fills the request's dates, hour, name and layout.
 std::optional<UsageError> ReadChartOptions(const Arguments& args, CalendarDate today,
                                            ChartRequest& request) {
@@ -205,22 +250,13 @@ std::optional<UsageError> ReadChartOptions(const Arguments& args, CalendarDate t
     }
     request.target = today;
     for (const Option option : {Option::Birth, Option::Date}) {
-        if (!args.Has(option)) {
-            continue;
+        if (auto error =
+                ReadDate(args, option, option == Option::Birth ? request.birth : request.target)) {
+            return error;
         }
-        auto date = ParseDate(*args[option]);
-        if (const auto* error = std::get_if<UsageError>(&date)) {
-            return *error;
-        }
-        (option == Option::Birth ? request.birth : request.target) = std::get<CalendarDate>(date);
     }
-    if (args.Has(Option::Hour)) {
-        const auto hour = WholeNumberIn(*args[Option::Hour], 0, 24);
-        if (!hour) {
-            return ErrorWithValue("hour must be a whole number from 0 to 24: ",
-                                  *args[Option::Hour]);
-        }
-        request.hour = *hour;
+    if (auto error = ReadHour(args, Option::Hour, request.hour)) {
+        return error;
     }
     if (args.Has(Option::Name)) {
         if (auto error = CheckName(*args[Option::Name])) {
@@ -285,21 +321,102 @@ std::optional<UsageError> ReadOutputOptions(const Arguments& args, ChartRequest&
     if (args.Has(Option::Format)) {
         const auto format = FormatNamed(*args[Option::Format]);
         if (!format) {
-            return ErrorWithValue("unknown format (png, svg, pdf, json or csv): ",
+            return ErrorWithValue("unknown format (png, svg, pdf, json, csv, text or ics): ",
                                   *args[Option::Format]);
         }
         request.format = *format;
     } else if (request.output.empty()) {
-        return UsageError{"nothing to write: give -o FILE, or --format json or csv"};
+        // Standard output is read by a person unless a script asks for its format.
+        request.format = Format::Text;
     } else if (const auto format = FormatOfFile(request.output)) {
         request.format = *format;
     } else {
-        return ErrorWithValue("unknown format, give --format png, svg, pdf, json or csv for ",
-                              request.output);
+        return ErrorWithValue(
+            "unknown format, give --format png, svg, pdf, json, csv, text or ics for ",
+            request.output);
     }
     if (IsPicture(request.format) && request.output.empty()) {
         return UsageError{std::string(FormatName(request.format)) +
                           " goes to a file: give -o FILE"};
+    }
+    return std::nullopt;
+}
+
+// Fills the span of a critical list from --from and --to, which go together and replace
+// --date.
+std::optional<UsageError> ReadSpan(const Arguments& args, ChartRequest& request) {
+    if (!args.Has(Option::From) && !args.Has(Option::To)) {
+        return std::nullopt;
+    }
+    if (!request.critical) {
+        return UsageError{"--from and --to are for --critical"};
+    }
+    if (!args.Has(Option::From) || !args.Has(Option::To)) {
+        return UsageError{"--from and --to go together: give both"};
+    }
+    if (args.Has(Option::Date)) {
+        return UsageError{"--from and --to replace --date: give one or the other"};
+    }
+    DaySpan span;
+    if (auto error = ReadDate(args, Option::From, span.from)) {
+        return error;
+    }
+    if (auto error = ReadDate(args, Option::To, span.to)) {
+        return error;
+    }
+    const double from = DateSerial(span.from.year, span.from.month, span.from.day).value();
+    const double to = DateSerial(span.to.year, span.to.month, span.to.day).value();
+    if (to < from) {
+        return ErrorWithValue("--to lies before --from: ", *args[Option::To]);
+    }
+    if (to - from > kMaxSpanDays) {
+        return ErrorWithValue("--to lies more than 36525 days (100 years) after --from: ",
+                              *args[Option::To]);
+    }
+    request.span = span;
+    return std::nullopt;
+}
+
+// Fills what the critical days and the comparison need, and checks that they go with the
+// format: both are numbers, and the list has neither a chart's frame nor a second person.
+std::optional<UsageError> ReadDayOptions(const Arguments& args, ChartRequest& request) {
+    request.critical = args.Has(Option::Critical);
+    if (auto error = ReadSpan(args, request)) {
+        return error;
+    }
+    if (args.Has(Option::Compare)) {
+        SecondPerson second;
+        if (auto error = ReadDate(args, Option::Compare, second.birth)) {
+            return error;
+        }
+        if (auto error = ReadHour(args, Option::Hour2, second.hour)) {
+            return error;
+        }
+        request.compare = second;
+    } else if (args.Has(Option::Hour2)) {
+        return UsageError{"--hour2 is for --compare"};
+    }
+    const std::string format(FormatName(request.format));
+    if (request.critical && request.compare) {
+        return UsageError{"--critical and --compare are separate reports: give one of them"};
+    }
+    if (request.critical && IsPicture(request.format)) {
+        return UsageError{"--critical lists days as text, json, csv or ics, not " + format};
+    }
+    if (request.compare && IsPicture(request.format)) {
+        return UsageError{"--compare gives numbers as text, json or csv, not " + format};
+    }
+    if (request.format == Format::Ics && !request.critical) {
+        return UsageError{"ics holds critical days: add --critical"};
+    }
+    if (request.critical || request.format == Format::Text) {
+        for (const Option option : {Option::Layout, Option::Size, Option::Dpi}) {
+            if (args.Has(option)) {
+                return UsageError{
+                    LongName(option) + " is for charts in png, svg, pdf, json or csv; " +
+                    (request.critical ? "--critical" : "the text table") + " has no frame"};
+            }
+        }
     }
     return std::nullopt;
 }
@@ -311,10 +428,13 @@ std::variant<ChartRequest, UsageError> BuildRequest(const Arguments& args,
     if (auto error = ReadChartOptions(args, context.today, request)) {
         return *error;
     }
-    if (auto error = ReadSizeOptions(args, context, request)) {
+    if (auto error = ReadOutputOptions(args, request)) {
         return *error;
     }
-    if (auto error = ReadOutputOptions(args, request)) {
+    if (auto error = ReadDayOptions(args, request)) {
+        return *error;
+    }
+    if (auto error = ReadSizeOptions(args, context, request)) {
         return *error;
     }
     if (request.format == Format::Png) {

@@ -23,7 +23,7 @@
 namespace kalvinty::exporter {
 
 enum class Layout { Screen, Page };
-enum class Format { Png, Svg, Pdf, Json, Csv };
+enum class Format { Png, Svg, Pdf, Json, Csv, Text, Ics };
 
 // Bounds that keep every coordinate product and every image allocation small.
 inline constexpr std::int32_t kMaxChartSide = 20000;
@@ -32,6 +32,22 @@ inline constexpr std::int64_t kMaxImagePixels = 100'000'000;
 // A name longer than any printed header line can show, and short enough that no picture of
 // it costs more than a plain one.
 inline constexpr std::size_t kMaxNameCharacters = 4096;
+
+// The longest span of --from and --to: --to at most this many days after --from, 100 years
+// of 365.25 days.
+inline constexpr std::int32_t kMaxSpanDays = 36525;
+
+// The days that --critical lists when --from and --to give them instead of the window.
+struct DaySpan {
+    CalendarDate from;
+    CalendarDate to;
+};
+
+// The second person of --compare.
+struct SecondPerson {
+    CalendarDate birth;
+    std::int32_t hour = 0;
+};
 
 struct ChartRequest {
     CalendarDate birth;
@@ -43,7 +59,10 @@ struct ChartRequest {
     std::int32_t height = 230;
     std::int32_t dpi = 600;  // the page's resolution
     Format format = Format::Json;
-    std::string output;  // empty: standard output (JSON and CSV only)
+    std::string output;           // empty: standard output (not for pictures)
+    bool critical = false;        // the critical days instead of the chart
+    std::optional<DaySpan> span;  // the days of a critical list; nothing: the chart's window
+    std::optional<SecondPerson> compare;
 };
 
 struct UsageError {

@@ -1,6 +1,8 @@
 #include "exporter/run.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -8,7 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "exporter/calendar_export.h"
+#include "exporter/critical_list.h"
 #include "exporter/output.h"
+#include "exporter/text_table.h"
+#include "model/calendar.h"
 #include "store/safe_file.h"
 
 namespace kalvinty::exporter {
@@ -19,28 +25,58 @@ void Complain(std::ostream& err, std::string_view message) {
     err << "kalvinty-chart: " << message << '\n';
 }
 
+// Returns the critical days of a request in its format; the request's checks leave only the
+// formats of lists.
+std::variant<std::string, RenderError> ProduceList(const ChartRequest& request,
+                                                   const Environment& environment) {
+    const CriticalList list = MakeCriticalList(request);
+    switch (request.format) {
+        case Format::Text:
+            return CriticalText(list, environment.text);
+        case Format::Json:
+            return CriticalJson(list);
+        case Format::Csv:
+            return CriticalCsv(list);
+        case Format::Ics:
+            return CriticalCalendar(list, environment.text, environment.utcSeconds);
+        case Format::Png:
+        case Format::Svg:
+        case Format::Pdf:
+            break;
+    }
+    return RenderError{"critical days are no picture"};
+}
+
 std::variant<std::string, RenderError> Produce(const ChartRequest& request,
+                                               const Environment& environment,
                                                PictureRenderer& renderer) {
+    if (request.critical) {
+        return ProduceList(request, environment);
+    }
     const ChartReport report = MakeReport(request);
     switch (request.format) {
         case Format::Json:
             return JsonReport(report);
         case Format::Csv:
             return CsvReport(report);
+        case Format::Text:
+            return ChartTable(report, environment.text);
         case Format::Png:
         case Format::Svg:
         case Format::Pdf:
             return renderer.Render(report);
+        case Format::Ics:
+            break;
     }
-    return RenderError{"no such format"};
+    return RenderError{"a chart is no calendar"};
 }
 
 // Makes the request's result and writes it; returns what went wrong, if anything.
-std::optional<std::string> Deliver(const ChartRequest& request, PictureRenderer& renderer,
-                                   std::ostream& out) {
+std::optional<std::string> Deliver(const ChartRequest& request, const Environment& environment,
+                                   PictureRenderer& renderer, std::ostream& out) {
     const std::string_view where =
         request.output.empty() ? std::string_view("standard output") : request.output;
-    auto produced = Produce(request, renderer);
+    auto produced = Produce(request, environment, renderer);
     if (const auto* error = std::get_if<RenderError>(&produced)) {
         return "cannot draw " + std::string(where) + ": " + error->message;
     }
@@ -65,8 +101,8 @@ std::string OnLine(int number, std::string_view message) {
 
 // Checks every line first and writes nothing unless all of them are good; then writes each
 // result, going on past one that cannot be written.
-int RunBatchFile(const RunBatch& batch, const RequestContext& context, PictureRenderer& renderer,
-                 Console console) {
+int RunBatchFile(const RunBatch& batch, const RequestContext& context,
+                 const Environment& environment, PictureRenderer& renderer, Console console) {
     std::ifstream file;
     std::istream* in = &console.in;
     if (batch.path != "-") {
@@ -114,7 +150,7 @@ int RunBatchFile(const RunBatch& batch, const RequestContext& context, PictureRe
     }
     int status = kExitSuccess;
     for (const auto& [number, request] : requests) {
-        if (const auto problem = Deliver(request, renderer, console.out)) {
+        if (const auto problem = Deliver(request, environment, renderer, console.out)) {
             Complain(console.err, OnLine(number, *problem));
             status = kExitOutputFailed;
         }
@@ -124,9 +160,10 @@ int RunBatchFile(const RunBatch& batch, const RequestContext& context, PictureRe
 
 }  // namespace
 
-int RunCommand(std::span<const std::string> args, CalendarDate today, PictureRenderer& renderer,
-               Console console) {
-    const RequestContext context{today, [&renderer] { return renderer.DialogChartSize(); }};
+int RunCommand(std::span<const std::string> args, const Environment& environment,
+               PictureRenderer& renderer, Console console) {
+    const RequestContext context{environment.today,
+                                 [&renderer] { return renderer.DialogChartSize(); }};
     const Command command = ParseCommandLine(args, context);
     if (const auto* error = std::get_if<UsageError>(&command)) {
         Complain(console.err, error->message);
@@ -138,13 +175,20 @@ int RunCommand(std::span<const std::string> args, CalendarDate today, PictureRen
         return console.out ? kExitSuccess : kExitOutputFailed;
     }
     if (const auto* batch = std::get_if<RunBatch>(&command)) {
-        return RunBatchFile(*batch, context, renderer, console);
+        return RunBatchFile(*batch, context, environment, renderer, console);
     }
-    if (const auto problem = Deliver(std::get<ChartRequest>(command), renderer, console.out)) {
+    if (const auto problem =
+            Deliver(std::get<ChartRequest>(command), environment, renderer, console.out)) {
         Complain(console.err, *problem);
         return kExitOutputFailed;
     }
     return kExitSuccess;
+}
+
+Environment CurrentEnvironment() {
+    // A system that cannot tell the local date still gets a chart, for 1 January 2000.
+    const CalendarDate today = LocalToday().value_or(CalendarDate{1, 1, 2000});
+    return {today, static_cast<std::int64_t>(std::time(nullptr)), TextLocaleOf(std::getenv)};
 }
 
 }  // namespace kalvinty::exporter

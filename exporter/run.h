@@ -7,6 +7,7 @@
 // without a GUI.
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -16,6 +17,7 @@
 
 #include "exporter/report.h"
 #include "exporter/request.h"
+#include "exporter/text_locale.h"
 
 namespace kalvinty::exporter {
 
@@ -48,8 +50,19 @@ struct Console {
     std::ostream& err;
 };
 
+// What the results depend on beyond the arguments.
+struct Environment {
+    CalendarDate today;           // the default target date
+    std::int64_t utcSeconds = 0;  // now, for the time stamps of calendar files
+    TextLocale text;              // the language and charset of the texts a person reads
+};
+
 // Runs the command for the arguments (without the program's name); returns the exit code.
-int RunCommand(std::span<const std::string> args, CalendarDate today, PictureRenderer& renderer,
-               Console console);
+int RunCommand(std::span<const std::string> args, const Environment& environment,
+               PictureRenderer& renderer, Console console);
+
+// The environment of this process: today's date in local time, the time, and the locale
+// that its variables name.
+Environment CurrentEnvironment();
 
 }  // namespace kalvinty::exporter

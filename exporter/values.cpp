@@ -64,6 +64,15 @@ std::optional<std::int32_t> WholeNumber(std::string_view text) {
     return value;
 }
 
+// Returns the text with the ASCII capitals made small, as names of formats are compared.
+std::string Lowercase(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return lower;
+}
+
 }  // namespace
 
 UsageError ErrorWithValue(std::string_view what, std::string_view value) {
@@ -131,11 +140,9 @@ std::optional<UsageError> CheckName(std::string_view name) {
 }
 
 std::optional<Format> FormatNamed(std::string_view name) {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    for (const Format format : {Format::Png, Format::Svg, Format::Pdf, Format::Json, Format::Csv}) {
+    const std::string lower = Lowercase(name);
+    for (const Format format : {Format::Png, Format::Svg, Format::Pdf, Format::Json, Format::Csv,
+                                Format::Text, Format::Ics}) {
         if (lower == FormatName(format)) {
             return format;
         }
@@ -150,7 +157,12 @@ std::optional<Format> FormatOfFile(std::string_view path) {
     if (dot == std::string_view::npos || dot == 0) {
         return std::nullopt;
     }
-    return FormatNamed(file.substr(dot + 1));
+    const std::string_view extension = file.substr(dot + 1);
+    // Text files are .txt by custom; the format's own name serves as well.
+    if (Lowercase(extension) == "txt") {
+        return Format::Text;
+    }
+    return FormatNamed(extension);
 }
 
 bool IsPicture(Format format) {
@@ -161,6 +173,8 @@ bool IsPicture(Format format) {
             return true;
         case Format::Json:
         case Format::Csv:
+        case Format::Text:
+        case Format::Ics:
             return false;
     }
     return false;
@@ -178,6 +192,10 @@ std::string_view FormatName(Format format) {
             return "json";
         case Format::Csv:
             return "csv";
+        case Format::Text:
+            return "text";
+        case Format::Ics:
+            return "ics";
     }
     return {};
 }

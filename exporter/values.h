@@ -30,10 +30,10 @@ std::optional<std::int32_t> WholeNumberIn(std::string_view text, std::int32_t lo
 // to U+009F) and at most kMaxNameCharacters characters.
 std::optional<UsageError> CheckName(std::string_view name);
 
-// Returns the format a name gives (png, svg, pdf, json or csv, in any case).
+// Returns the format a name gives (png, svg, pdf, json, csv, text or ics, in any case).
 std::optional<Format> FormatNamed(std::string_view name);
 
-// Returns the format that the file name's extension names.
+// Returns the format that the file name's extension names; .txt is text.
 std::optional<Format> FormatOfFile(std::string_view path);
 
 // Returns whether the format is a picture (PNG, SVG or PDF), which goes only to a file.

@@ -58,6 +58,14 @@ std::optional<CalendarDate> CalendarDateOf(double serial) {
                         static_cast<std::int32_t>(date.year())};
 }
 
+std::optional<std::int32_t> WeekdayOfSerial(double serial) {
+    const auto days = WholeDays(serial);
+    if (!days) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(chr::weekday{kSerialEpoch + *days}.iso_encoding());
+}
+
 std::optional<std::int32_t> DayOfMonth(double serial) {
     const auto date = CalendarDateOf(serial);
     if (!date) {

@@ -50,6 +50,10 @@ enum class MissingDate { Birth, Target };
 
 using LifeDayCount = std::variant<LifeDays, MissingDate>;
 
+// Returns the day of the week of a serial as ISO 8601 numbers it, 1 Monday to 7 Sunday, or
+// nothing when the serial is not a whole day within [kFirstSerial, kLastSerial].
+std::optional<std::int32_t> WeekdayOfSerial(double serial);
+
 // Returns the days of life on the target date: the birth day is day 1, and a birth hour
 // above 12 counts one day less; negative when the target lies before the birth date. For
 // every pair of dates in the range, and any hour. Returns which date does not exist when

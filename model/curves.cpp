@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/critical_span.h"
+
 namespace kalvinty {
 namespace {
 
@@ -51,18 +53,7 @@ int CriticalDay::Multiplicity() const {
 }
 
 std::vector<CriticalDay> CriticalDays(std::int32_t lifeDays) {
-    std::vector<CriticalDay> days;
-    for (int k = 0; k < kChartSamples; ++k) {
-        CriticalDay day{k, {}};
-        for (const CycleKind kind : kCycles) {
-            day.crosses[static_cast<std::size_t>(kind)] =
-                CrossesZero(kind, DayOfColumn(lifeDays, k));
-        }
-        if (day.Multiplicity() > 0) {
-            days.push_back(day);
-        }
-    }
-    return days;
+    return CriticalDaysFrom(DayOfColumn(lifeDays, 0), kChartSamples);
 }
 
 void SampleCurves(std::int32_t lifeDays, const ChartFrame& frame, ChartVariant variant,

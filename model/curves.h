@@ -63,7 +63,8 @@ double CycleValue(CycleKind kind, std::int64_t n);
 // the last one before the sign changes.
 bool CrossesZero(CycleKind kind, std::int64_t n);
 
-// One day of the window on which one or more cycles cross zero.
+// One day of the window on which one or more cycles cross zero (model/critical_span.h finds
+// them over any run of days, a column being a day's place in its run).
 struct CriticalDay {
     int column = 0;
     std::array<bool, kCycles.size()> crosses{};  // by CycleKind

@@ -31,6 +31,13 @@ ChartRequest ParseGood(std::vector<std::string> args) {
                                                          : ChartRequest{};
 }
 
+// A request of a birth date and the given options.
+std::vector<std::string> Drawing(std::vector<std::string> args) {
+    std::vector<std::string> all = {"--birth", "7.5.1975"};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+
 TEST(CommandLine, DefaultsToTodaysScreenChartOfTheDialogsSize) {
     const ChartRequest r = ParseGood({"--birth", "7.5.1975", "-o", "chart.json"});
     EXPECT_EQ(r.birth, (CalendarDate{7, 5, 1975}));
@@ -125,12 +132,56 @@ TEST_P(FormatFromExtension, FollowsTheFileName) {
               GetParam().format);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, FormatFromExtension,
-                         testing::Values(FormatCase{"a.png", Format::Png},
-                                         FormatCase{"dir.d/A.SVG", Format::Svg},
-                                         FormatCase{"/tmp/x.y.pdf", Format::Pdf},
-                                         FormatCase{"out.json", Format::Json},
-                                         FormatCase{"days.Csv", Format::Csv}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, FormatFromExtension,
+    testing::Values(FormatCase{"a.png", Format::Png}, FormatCase{"dir.d/A.SVG", Format::Svg},
+                    FormatCase{"/tmp/x.y.pdf", Format::Pdf}, FormatCase{"out.json", Format::Json},
+                    FormatCase{"days.Csv", Format::Csv}, FormatCase{"days.txt", Format::Text},
+                    FormatCase{"DAYS.TXT", Format::Text}, FormatCase{"days.text", Format::Text}));
+
+TEST(CommandLine, StandardOutputGetsTheTextTableUnlessAFormatIsNamed) {
+    for (const std::vector<std::string>& output :
+         {std::vector<std::string>{}, std::vector<std::string>{"-o", "-"}}) {
+        const ChartRequest r = ParseGood(Drawing(output));
+        EXPECT_EQ(r.format, Format::Text);
+        EXPECT_EQ(r.output, "");
+        EXPECT_FALSE(r.critical);
+        EXPECT_FALSE(r.compare);
+    }
+    EXPECT_EQ(ParseGood(Drawing({"--format", "json"})).format, Format::Json);
+    EXPECT_EQ(ParseGood(Drawing({"--critical"})).format, Format::Text);
+}
+
+TEST(CommandLine, CriticalListsTheWindowOrTheSpanOfFromAndTo) {
+    const ChartRequest window = ParseGood(Drawing({"--critical", "--date", "5.3.2001"}));
+    EXPECT_TRUE(window.critical);
+    EXPECT_FALSE(window.span) << "the chart's 40 days around the target";
+    EXPECT_EQ(window.target, (CalendarDate{5, 3, 2001}));
+
+    // 1.1.2000 to 1.1.2100: 36525 days after it, the longest span.
+    const ChartRequest longest = ParseGood(
+        Drawing({"--critical", "--from", "1.1.2000", "--to=1.1.2100", "--format", "ICS"}));
+    ASSERT_TRUE(longest.span);
+    EXPECT_EQ(longest.span->from, (CalendarDate{1, 1, 2000}));
+    EXPECT_EQ(longest.span->to, (CalendarDate{1, 1, 2100}));
+    EXPECT_EQ(longest.format, Format::Ics);
+
+    const ChartRequest oneDay =
+        ParseGood(Drawing({"--critical", "--from", "9.9.1999", "--to", "9.9.1999", "-o", "a.ics"}));
+    ASSERT_TRUE(oneDay.span);
+    EXPECT_EQ(oneDay.span->from, oneDay.span->to);
+    EXPECT_EQ(oneDay.format, Format::Ics) << "the extension names the format";
+}
+
+TEST(CommandLine, CompareReadsTheSecondBirthDateAndHour) {
+    const ChartRequest r =
+        ParseGood(Drawing({"--compare", "12.3.1980", "--hour2=18", "-o", "a.csv"}));
+    ASSERT_TRUE(r.compare);
+    EXPECT_EQ(r.compare->birth, (CalendarDate{12, 3, 1980}));
+    EXPECT_EQ(r.compare->hour, 18);
+    EXPECT_EQ(r.hour, 0) << "the first person's hour is their own";
+    EXPECT_EQ(ParseGood(Drawing({"--compare", "12.3.1980"})).compare->hour, 0);
+}
 
 TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
     EXPECT_TRUE(std::holds_alternative<ShowHelp>(Parse({"--help"})));
@@ -141,10 +192,28 @@ TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
 }
 
 TEST(CommandLine, HelpNamesEveryOptionAndVersionTheProjectsVersion) {
-    for (const char* option :
-         {"--birth D.M.YYYY", "--hour H", "--date D.M.YYYY", "--name TEXT", "--layout screen|page",
-          "--size WxH|dialog", "--dpi N", "--format F", "-o, --output FILE", "--batch FILE",
-          "-h, --help", "--version", "4096 characters"}) {
+    for (const char* option : {"--birth D.M.YYYY",
+                               "--hour H",
+                               "--date D.M.YYYY",
+                               "--name TEXT",
+                               "--layout screen|page",
+                               "--size WxH|dialog",
+                               "--dpi N",
+                               "--format F",
+                               "-o, --output FILE",
+                               "--batch FILE",
+                               "-h, --help",
+                               "--version",
+                               "4096 characters",
+                               "--critical",
+                               "--from D.M.YYYY",
+                               "--to D.M.YYYY",
+                               "--compare D.M.YYYY",
+                               "--hour2 H",
+                               "36525 days",
+                               "100 x (1 - d / (P / 2))",
+                               "rounded half away from zero",
+                               "LC_MESSAGES"}) {
         EXPECT_NE(HelpText().find(option), std::string_view::npos) << option;
     }
     EXPECT_EQ(VersionText(), "kalvinty-chart " KALVINTY_VERSION "\n");
@@ -185,12 +254,6 @@ std::vector<std::string> With(std::vector<std::string> args) {
     if (!args.empty() && args[0] == "--birth") {
         all.erase(all.begin(), all.begin() + 2);
     }
-    all.insert(all.end(), args.begin(), args.end());
-    return all;
-}
-
-std::vector<std::string> Drawing(std::vector<std::string> args) {
-    std::vector<std::string> all = {"--birth", "7.5.1975"};
     all.insert(all.end(), args.begin(), args.end());
     return all;
 }
@@ -255,12 +318,12 @@ INSTANTIATE_TEST_SUITE_P(
     Usage, BadCommandLine,
     testing::Values(
         BadCase{With({"--layout", "diagram"}), "unknown layout (screen or page): diagram"},
-        BadCase{With({"--format", "gif"}), "unknown format (png, svg, pdf, json or csv): gif"},
-        BadCase{Drawing({"-o", "out.txt"}),
-                "unknown format, give --format png, svg, pdf, json or csv for out.txt"},
+        BadCase{With({"--format", "gif"}),
+                "unknown format (png, svg, pdf, json, csv, text or ics): gif"},
+        BadCase{Drawing({"-o", "out.dat"}),
+                "unknown format, give --format png, svg, pdf, json, csv, text or ics for out.dat"},
         BadCase{Drawing({"-o", "png"}),
-                "unknown format, give --format png, svg, pdf, json or csv for png"},
-        BadCase{Drawing({}), "nothing to write: give -o FILE, or --format json or csv"},
+                "unknown format, give --format png, svg, pdf, json, csv, text or ics for png"},
         BadCase{Drawing({"--format", "png"}), "png goes to a file: give -o FILE"},
         BadCase{Drawing({"-o", "-", "--format", "svg"}), "svg goes to a file: give -o FILE"},
         BadCase{Drawing({"-o", ""}), "empty file name for -o"},
@@ -300,6 +363,59 @@ INSTANTIATE_TEST_SUITE_P(
                 "the name has 4097 characters, at most 4096"},
         BadCase{With({"--name", std::string(50'000'000, 'a')}),
                 "the name has 50000000 characters, at most 4096"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, BadCommandLine,
+    testing::Values(
+        BadCase{With({"--critical", "--from", "1.1.2001"}),
+                "--from and --to go together: give both"},
+        BadCase{With({"--critical", "--to", "1.1.2001"}), "--from and --to go together: give both"},
+        BadCase{With({"--from", "1.1.2001", "--to", "2.1.2001"}),
+                "--from and --to are for --critical"},
+        BadCase{
+            With({"--critical", "--date", "1.1.2001", "--from", "1.1.2001", "--to", "2.1.2001"}),
+            "--from and --to replace --date: give one or the other"},
+        BadCase{With({"--critical", "--from", "2.1.2001", "--to", "1.1.2001"}),
+                "--to lies before --from: 1.1.2001"},
+        BadCase{With({"--critical", "--from", "1.1.2000", "--to", "2.1.2100"}),
+                "--to lies more than 36525 days (100 years) after --from: 2.1.2100"},
+        BadCase{With({"--critical", "--from", "1.1.100", "--to", "31.12.9999"}),
+                "--to lies more than 36525 days (100 years) after --from: 31.12.9999"},
+        BadCase{With({"--critical", "--from", "30.2.2001", "--to", "1.3.2001"}),
+                "no such date: 30.2.2001"},
+        BadCase{With({"--critical", "--from", "1.2.2001", "--to", "1.2"}),
+                "not a date (D.M.YYYY): 1.2"},
+        BadCase{With({"--critical=yes"}), "--critical takes no value"},
+        BadCase{Drawing({"--critical", "-o", "days.png"}),
+                "--critical lists days as text, json, csv or ics, not png"},
+        BadCase{Drawing({"-o", "days.ics"}), "ics holds critical days: add --critical"},
+        BadCase{Drawing({"--format", "ics"}), "ics holds critical days: add --critical"},
+        BadCase{Drawing({"--critical", "--size", "dialog"}),
+                "--size is for charts in png, svg, pdf, json or csv; --critical has no frame"},
+        BadCase{Drawing({"--critical", "--layout", "screen", "--format", "json"}),
+                "--layout is for charts in png, svg, pdf, json or csv; --critical has no frame"},
+        BadCase{Drawing({"--layout", "page"}),
+                "--layout is for charts in png, svg, pdf, json or csv; the text table has no "
+                "frame"},
+        BadCase{Drawing({"--dpi", "300", "-o", "days.txt"}),
+                "--dpi is for charts in png, svg, pdf, json or csv; the text table has no frame"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Comparisons, BadCommandLine,
+    testing::Values(BadCase{With({"--hour2", "3"}), "--hour2 is for --compare"},
+                    BadCase{With({"--compare", "1.1.2000", "--hour2", "25"}),
+                            "hour2 must be a whole number from 0 to 24: 25"},
+                    BadCase{With({"--compare", "1.1.2000", "--hour2", "x"}),
+                            "hour2 must be a whole number from 0 to 24: x"},
+                    BadCase{With({"--compare", "31.4.2001"}), "no such date: 31.4.2001"},
+                    BadCase{With({"--compare", "today"}), "not a date (D.M.YYYY): today"},
+                    BadCase{With({"--compare", "1.1.2000", "--compare", "2.1.2000"}),
+                            "duplicate option: --compare"},
+                    BadCase{{"--birth", "1.1.2000", "--compare"}, "missing value for --compare"},
+                    BadCase{With({"--compare", "1.1.2000", "--critical"}),
+                            "--critical and --compare are separate reports: give one of them"},
+                    BadCase{Drawing({"--compare", "1.1.2000", "-o", "both.pdf"}),
+                            "--compare gives numbers as text, json or csv, not pdf"}));
 
 INSTANTIATE_TEST_SUITE_P(Batch, BadCommandLine,
                          testing::Values(BadCase{

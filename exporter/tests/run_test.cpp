@@ -37,6 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr CalendarDate kToday{5, 3, 2001};
+constexpr std::int64_t kNow = 983795696;  // 5 March 2001, 12:34:56 UTC
 
 class StandInRenderer final : public PictureRenderer {
 public:
@@ -70,7 +71,7 @@ protected:
         std::istringstream in(input);
         out_.str({});
         err_.str({});
-        return RunCommand(args, kToday, renderer_, {in, out_, err_});
+        return RunCommand(args, environment_, renderer_, {in, out_, err_});
     }
 
     std::string Path(const std::string& name) const { return scratch_.File(name); }
@@ -80,6 +81,7 @@ protected:
 
     kalvinty::test::ScratchDirectory scratch_;
     const fs::path dir_ = scratch_.path();
+    Environment environment_{kToday, kNow, {Language::English, false}};
     StandInRenderer renderer_;
     std::ostringstream out_;
     std::ostringstream err_;
@@ -103,6 +105,51 @@ TEST_F(Command, WritesEachFormatToItsFileAndNothingElse) {
     EXPECT_EQ(ReadFile(dir_ / "chart.png"), "picture png of 9435");
     EXPECT_EQ(ReadFile(dir_ / "chart.dat"), "picture svg of 9435");
     EXPECT_EQ(out_.str(), "");
+}
+
+TEST_F(Command, WritesTheTextTableToStandardOutputInTheEnvironmentsLanguage) {
+    EXPECT_EQ(Run({"--birth", "7.5.1975", "--hour", "14"}), kExitSuccess);
+    EXPECT_EQ(err_.str(), "");
+    EXPECT_TRUE(
+        out_.str().starts_with("Born 7 May 1975, hour 14\n"
+                               "5 March 2001 is day 9434 of life\n"))
+        << out_.str();
+    environment_.text = {Language::Polish, true};
+    EXPECT_EQ(Run({"--birth", "7.5.1975", "--hour", "14", "-o", "-"}), kExitSuccess);
+    EXPECT_TRUE(out_.str().starts_with("Data urodzenia 7 Maj 1975, godzina 14\n")) << out_.str();
+    EXPECT_NE(out_.str().find("\u25B6 Pn  5 Marzec"), std::string::npos) << out_.str();
+}
+
+TEST_F(Command, WritesCriticalDaysInEveryFormatOfLists) {
+    for (const char* file : {"days.txt", "days.json", "days.csv", "days.ics"}) {
+        EXPECT_EQ(Run({"--birth", "7.5.1975", "--critical", "--from", "1.1.2001", "--to",
+                       "31.12.2001", "-o", Path(file)}),
+                  kExitSuccess)
+            << file << ": " << err_.str();
+    }
+    EXPECT_EQ(Files(), (std::vector<std::string>{"days.csv", "days.ics", "days.json", "days.txt"}));
+    EXPECT_TRUE(ReadFile(dir_ / "days.txt").starts_with("Born 7 May 1975, hour 0\n"));
+    EXPECT_TRUE(ReadFile(dir_ / "days.csv").starts_with("date,n,critical,critical_cycles\n"));
+    const auto json = test::JsonReader::Read(ReadFile(dir_ / "days.json"));
+    ASSERT_TRUE(json.has_value());
+    EXPECT_EQ((*json)["to"].text, "2001-12-31");
+    const std::string calendar = ReadFile(dir_ / "days.ics");
+    EXPECT_TRUE(calendar.starts_with("BEGIN:VCALENDAR\r\n")) << calendar.substr(0, 100);
+    EXPECT_NE(calendar.find("\r\nDTSTAMP:20010305T123456Z\r\n"), std::string::npos)
+        << "the environment's time";
+    EXPECT_EQ(renderer_.calls, 0);
+}
+
+TEST_F(Command, ABatchTakesListsAndComparisons) {
+    EXPECT_EQ(Run({"--batch", "-"}, "--birth 7.5.1975 --critical -o " + Path("a.ics") + "\n" +
+                                        "--birth 7.5.1975 --compare 12.3.1980 --hour2 18 -o " +
+                                        Path("b.json") + "\n"),
+              kExitSuccess)
+        << err_.str();
+    EXPECT_EQ(Files(), (std::vector<std::string>{"a.ics", "b.json"}));
+    const auto json = test::JsonReader::Read(ReadFile(dir_ / "b.json"));
+    ASSERT_TRUE(json.has_value());
+    EXPECT_EQ((*json)["compare"]["lifeDays"].Int(), 7663);
 }
 
 TEST_F(Command, ShowsHelpAndVersionOnStandardOutput) {
@@ -155,7 +202,18 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"--birth", "7.5.1975", "-o", "OUT", "--name", "</desc>\n<script>"},
         std::vector<std::string>{"--birth", "7.5.1975", "-o", "OUT", "--name",
                                  std::string(5000, 'x')},
-        std::vector<std::string>{"-o", "OUT"}));
+        std::vector<std::string>{"-o", "OUT"},
+        std::vector<std::string>{"--birth", "7.5.1975", "--critical", "-o", "OUT"},
+        std::vector<std::string>{"--birth", "7.5.1975", "--format", "ics", "-o", "OUT"},
+        std::vector<std::string>{"--birth", "7.5.1975", "--critical", "--format", "ics", "--from",
+                                 "1.1.2000", "--to", "2.1.2100", "-o", "OUT"},
+        std::vector<std::string>{"--birth", "7.5.1975", "--critical", "--format", "csv", "--from",
+                                 "2.1.2000", "--to", "1.1.2000", "-o", "OUT"},
+        std::vector<std::string>{"--birth", "7.5.1975", "--compare", "1.1.2000", "-o", "OUT"},
+        std::vector<std::string>{"--birth", "7.5.1975", "--compare", "1.1.2000", "--hour2", "25",
+                                 "--format", "json", "-o", "OUT"},
+        std::vector<std::string>{"--birth", "7.5.1975", "--format", "text", "--dpi", "300", "-o",
+                                 "OUT"}));
 
 TEST_F(Command, NamesTheFirstProblemExactly) {
     EXPECT_EQ(Run({"--birth", "31.2.2001", "--format", "json"}), kExitBadUsage);

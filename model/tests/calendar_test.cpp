@@ -51,12 +51,14 @@ void NextDay(Date& d) {
 TEST(DateSerialTest, EveryDayOfTheRangeRoundTrips) {
     Date date{100, 1, 1};
     double serial = kFirstSerial;
-    for (; serial <= kLastSerial; ++serial, NextDay(date)) {
+    std::int32_t weekday = 5;  // 1 January 100 of the proleptic Gregorian calendar: a Friday
+    for (; serial <= kLastSerial; ++serial, NextDay(date), weekday = weekday % 7 + 1) {
         const auto got = DateSerial(date.year, date.month, date.day);
         ASSERT_EQ(got, serial) << date;
         ASSERT_EQ(DayOfMonth(serial), date.day) << serial;
         ASSERT_TRUE(CalendarDateOf(serial) == (CalendarDate{date.day, date.month, date.year}))
             << serial << " is not " << date;
+        ASSERT_EQ(WeekdayOfSerial(serial), weekday) << serial;
     }
     EXPECT_EQ(date.year, 10000);  // the walk ended just past 31 December 9999
 }
@@ -119,8 +121,10 @@ TEST(DateSerialTest, LeapDaysFollowTheGregorianRule) {
 
 class InvalidSerialTest : public testing::TestWithParam<double> {};
 
-TEST_P(InvalidSerialTest, HasNoDayOfMonth) {
+TEST_P(InvalidSerialTest, HasNoDayOfMonthDateOrWeekday) {
     EXPECT_EQ(DayOfMonth(GetParam()), std::nullopt);
+    EXPECT_FALSE(CalendarDateOf(GetParam()).has_value());
+    EXPECT_EQ(WeekdayOfSerial(GetParam()), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(NotADay, InvalidSerialTest,
@@ -133,6 +137,16 @@ INSTANTIATE_TEST_SUITE_P(NotADay, InvalidSerialTest,
 
 TEST(DayOfMonthTest, NegativeZeroIsSerialZero) {
     EXPECT_EQ(DayOfMonth(-0.0), 30);
+}
+
+// Days whose weekday a printed calendar shows: serial 0 was a Saturday, the worked example's
+// target a Monday.
+TEST(WeekdayTest, NumbersMondayOneToSundaySeven) {
+    EXPECT_EQ(WeekdayOfSerial(0), 6);
+    EXPECT_EQ(WeekdayOfSerial(1), 7);
+    EXPECT_EQ(WeekdayOfSerial(2), 1);
+    EXPECT_EQ(WeekdayOfSerial(36955), 1) << "5 March 2001";
+    EXPECT_EQ(WeekdayOfSerial(kLastSerial), 5) << "31 December 9999";
 }
 
 // A day label adds the column's offset to the target serial; the hour plays no part.

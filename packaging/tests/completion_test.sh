@@ -36,15 +36,16 @@ expect() {
         fail "Tab after '${words[*]:1}' offers other words"
 }
 
-long=(--batch --birth --date --dpi --format --help --hour --layout --name --output --size
-      --version)
+long=(--batch --birth --compare --critical --date --dpi --format --from --help --hour --hour2
+      --layout --name --output --size --to --version)
 expect "" -- -h -o "${long[@]}"
 expect --birth 1.1.2000 - -- -h -o "${long[@]}"
 expect --birth 1.1.2000 --o -- --output
-expect --f -- --format
-expect --format "" -- png svg pdf json csv
+expect --f -- --format --from
+expect --format "" -- png svg pdf json csv text ics
 expect --format p -- png pdf
-expect --format = "" -- png svg pdf json csv
+expect --format = "" -- png svg pdf json csv text ics
+expect --format t -- text
 expect --format = s -- svg
 expect --layout "" -- screen page
 expect --layout = p -- page
@@ -55,4 +56,9 @@ expect --output = ch -- charts
 expect --batch b -- batch.txt
 expect --birth "" --
 expect --name An --
+expect --compare "" --
+expect --hour2 "" --
+expect --from = "" --
+expect --hou -- --hour --hour2
+expect --cr -- --critical
 echo "bash completion: OK"

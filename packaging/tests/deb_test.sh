@@ -74,7 +74,7 @@ for page in kalvinty kalvinty-chart; do
     [ -z "$out" ] || fail "man $page warns: $out"
 done
 grep -q 'kalvint\.txt' "$work/kalvinty.txt" || fail "man kalvinty does not say where the data goes"
-for option in $("$root/usr/bin/kalvinty-chart" --help | sed -En 's/^  (-[a-z], )?(--[a-z]+).*/\2/p'); do
+for option in $("$root/usr/bin/kalvinty-chart" --help | sed -En 's/^  (-[a-z], )?(--[a-z0-9-]+).*/\2/p'); do
     grep -q -- "$option" "$work/kalvinty-chart.txt" || fail "man kalvinty-chart lacks $option"
 done
 check_desktop_files "$root"
