@@ -8,8 +8,8 @@
 #include "common/cross_platform_cases.h"
 #include "model/curves.h"
 #include "platform/app.h"
+#include "platform/win32/tests/win32_testing.h"
 #include "platform/win32/unicode_win32.h"
-#include "platform/win32/win32_testing.h"
 #include "ui/chart.h"
 #include "ui/kalvintyDlg.h"
 #include "win32/dialog_steps.h"
@@ -181,8 +181,8 @@ TEST_F(KalvintyDialog, ChartShowsTheDoubleTargetLineAndTheCurvesWhereThePointsSa
     // Each legend line starts with ink where the screen's style puts it.
     const chart::Style style = chart::ScreenStyle(frame);
     for (const CycleKind kind : kCycles) {
-        const ChartPoint from = style.curves[static_cast<std::size_t>(kind)].lineFrom;
-        EXPECT_TRUE(NearColour(*chart, from, colours[static_cast<int>(kind)]))
+        const plat::Point from = style.curves[static_cast<std::size_t>(kind)].lineFrom;
+        EXPECT_TRUE(NearColour(*chart, ChartPoint{from.x, from.y}, colours[static_cast<int>(kind)]))
             << "legend of cycle " << static_cast<int>(kind);
     }
 }
