@@ -26,7 +26,7 @@
 
 #include "common/cross_platform_cases.h"
 #include "common/screen_audit.h"
-#include "platform/qt/qt_testing.h"
+#include "platform/qt/tests/qt_testing.h"
 #include "qt/dialog_driver.h"
 #include "res/resource.h"
 #include "ui/kalvintyDlg.h"
@@ -111,16 +111,7 @@ protected:
     ScreenAudit() {
         WriteFile(scratch.path() / "kalvint.txt", std::string(audit::kBirthDataFile));
         pdf = scratch.path() / "chart.pdf";
-        plat::qt::SetPrinterFactoryForTests([this](QPrinter& printer) {
-            if (!acceptPrint) {
-                return false;
-            }
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(QString::fromStdString(pdf.string()));
-            return true;
-        });
     }
-    ~ScreenAudit() override { plat::qt::SetPrinterFactoryForTests({}); }
 
     std::optional<plat::testing::ReferenceRaster> Expected(DialogDriver& d) const {
         const QSize image = plat::qt::ControlImage(dlg, IDC_CHART).size();
@@ -133,7 +124,15 @@ protected:
     ScratchDirectory scratch;
     fs::path pdf;
     bool acceptPrint = false;
-    CKalvintyDlg dlg;
+    plat::qt::PrinterFactory printers{[this](QPrinter& printer) {
+        if (!acceptPrint) {
+            return false;
+        }
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        return true;
+    }};
+    CKalvintyDlg dlg{nullptr, printers};
     DialogDriver driver{dlg};
 };
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/win32/win32_testing.h"
+#include "platform/win32/tests/win32_testing.h"
 
 namespace kalvinty::win32test {
 

@@ -9,7 +9,7 @@
 #include "common/cross_platform_cases.h"
 #include "platform/app.h"
 #include "platform/win32/tests/test_printer.h"
-#include "platform/win32/win32_testing.h"
+#include "platform/win32/tests/win32_testing.h"
 #include "ui/kalvintyDlg.h"
 #include "win32/dialog_steps.h"
 
@@ -52,14 +52,13 @@ protected:
     ~KalvintyPrintout() override { app.SetMainWindow(nullptr); }
 
     void SetUp() override { ASSERT_EQ(installError_, ""); }
-    void TearDown() override { plat::win32::SetPrintOutputFileForTests({}); }
 
     // Sends the printout to a fresh file; in the build directory, since the test runs in a
     // scratch directory of its own.
     void UseOutput(std::wstring path) {
         output_ = std::move(path);
         DeleteFileW(output_.c_str());
-        plat::win32::SetPrintOutputFileForTests(output_);
+        printers.PrintInto(output_);
     }
 
     // Presses "Wydrukuj", answers the print dialog with the button, and waits until the
@@ -77,7 +76,8 @@ protected:
     std::wstring output_;
     TestApplication app;
     ScratchDirectory scratch;
-    CKalvintyDlg dlg;
+    plat::win32::FilePrinterChooser printers;
+    CKalvintyDlg dlg{nullptr, printers};
     int printDialogs = 0;
 };
 
