@@ -15,7 +15,9 @@
 
 #include "platform/qt/drawing_qt.h"
 #include "platform/qt/resources_qt.h"
+#include "platform/resources.h"
 #include "png/png_writer.h"
+#include "res/embedded.h"
 #include "res/resource.h"
 #include "ui/chart.h"
 
@@ -160,6 +162,8 @@ QtPictureRenderer::QtPictureRenderer() = default;
 QtPictureRenderer::~QtPictureRenderer() = default;
 
 void QtPictureRenderer::EnsureApplication() {
+    // The dialog's font and its chart control's size come from the program's script.
+    plat::UseResourceScript({res::kScriptName, &res::EmbeddedFile});
     if (QCoreApplication::instance() != nullptr) {
         return;
     }
