@@ -35,6 +35,11 @@ void EnsurePdfFile(QPrinter& printer) {
     }
 }
 
+// Returns whether the options offer a range of pages.
+bool HasPages(const PrintOptions& options) {
+    return options.minPage > 0 && options.maxPage >= options.minPage;
+}
+
 // The printer and the painter on it, made before the drawing context that paints with it
 // and gone after it.
 struct PrinterPainter {
@@ -105,10 +110,6 @@ public:
         chosen = PrinterContextOn(std::move(printer));
         return true;
     }
-
-    static bool HasPages(const PrintOptions& options) {
-        return options.minPage > 0 && options.maxPage >= options.minPage;
-    }
 };
 
 }  // namespace
@@ -116,7 +117,7 @@ public:
 std::unique_ptr<QPrinter> NewPrinter(const PrintOptions& options) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setCopyCount(options.copies);
-    if (QtPrintDialogChooser::HasPages(options)) {
+    if (HasPages(options)) {
         printer->setFromTo(options.minPage, options.maxPage);
     }
     return printer;
