@@ -40,6 +40,7 @@ struct Size {
     std::int32_t cy = 0;
 };
 
+// A point in device units; the chart's model has a point of its own, which knows no platform.
 struct Point {
     std::int32_t x = 0;
     std::int32_t y = 0;
