@@ -16,7 +16,9 @@
 #include "model/window.h"
 #include "platform/qt/drawing_qt.h"
 #include "platform/qt/resources_qt.h"
+#include "platform/resources.h"
 #include "png/png_writer.h"
+#include "res/embedded.h"
 #include "res/resource.h"
 #include "ui/chart.h"
 
@@ -164,6 +166,8 @@ QtPictureRenderer::QtPictureRenderer() = default;
 QtPictureRenderer::~QtPictureRenderer() = default;
 
 void QtPictureRenderer::EnsureApplication() {
+    // The dialog's font and its chart control's size come from the program's script.
+    plat::UseResourceScript({res::kScriptName, &res::EmbeddedFile});
     if (QCoreApplication::instance() != nullptr) {
         return;
     }

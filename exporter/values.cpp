@@ -7,46 +7,11 @@
 #include <string>
 
 #include "model/calendar.h"
+#include "platform/utf8.h"
 
 namespace kalvinty::exporter {
 
 namespace {
-
-// Decodes UTF-8, calling visit for each code point; returns false at the first byte that
-// does not start or continue a well-formed sequence (overlong forms, surrogates and values
-// past U+10FFFF are not well-formed), which JSON and the painters could not carry.
-template <typename Visit>
-bool DecodeUtf8(std::string_view text, Visit visit) {
-    // The smallest code point that needs a sequence of each length.
-    constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            visit(char32_t{lead});
-            ++i;
-            continue;
-        }
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-        if (length == 0 || lead >= 0xF8 || i + length > text.size()) {
-            return false;
-        }
-        char32_t code = lead & (0x7Fu >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (code < kMinimum[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        visit(code);
-        i += length;
-    }
-    return true;
-}
 
 // Returns whether a code point is a C0 or C1 control character, or DEL.
 bool IsControl(char32_t code) {
@@ -115,15 +80,18 @@ std::optional<std::int32_t> WholeNumberIn(std::string_view text, std::int32_t lo
 }
 
 std::optional<UsageError> CheckName(std::string_view name) {
+    // Not UTF-8 (overlong forms, surrogates and values past U+10FFFF included) is what JSON
+    // and the painters could not carry.
     std::size_t characters = 0;
     std::optional<char32_t> control;
-    const bool utf8 = DecodeUtf8(name, [&](char32_t code) {
+    std::size_t at = 0;
+    while (const std::optional<char32_t> code = plat::DecodeUtf8At(name, at)) {
         ++characters;
-        if (!control && IsControl(code)) {
+        if (!control && IsControl(*code)) {
             control = code;
         }
-    });
-    if (!utf8) {
+    }
+    if (at != name.size()) {
         return UsageError{"the name is not valid UTF-8"};
     }
     if (characters > kMaxNameCharacters) {

@@ -7,7 +7,7 @@ namespace {
 Application* theApplication = nullptr;
 }  // namespace
 
-Application::Application() {
+Application::Application(std::string_view name) : name_(name) {
     theApplication = this;
 }
 

@@ -3,6 +3,7 @@
 // ends the process instead of entering a message loop of the application.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace plat {
@@ -11,7 +12,9 @@ class Dialog;
 
 class Application {
 public:
-    Application();
+    // name is the program's name, which the start-up's messages begin with and by which the
+    // window managers of Linux know the program's windows (their class).
+    explicit Application(std::string_view name = {});
     virtual ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -37,7 +40,10 @@ public:
     void SetMainWindow(Dialog* dialog) { mainWindow_ = dialog; }
     Dialog* MainWindow() const { return mainWindow_; }
 
+    std::string_view Name() const { return name_; }
+
 private:
+    std::string name_;
     Dialog* mainWindow_ = nullptr;
 };
 

@@ -1,23 +1,17 @@
 // The backend-independent half of the dialog: message dispatch, the default OK and Cancel
-// commands, and the data exchange with its messages.
+// commands, the window a dialog is modal over, and the data exchange with its messages,
+// which the program's string table words.
 #include "platform/dialog.h"
 
 #include <string>
 
+#include "platform/app.h"
 #include "platform/field_integer.h"
+#include "platform/format.h"
+#include "platform/platform_strings.h"
+#include "platform/resources.h"
 
 namespace plat {
-
-namespace {
-
-constexpr std::string_view kNotAnInteger = "Wpisz liczbę całkowitą.";
-
-std::string OutOfRangeMessage(std::int32_t min, std::int32_t max) {
-    return "Wpisz liczbę całkowitą z zakresu od " + std::to_string(min) + " do " +
-           std::to_string(max) + ".";
-}
-
-}  // namespace
 
 Rect StaticControl::GetClientRect() const {
     return dialog_ ? dialog_->ControlClientRect(id_) : Rect{};
@@ -35,6 +29,15 @@ const MessageMap& Dialog::BaseMessageMap() {
     };
     static constexpr MessageMap kMap{nullptr, kEntries};
     return kMap;
+}
+
+const Dialog* Dialog::OwnerFor(const Dialog* dialog) {
+    if (dialog != nullptr && dialog->parent_ != nullptr) {
+        return dialog->parent_;
+    }
+    const Application* app = Application::Instance();
+    const Dialog* main = app != nullptr ? app->MainWindow() : nullptr;
+    return main != dialog ? main : nullptr;
 }
 
 bool Dialog::Dispatch(const Message& message, MessageResult& result) {
@@ -94,7 +97,7 @@ void DataExchange::Text(int id, std::int32_t& value) {
     if (const auto parsed = ParseFieldInteger(dialog_.GetItemText(id))) {
         value = *parsed;
     } else {
-        Fail(kNotAnInteger);
+        Fail(PlatformText(IDS_PLAT_NOT_AN_INTEGER));
     }
 }
 
@@ -113,7 +116,7 @@ void DataExchange::Text(int id, std::optional<std::int32_t>& value) {
     } else if (const auto parsed = ParseFieldInteger(text)) {
         value = *parsed;
     } else {
-        Fail(kNotAnInteger);
+        Fail(PlatformText(IDS_PLAT_NOT_AN_INTEGER));
     }
 }
 
@@ -134,7 +137,8 @@ void DataExchange::MinMax(std::int32_t value, std::int32_t min, std::int32_t max
         return;
     }
     if (value < min || value > max) {
-        Fail(OutOfRangeMessage(min, max));
+        Fail(WithArguments(PlatformText(IDS_PLAT_INTEGER_RANGE),
+                           {std::to_string(min), std::to_string(max)}));
     }
 }
 

@@ -59,6 +59,11 @@ public:
 
     static const MessageMap& BaseMessageMap();
 
+    // Returns the dialog whose window a window of dialog is modal over: its parent, or else
+    // the application's main window unless that is the dialog itself; null for none. A
+    // window of no dialog (null), such as the print dialog, is modal over the main window.
+    static const Dialog* OwnerFor(const Dialog* dialog);
+
 protected:
     virtual const MessageMap& GetMessageMap() const { return BaseMessageMap(); }
     virtual void DoDataExchange(DataExchange& dx);

@@ -11,8 +11,6 @@
 #include <span>
 #include <string_view>
 
-#include "model/curves.h"
-
 namespace plat {
 
 struct Color {
@@ -42,7 +40,12 @@ struct Size {
     std::int32_t cy = 0;
 };
 
-using Point = kalvinty::ChartPoint;
+// A point in device units; the chart's model has a point of its own, which knows no platform.
+struct Point {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
 
 // The values are GDI's, so that a recorded call reads like the GDI call it stands for.
 enum class PenStyle : int { Solid = 0, Dash = 1, Dot = 2, DashDot = 3 };

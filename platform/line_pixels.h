@@ -1,6 +1,6 @@
 // The pixels of a one-pixel line as GDI sets them on a raster device, and the patterns of its
-// styled pens: for a backend that sets a line's pixels itself (Qt on an image) and for the
-// tests that check what GDI set on the screen.
+// styled pens: for a backend that sets a line's pixels itself (Qt on an image), for the
+// backends' printed dashes and for the tests that check what GDI set on the screen.
 //
 // GDI steps along the line's major axis from the start point, one pixel a step, and leaves
 // out the end point. At step i of n the minor coordinate has moved by the nearest whole
@@ -20,6 +20,9 @@
 
 namespace plat {
 
+// The resolution of the screen, whose pixels the cosmetic patterns count, in dots per inch.
+inline constexpr int kScreenDotsPerInch = 96;
+
 // Returns GDI's pattern of a cosmetic pen of the style, in device pixels, alternating dash
 // and gap and starting with a dash; empty for a solid pen.
 inline std::span<const std::uint32_t> CosmeticPattern(PenStyle style) {
@@ -37,6 +40,14 @@ inline std::span<const std::uint32_t> CosmeticPattern(PenStyle style) {
             return kDashDot;
     }
     return {};
+}
+
+// Returns a length of a cosmetic pattern, in pixels of the screen, stretched into dots of a
+// device of dotsPerInch: a printed dash as long as on the screen, where one of the pattern's
+// own pixels would be a tenth of a millimetre at 600 dpi and every styled line would look
+// solid.
+inline double StretchedLength(std::uint32_t pixels, int dotsPerInch) {
+    return pixels * (static_cast<double>(dotsPerInch) / kScreenDotsPerInch);
 }
 
 // Calls pixel(Point) for each pixel of the line from `from` to `to` in the order GDI sets

@@ -23,8 +23,10 @@ struct PrintOptions {
     int minPage = 0;
 };
 
-// A drawing context on a printer page. Destroying it deletes the printer context.
-class PrinterContext : public DrawContext {
+// A drawing context on a printer page. Destroying it deletes the printer context. The
+// drawing base is virtual, so that a backend's printer context takes its drawing from the
+// backend's drawing context.
+class PrinterContext : public virtual DrawContext {
 public:
     virtual int DotsPerInchX() const = 0;  // LOGPIXELSX
     virtual int DotsPerInchY() const = 0;  // LOGPIXELSY
@@ -34,26 +36,43 @@ public:
     virtual void EndDocument() = 0;
 };
 
-// A print dialog (not a setup-only one), run without a parent window. Backend.
+// How a print dialog gets its printer: the system's print dialog (SystemPrinterChooser), or
+// one that a test puts in its place.
+class PrinterChooser {
+public:
+    virtual ~PrinterChooser() = default;
+
+    // Asks for a printer as the flags and the options say, and takes the copies chosen into
+    // the options. Returns false when the choice was cancelled, or no printer could be had;
+    // otherwise true, with the chosen printer's context in printer where there is one.
+    virtual bool Choose(std::uint32_t flags, PrintOptions& options,
+                        std::unique_ptr<PrinterContext>& printer) = 0;
+
+protected:
+    PrinterChooser() = default;
+};
+
+// Returns the system's print dialog, run without a parent of its own: over the
+// application's main window where it has one. It keeps no state between choices. Backend.
+PrinterChooser& SystemPrinterChooser();
+
+// A print dialog (not a setup-only one).
 class PrintDialog {
 public:
-    explicit PrintDialog(std::uint32_t flags);
-    ~PrintDialog();
-    PrintDialog(const PrintDialog&) = delete;
-    PrintDialog& operator=(const PrintDialog&) = delete;
+    explicit PrintDialog(std::uint32_t flags, PrinterChooser& chooser = SystemPrinterChooser())
+        : flags_(flags), chooser_(chooser) {}
 
     PrintOptions& Options() { return options_; }
     // Returns true when the user chose OK.
     bool DoModal();
     // The printer context chosen; null unless DoModal returned true with kPdReturnDc.
-    std::unique_ptr<PrinterContext> TakePrinterContext();
-
-    struct Impl;
+    std::unique_ptr<PrinterContext> TakePrinterContext() { return std::move(printer_); }
 
 private:
     std::uint32_t flags_;
+    PrinterChooser& chooser_;
     PrintOptions options_;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<PrinterContext> printer_;
 };
 
 }  // namespace plat

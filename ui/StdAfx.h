@@ -9,6 +9,7 @@
 #include "platform/app.h"
 #include "platform/dialog.h"
 #include "platform/drawing.h"
+#include "platform/format.h"
 #include "platform/menu.h"
 #include "platform/printing.h"
 #include "platform/resources.h"

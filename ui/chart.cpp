@@ -1,5 +1,7 @@
 #include "ui/chart.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace kalvinty::chart {
@@ -8,6 +10,16 @@ namespace {
 
 constexpr std::int32_t kScreenTargetLine[] = {1};
 constexpr std::int32_t kPageTargetLine[] = {1, -1};
+
+// Returns a curve's points as the drawing context takes them: the model keeps its own point
+// type, which knows no platform.
+std::array<plat::Point, kChartSamples> DevicePoints(const Curve& curve) {
+    std::array<plat::Point, kChartSamples> points;
+    std::transform(curve.begin(), curve.end(), points.begin(), [](ChartPoint p) {
+        return plat::Point{p.x, p.y};
+    });
+    return points;
+}
 
 }  // namespace
 
@@ -133,7 +145,7 @@ void DrawCurves(plat::DrawContext& dc, const Style& style, const CurveSet& curve
         const CurveStyle& s = style.curves[static_cast<std::size_t>(kind)];
         const plat::PenId pen = dc.CreatePen(s.pen, 1, s.color);
         const plat::PenId previous = dc.SelectPen(pen);
-        dc.Polyline(curves[kind]);
+        dc.Polyline(DevicePoints(curves[kind]));
         if (style.legendAlignAt == LegendAlignAt::AfterFirstCurve && kind == CycleKind::Physical) {
             dc.SetTextAlign(style.legendAlign);
         }

@@ -1,5 +1,6 @@
 #include "ui/kalvinty.h"
 
+#include "res/embedded.h"
 #include "ui/kalvintyDlg.h"
 
 // The one application object; the platform's start-up finds it and calls InitInstance.
@@ -8,6 +9,13 @@ CKalvintyApp theApp;
 #ifndef KALVINTY_APP_ID
 #error "KALVINTY_APP_ID must name the desktop entry"
 #endif
+
+// The program's name begins its start-up messages and is its windows' class on Linux, as
+// the desktop entry's StartupWMClass says. The platform builds the dialogs from the
+// resource script that the program carries, before anything shows.
+CKalvintyApp::CKalvintyApp() : plat::Application("kalvinty") {
+    plat::UseResourceScript({kalvinty::res::kScriptName, &kalvinty::res::EmbeddedFile});
+}
 
 bool CKalvintyApp::InitInstance() {
     Enable3dControls();

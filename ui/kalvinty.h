@@ -5,7 +5,7 @@
 
 class CKalvintyApp : public plat::Application {
 public:
-    CKalvintyApp() = default;
+    CKalvintyApp();
     ~CKalvintyApp() override = default;
 
     bool InitInstance() override;

@@ -5,7 +5,6 @@
 #include "ui/kalvintyDlg.h"
 
 #include <cstdio>
-#include <initializer_list>
 #include <string_view>
 #include <variant>
 
@@ -34,19 +33,6 @@ std::string NoSuchDateMessage(std::int32_t day, std::int32_t month, std::int32_t
     return "Nie ma takiej daty: " + DateText(day, month, year) + ".";
 }
 
-// Returns the text with each %1, %2, ... replaced by the argument of that number.
-std::string WithArguments(std::string text, std::initializer_list<std::string_view> arguments) {
-    int number = 1;
-    for (const std::string_view argument : arguments) {
-        const std::string mark = "%" + std::to_string(number++);
-        for (std::size_t at = text.find(mark); at != std::string::npos;
-             at = text.find(mark, at + argument.size())) {
-            text.replace(at, mark.size(), argument);
-        }
-    }
-    return text;
-}
-
 // The fields and the chart with the string that names each for screen readers.
 struct AccessibleName {
     int control;
@@ -67,8 +53,10 @@ constexpr AccessibleName kAccessibleNames[] = {
 
 }  // namespace
 
-CKalvintyDlg::CKalvintyDlg(plat::Dialog* parent)
-    : plat::Dialog(IDD_KALVINTY_DIALOG, parent), m_hIcon(plat::LoadIconResource(IDR_MAINFRAME)) {}
+CKalvintyDlg::CKalvintyDlg(plat::Dialog* parent, plat::PrinterChooser& printers)
+    : plat::Dialog(IDD_KALVINTY_DIALOG, parent),
+      m_printers(printers),
+      m_hIcon(plat::LoadIconResource(IDR_MAINFRAME)) {}
 
 const plat::MessageMap& CKalvintyDlg::GetMessageMap() const {
     static constexpr plat::MessageEntry kEntries[] = {
@@ -230,14 +218,14 @@ void CKalvintyDlg::DescribeChart() {
     std::string description = plat::LoadResourceString(IDS_CHART_EMPTY);
     if (m_curvesReady && m_lifeDays) {
         description =
-            WithArguments(plat::LoadResourceString(IDS_CHART_SHOWN),
-                          {std::to_string(*m_lifeDays), DateText(m_day, m_month, m_year)});
+            plat::WithArguments(plat::LoadResourceString(IDS_CHART_SHOWN),
+                                {std::to_string(*m_lifeDays), DateText(m_day, m_month, m_year)});
     }
     SetItemAccessibleDescription(IDC_CHART, description);
 }
 
 void CKalvintyDlg::OnPrint() {
-    plat::PrintDialog dialog(kPrintFlags);
+    plat::PrintDialog dialog(kPrintFlags, m_printers);
     dialog.Options().copies = 1;
     dialog.Options().maxPage = 1;
     dialog.Options().minPage = 1;

@@ -8,7 +8,10 @@
 
 class CKalvintyDlg : public plat::Dialog {
 public:
-    explicit CKalvintyDlg(plat::Dialog* parent = nullptr);
+    // "Wydrukuj" asks the printers for its printer: the system's print dialog unless a test
+    // brings its own.
+    explicit CKalvintyDlg(plat::Dialog* parent = nullptr,
+                          plat::PrinterChooser& printers = plat::SystemPrinterChooser());
     ~CKalvintyDlg() override = default;
 
 protected:
@@ -34,6 +37,7 @@ private:
     void PaintMinimized();
     void PrintPage(plat::PrinterContext& printer, kalvinty::PageUnits units);
 
+    plat::PrinterChooser& m_printers;
     plat::StaticControl m_chart;
     std::int32_t m_birthDay = 0;
     std::int32_t m_birthMonth = 0;

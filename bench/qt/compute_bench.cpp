@@ -18,7 +18,8 @@
 
 #include "bench/pair_reporter.h"
 #include "model/curves.h"
-#include "platform/qt/qt_testing.h"
+#include "platform/qt/tests/qt_testing.h"
+#include "res/embedded.h"
 #include "res/resource.h"
 #include "ui/chart.h"
 #include "ui/kalvintyDlg.h"
@@ -110,6 +111,7 @@ void BM_BareQPainter(benchmark::State& state, QSize size) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    plat::UseResourceScript({kalvinty::res::kScriptName, &kalvinty::res::EmbeddedFile});
     const auto scratch = std::filesystem::temp_directory_path() / "kalvinty-bench";
     std::filesystem::create_directories(scratch);
     std::filesystem::current_path(scratch);

@@ -22,7 +22,7 @@
 #include "exporter/render_qt.h"
 #include "exporter/report.h"
 #include "exporter/tests/png_reference.h"
-#include "platform/qt/qt_testing.h"
+#include "platform/qt/tests/qt_testing.h"
 #include "png/png_writer.h"
 #include "qt/dialog_driver.h"
 #include "res/resource.h"
@@ -175,7 +175,7 @@ TEST(DialogChartSize, IsTheChartControlsFrameInTheDialogsFont) {
 TEST(PagePdf, IsThePrintoutOfWydrukuj) {
     test::ScratchDirectory scratch;
     const fs::path printed = scratch.path() / "printed.pdf";
-    plat::qt::SetPrinterFactoryForTests([&](QPrinter& printer) {
+    plat::qt::PrinterFactory printers([&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(printed.string()));
         printer.setPageSize(QPageSize(QPageSize::A4));
@@ -183,7 +183,7 @@ TEST(PagePdf, IsThePrintoutOfWydrukuj) {
         return true;
     });
     {
-        CKalvintyDlg dlg;
+        CKalvintyDlg dlg(nullptr, printers);
         test::DialogDriver driver(dlg);
         driver.Run([&](test::DialogDriver& d) {
             Type(d, kAnna);
@@ -191,7 +191,6 @@ TEST(PagePdf, IsThePrintoutOfWydrukuj) {
             d.Click(plat::kIdCancel);
         });
     }
-    plat::qt::SetPrinterFactoryForTests({});
 
     ChartRequest request = RequestOf(kAnna, Format::Pdf);
     request.layout = Layout::Page;

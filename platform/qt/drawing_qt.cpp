@@ -36,10 +36,9 @@ QPen GdiPen(PenStyle style, int width, Color color, int dotsPerInch) {
     if (width > 1) {
         return pen;
     }
-    const qreal scale = static_cast<qreal>(dotsPerInch) / kScreenDotsPerInch;
     QList<qreal> pattern;
     for (const std::uint32_t length : CosmeticPattern(style)) {
-        pattern << length * scale;
+        pattern << StretchedLength(length, dotsPerInch);
     }
     if (!pattern.isEmpty()) {
         pen.setDashPattern(pattern);

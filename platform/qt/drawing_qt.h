@@ -30,14 +30,12 @@
 #include <QPoint>
 
 #include "platform/drawing.h"
+#include "platform/line_pixels.h"
 #include "platform/pen_table.h"
 
 class QPainter;
 
 namespace plat::qt {
-
-// The resolution of the screen and of the chart control's image, in dots per inch.
-inline constexpr int kScreenDotsPerInch = 96;
 
 // One pixel of a line as a pen passes it: in a dash or in a gap, and whether the pass is the
 // line's last over that pixel.
@@ -51,9 +49,11 @@ struct LinePass {
 // A chart drawn on it without a window comes out pixel for pixel as in the control.
 QImage ClientAreaImage(int width, int height);
 
-class PainterContext : public DrawContext {
+// The drawing base is virtual, so that a printer context takes its drawing from here.
+class PainterContext : public virtual DrawContext {
 public:
-    // Text uses the painter's font; dotsPerInch is the device's, for the dash patterns.
+    // Text uses the painter's font; dotsPerInch is the device's, for the dash patterns; the
+    // screen and the chart control's image have kScreenDotsPerInch.
     explicit PainterContext(QPainter& painter, int dotsPerInch = kScreenDotsPerInch);
 
     void FillRect(const Rect& rect, Color color) override;

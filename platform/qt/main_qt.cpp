@@ -2,6 +2,7 @@
 // initialisation; its initialisation runs the program, and a false result ends the process
 // instead of entering the application's message loop.
 #include <cstdio>
+#include <string>
 
 #include <QApplication>
 
@@ -9,27 +10,28 @@
 #include "platform/qt/resources_qt.h"
 
 int main() {
-    // The program reads no command line, so Qt sees only the program's name.
-    char name[] = "kalvinty";
-    char* argv[] = {name, nullptr};
+    plat::Application* app = plat::Application::Instance();
+    if (app == nullptr) {
+        std::fputs("no application object\n", stderr);
+        return 1;
+    }
+    // The program reads no command line, so Qt sees only the program's name, which names
+    // its windows' class on X11.
+    std::string name(app->Name());
+    char* argv[] = {name.data(), nullptr};
     int argc = 1;
     QApplication application(argc, argv);
 
     // Every dialog is built from the resource script: a script that does not parse is
     // reported before anything shows.
     try {
-        plat::qt::ResourceScript();
+        plat::qt::ParsedScript();
     } catch (const plat::rc::ParseError& error) {
         // The message names the file and the line.
-        std::fprintf(stderr, "kalvinty: %s\n", error.what());
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
         return 1;
     }
 
-    plat::Application* app = plat::Application::Instance();
-    if (app == nullptr) {
-        std::fprintf(stderr, "kalvinty: no application object\n");
-        return 1;
-    }
     if (!app->InitInstance()) {
         return 0;
     }

@@ -1,5 +1,7 @@
-// Resources on Qt: the resource script and the files it names are embedded in the program;
-// the script is parsed once, and each icon is decoded once and kept for the process.
+// Resources on Qt: the program hands over the resource script and the files it names, which
+// it carries as bytes; the script is parsed once, and each icon is decoded once and kept for
+// the process.
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,24 +17,34 @@
 
 #include "platform/qt/resources_qt.h"
 #include "platform/resources.h"
-#include "res/embedded.h"
 
 namespace plat {
 
 namespace {
 
-constexpr std::string_view kScriptName = "kalvinty.rc";
+// The script the program handed over, and what it parses into once it is first needed.
+struct HandedScript {
+    ResourceScript files;
+    std::optional<rc::Script> parsed;
+};
 
-// The script names its files relative to itself; they are embedded by their base names.
-std::optional<std::string_view> Embedded(std::string_view name) {
+HandedScript& Handed() {
+    static HandedScript handed;
+    return handed;
+}
+
+// The script names its files relative to itself; the program carries them by their base
+// names.
+std::optional<std::string_view> CarriedFile(std::string_view name) {
     if (const std::size_t slash = name.find_last_of("/\\"); slash != std::string_view::npos) {
         name.remove_prefix(slash + 1);
     }
-    return kalvinty::res::EmbeddedFile(name);
+    const ResourceScript& files = Handed().files;
+    return files.file != nullptr ? files.file(name) : std::nullopt;
 }
 
 std::optional<std::string> ReadInclude(std::string_view name) {
-    if (const std::optional<std::string_view> text = Embedded(name)) {
+    if (const std::optional<std::string_view> text = CarriedFile(name)) {
         return std::string(*text);
     }
     return std::nullopt;
@@ -67,32 +79,50 @@ void ReleaseIcons() {
 
 }  // namespace
 
-const rc::Script& qt::ResourceScript() {
-    static const rc::Script script = [] {
-        const std::optional<std::string_view> text = Embedded(kScriptName);
+void UseResourceScript(const ResourceScript& script) {
+    HandedScript& handed = Handed();
+    if (handed.files.name != script.name || handed.files.file != script.file) {
+        handed = HandedScript{script, std::nullopt};
+    }
+}
+
+const rc::Script& qt::ParsedScript() {
+    HandedScript& handed = Handed();
+    if (!handed.parsed) {
+        const std::string name(handed.files.name);
+        const std::optional<std::string_view> text = CarriedFile(name);
         if (!text) {
-            throw rc::ParseError(std::string(kScriptName), 0, "not embedded in the program");
+            throw rc::ParseError(name, 0, "the program carries no such resource script");
         }
-        return rc::ParseScript(*text, kScriptName, ReadInclude);
-    }();
-    return script;
+        handed.parsed = rc::ParseScript(*text, name, ReadInclude);
+    }
+    return *handed.parsed;
 }
 
 QFont qt::TemplateFont(const rc::DialogTemplate& dialog) {
     if (dialog.fontName.empty()) {
         return QGuiApplication::font();
     }
-    return QFont(QString::fromStdString(dialog.fontName), dialog.fontSize);
+    QFont font(QString::fromStdString(dialog.fontName), dialog.fontSize);
+    // A DIALOGEX font's weight is Windows' 1 to 1000, which Qt's weights share; 0 is the
+    // normal weight.
+    if (dialog.fontWeight > 0) {
+        font.setWeight(static_cast<QFont::Weight>(std::clamp(dialog.fontWeight, 1, 1000)));
+    }
+    if (dialog.fontItalic) {
+        font.setItalic(true);
+    }
+    return font;
 }
 
 QFont qt::DialogFont(int templateId) {
-    const auto& dialogs = ResourceScript().dialogs;
+    const auto& dialogs = ParsedScript().dialogs;
     const auto found = dialogs.find(templateId);
     return found != dialogs.end() ? TemplateFont(found->second) : QGuiApplication::font();
 }
 
 std::string LoadResourceString(int id) {
-    const auto& strings = qt::ResourceScript().strings;
+    const auto& strings = qt::ParsedScript().strings;
     const auto found = strings.find(id);
     return found != strings.end() ? found->second : std::string();
 }
@@ -102,12 +132,12 @@ Icon LoadIconResource(int id) {
     if (const auto cached = icons.find(id); cached != icons.end()) {
         return Icon(&cached->second);
     }
-    const auto& files = qt::ResourceScript().icons;
+    const auto& files = qt::ParsedScript().icons;
     const auto file = files.find(id);
     if (file == files.end()) {
         return {};
     }
-    const std::optional<std::string_view> data = Embedded(file->second);
+    const std::optional<std::string_view> data = CarriedFile(file->second);
     if (!data) {
         return {};
     }

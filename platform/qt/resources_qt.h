@@ -13,12 +13,14 @@
 
 namespace plat::qt {
 
-// The embedded script, parsed on first use; throws rc::ParseError when it does not parse,
-// which the start-up reports before anything else runs.
-const rc::Script& ResourceScript();
+// The script that the program handed over (UseResourceScript), parsed on first use; throws
+// rc::ParseError when it is missing or does not parse, which the start-up reports before
+// anything else runs.
+const rc::Script& ParsedScript();
 
 // The font of a dialog built from the template, and of everything drawn on it: the
-// template's FONT, or the application's font when it names none.
+// template's FONT, its weight and slant included, or the application's font when it names
+// none.
 QFont TemplateFont(const rc::DialogTemplate& dialog);
 
 // The font of the dialog with the template id (the application's font for an unknown id),

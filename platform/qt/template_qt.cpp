@@ -73,7 +73,7 @@ QSize ImageSize(const QRect& geometry, std::uint32_t style) {
 }
 
 std::optional<QSize> ImageControlSize(int templateId, int controlId) {
-    const auto& dialogs = ResourceScript().dialogs;
+    const auto& dialogs = ParsedScript().dialogs;
     const auto dialog = dialogs.find(templateId);
     if (dialog == dialogs.end()) {
         return std::nullopt;

@@ -1,11 +1,12 @@
-// A reader for the subset of the resource-script language that res/kalvinty.rc uses, so
-// that the Qt backend builds its dialogs from the same script that windres compiles for
-// Windows. Controls come out normalised the way the resource compiler stores them: a
-// window class ("Button", "Edit", "Static") and the full style bits, with the default
-// styles of statements such as LTEXT or EDITTEXT filled in.
+// A reader for the subset of the resource-script language that a dialog program's script
+// uses (dialogs, string tables, icons and a version block), so that the Qt backend builds
+// its dialogs from the same script that windres compiles for Windows. Controls come out
+// normalised the way the resource compiler stores them: a window class ("Button", "Edit",
+// "Static") and the full style bits, with the default styles of statements such as LTEXT or
+// EDITTEXT filled in. What only Windows reads (languages, extended styles, character sets,
+// the version block) is checked and not kept.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,7 +14,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace plat::rc {
@@ -24,57 +24,30 @@ struct ParseError : std::runtime_error {
     int line;
 };
 
-struct Language {
-    int primary = 0;  // LANG_*
-    int sub = 0;      // SUBLANG_*
-};
-
 struct Control {
     int id = -1;
     std::string windowClass;           // "Button", "Edit", "Static"
     std::string text;                  // UTF-8; for an icon control, the icon's name or id
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units; an ICON statement's size is 0, 0
     std::uint32_t style = 0;
-    std::uint32_t exStyle = 0;
 };
 
 struct DialogTemplate {
     int id = 0;
-    bool extended = false;  // DIALOGEX
-    Language language;
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
     std::string caption;
     std::string fontName;
     int fontSize = 0;
-    int fontWeight = 0;  // DIALOGEX only; 0 is the default weight
-    bool fontItalic = false;
-    int fontCharset = 0;
+    int fontWeight = 0;       // DIALOGEX only; 0 is the default weight
+    bool fontItalic = false;  // DIALOGEX only
     std::uint32_t style = 0;
-    std::uint32_t exStyle = 0;
     std::vector<Control> controls;  // template order, which is the tab order
-};
-
-// The fixed part and the translations of a VERSIONINFO block; its strings are in
-// Script::versionStrings.
-struct VersionInfo {
-    Language language;
-    std::array<std::uint16_t, 4> fileVersion = {};
-    std::array<std::uint16_t, 4> productVersion = {};
-    std::uint32_t fileFlagsMask = 0;
-    std::uint32_t fileFlags = 0;
-    std::uint32_t fileOs = 0;
-    std::uint32_t fileType = 0;
-    std::uint32_t fileSubtype = 0;
-    std::string stringBlock;  // the key of the string block, such as "040904b0"
-    std::vector<std::pair<int, int>> translations;  // VarFileInfo: language, code page
 };
 
 struct Script {
     std::map<int, DialogTemplate> dialogs;
-    std::map<int, std::string> strings;                 // string table, UTF-8
-    std::map<int, std::string> icons;                   // icon id -> file name as written
-    std::map<std::string, std::string> versionStrings;  // VERSIONINFO string block
-    std::optional<VersionInfo> version;
+    std::map<int, std::string> strings;           // string table, UTF-8
+    std::map<int, std::string> icons;             // icon id -> file name as written
     std::map<std::string, std::int64_t> defines;  // every #define, the script's and its includes'
 };
 

@@ -10,12 +10,12 @@
 #include <map>
 #include <memory>
 
-#include "platform/app.h"
-#include "platform/dialog.h"
+#include "platform/win32/dialog_win32.h"
+
+#include "platform/platform_strings.h"
+#include "platform/resources.h"
 #include "platform/win32/gdi_context_win32.h"
 #include "platform/win32/unicode_win32.h"
-#include "platform/win32/win32_testing.h"
-#include "platform/win32/windows_api.h"
 
 namespace plat {
 
@@ -23,8 +23,7 @@ namespace {
 
 using win32::GdiContext;
 
-constexpr wchar_t kCanvasProperty[] = L"Kalvinty.Canvas";
-constexpr wchar_t kMessageCaption[] = L"Kalvinty";
+constexpr wchar_t kCanvasProperty[] = L"plat.Canvas";
 
 struct Canvas {
     HWND control = nullptr;  // null once the control is gone
@@ -106,7 +105,7 @@ private:
     HGDIOBJ previousFont_ = nullptr;
 };
 
-class CanvasContext final : private CanvasDC, public GdiContext<DrawContext> {
+class CanvasContext final : private CanvasDC, public GdiContext {
 public:
     CanvasContext(Canvas& canvas, HFONT font)
         : CanvasDC(canvas, font), GdiContext(memory_, win32::DashScale::Device) {}
@@ -127,7 +126,7 @@ private:
     HDC dc_;
 };
 
-class PaintContext final : private PaintDC, public GdiContext<DrawContext> {
+class PaintContext final : private PaintDC, public GdiContext {
 public:
     explicit PaintContext(HWND window)
         : PaintDC(window), GdiContext(dc(), win32::DashScale::Device) {}
@@ -171,8 +170,6 @@ struct DialogImpl {
 
     static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static HWND WindowOf(const Dialog& dialog) { return dialog.impl_->window; }
-    // The window a dialog without a parent is modal over: the application's main window.
-    static HWND OwnerOf(const Dialog& dialog);
 
     INT_PTR Handle(Dialog& dialog, UINT message, WPARAM wParam, LPARAM lParam);
     // Answers a message taken by the map: TRUE, with 0 as the message's result.
@@ -260,15 +257,6 @@ INT_PTR DialogImpl::Handled() const {
     return TRUE;
 }
 
-HWND DialogImpl::OwnerOf(const Dialog& dialog) {
-    if (dialog.parent_ != nullptr) {
-        return dialog.parent_->impl_->window;
-    }
-    const Application* app = Application::Instance();
-    const Dialog* main = app ? app->MainWindow() : nullptr;
-    return main != nullptr && main != &dialog ? main->impl_->window : nullptr;
-}
-
 Canvas* DialogImpl::CanvasFor(int id) {
     const HWND control = GetDlgItem(window, id);
     if (control == nullptr) {
@@ -318,8 +306,8 @@ Dialog::~Dialog() = default;
 
 int Dialog::DoModal() {
     const INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId_),
-                                           DialogImpl::OwnerOf(*this), &DialogImpl::Procedure,
-                                           reinterpret_cast<LPARAM>(this));
+                                           win32::DialogWindow(OwnerFor(this)),
+                                           &DialogImpl::Procedure, reinterpret_cast<LPARAM>(this));
     return static_cast<int>(result);
 }
 
@@ -405,7 +393,8 @@ void Dialog::FocusItem(int id) {
 }
 
 void Dialog::ShowMessage(std::string_view utf8) {
-    MessageBoxW(impl_->window, win32::Widen(utf8).c_str(), kMessageCaption,
+    MessageBoxW(impl_->window, win32::Widen(utf8).c_str(),
+                win32::Widen(PlatformText(IDS_PLAT_MESSAGE_TITLE)).c_str(),
                 MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -25,12 +25,10 @@ HDC HandleOf(DrawContext& dc) {
     return native ? native->Handle() : nullptr;
 }
 
-template <class Interface>
-GdiContext<Interface>::GdiContext(HDC dc, DashScale dashes)
+GdiContext::GdiContext(HDC dc, DashScale dashes)
     : dc_(dc), dashes_(dashes), pens_{static_cast<HPEN>(GetCurrentObject(dc, OBJ_PEN))} {}
 
-template <class Interface>
-GdiContext<Interface>::~GdiContext() {
+GdiContext::~GdiContext() {
     SelectObject(dc_, pens_[kDefaultPen]);
     for (std::size_t i = 1; i < pens_.size(); ++i) {
         if (pens_[i] != nullptr) {
@@ -39,26 +37,22 @@ GdiContext<Interface>::~GdiContext() {
     }
 }
 
-template <class Interface>
-void GdiContext<Interface>::FillRect(const Rect& rect, Color color) {
+void GdiContext::FillRect(const Rect& rect, Color color) {
     const RECT r{rect.left, rect.top, rect.right, rect.bottom};
     const HBRUSH brush = CreateSolidBrush(ToColorRef(color));
     ::FillRect(dc_, &r, brush);
     DeleteObject(brush);
 }
 
-template <class Interface>
-void GdiContext<Interface>::MoveTo(std::int32_t x, std::int32_t y) {
+void GdiContext::MoveTo(std::int32_t x, std::int32_t y) {
     MoveToEx(dc_, x, y, nullptr);
 }
 
-template <class Interface>
-void GdiContext<Interface>::LineTo(std::int32_t x, std::int32_t y) {
+void GdiContext::LineTo(std::int32_t x, std::int32_t y) {
     ::LineTo(dc_, x, y);
 }
 
-template <class Interface>
-void GdiContext<Interface>::Polyline(std::span<const Point> points) {
+void GdiContext::Polyline(std::span<const Point> points) {
     const auto draw = [this, points](POINT* buffer) {
         for (std::size_t i = 0; i < points.size(); ++i) {
             buffer[i] = POINT{points[i].x, points[i].y};
@@ -74,32 +68,30 @@ void GdiContext<Interface>::Polyline(std::span<const Point> points) {
     }
 }
 
-template <class Interface>
-void GdiContext<Interface>::SetTextAlign(TextAlign align) {
+void GdiContext::SetTextAlign(TextAlign align) {
     ::SetTextAlign(dc_, static_cast<UINT>(align));
 }
 
-template <class Interface>
-void GdiContext<Interface>::SetTextColor(Color color) {
+void GdiContext::SetTextColor(Color color) {
     ::SetTextColor(dc_, ToColorRef(color));
 }
 
-template <class Interface>
-void GdiContext<Interface>::TextAt(std::int32_t x, std::int32_t y, std::string_view utf8) {
+void GdiContext::TextAt(std::int32_t x, std::int32_t y, std::string_view utf8) {
     const std::wstring text = Widen(utf8);
     TextOutW(dc_, x, y, text.data(), static_cast<int>(text.size()));
 }
 
-template <class Interface>
-HPEN GdiContext<Interface>::MakePen(PenStyle style, int width, COLORREF color) const {
+HPEN GdiContext::MakePen(PenStyle style, int width, COLORREF color) const {
     const std::span<const std::uint32_t> pattern = CosmeticPattern(style);
     if (dashes_ == DashScale::Device || pattern.empty()) {
         return ::CreatePen(static_cast<int>(style), width, color);
     }
-    const double dotsPerPixel = GetDeviceCaps(dc_, LOGPIXELSX) / 96.0;
+    // GDI takes whole dots, at least one each.
+    const int dotsPerInch = GetDeviceCaps(dc_, LOGPIXELSX);
     std::vector<DWORD> scaled;
     for (const std::uint32_t length : pattern) {
-        scaled.push_back(static_cast<DWORD>(std::max(1.0, std::round(length * dotsPerPixel))));
+        scaled.push_back(
+            static_cast<DWORD>(std::max(1.0, std::round(StretchedLength(length, dotsPerInch)))));
     }
     const LOGBRUSH brush{BS_SOLID, color, 0};
     // A cosmetic pen is one dot wide whatever the width asked for; the chart asks for 1.
@@ -107,8 +99,7 @@ HPEN GdiContext<Interface>::MakePen(PenStyle style, int width, COLORREF color) c
                         scaled.data());
 }
 
-template <class Interface>
-PenId GdiContext<Interface>::CreatePen(PenStyle style, int width, Color color) {
+PenId GdiContext::CreatePen(PenStyle style, int width, Color color) {
     const HPEN pen = MakePen(style, width, ToColorRef(color));
     if (pen == nullptr) {
         return kDefaultPen;
@@ -117,14 +108,12 @@ PenId GdiContext<Interface>::CreatePen(PenStyle style, int width, Color color) {
     return static_cast<PenId>(pens_.size() - 1);
 }
 
-template <class Interface>
-bool GdiContext<Interface>::IsLive(PenId pen) const {
+bool GdiContext::IsLive(PenId pen) const {
     return pen >= 0 && static_cast<std::size_t>(pen) < pens_.size() &&
            pens_[static_cast<std::size_t>(pen)] != nullptr;
 }
 
-template <class Interface>
-PenId GdiContext<Interface>::SelectPen(PenId pen) {
+PenId GdiContext::SelectPen(PenId pen) {
     if (!IsLive(pen)) {
         return selected_;
     }
@@ -134,8 +123,7 @@ PenId GdiContext<Interface>::SelectPen(PenId pen) {
     return previous;
 }
 
-template <class Interface>
-void GdiContext<Interface>::DeletePen(PenId pen) {
+void GdiContext::DeletePen(PenId pen) {
     // GDI does not delete a selected pen; such a pen goes with the context instead.
     if (pen == kDefaultPen || pen == selected_ || !IsLive(pen)) {
         return;
@@ -145,14 +133,10 @@ void GdiContext<Interface>::DeletePen(PenId pen) {
     slot = nullptr;
 }
 
-template <class Interface>
-void GdiContext<Interface>::DrawIcon(std::int32_t x, std::int32_t y, const Icon& icon) {
+void GdiContext::DrawIcon(std::int32_t x, std::int32_t y, const Icon& icon) {
     if (!icon.IsNull()) {
         ::DrawIcon(dc_, x, y, static_cast<HICON>(const_cast<void*>(icon.handle())));
     }
 }
-
-template class GdiContext<DrawContext>;
-template class GdiContext<PrinterContext>;
 
 }  // namespace plat::win32

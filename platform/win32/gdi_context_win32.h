@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/drawing.h"
-#include "platform/printing.h"
 #include "platform/win32/windows_api.h"
 
 namespace plat::win32 {
@@ -36,8 +35,8 @@ enum class DashScale {
     Resolution,
 };
 
-template <class Interface>
-class GdiContext : public Interface, public NativeDC {
+// The drawing base is virtual, so that a printer context takes its drawing from here.
+class GdiContext : public virtual DrawContext, public NativeDC {
 public:
     GdiContext(const GdiContext&) = delete;
     GdiContext& operator=(const GdiContext&) = delete;
@@ -71,8 +70,5 @@ private:
     std::vector<HPEN> pens_;
     PenId selected_ = kDefaultPen;
 };
-
-extern template class GdiContext<DrawContext>;
-extern template class GdiContext<PrinterContext>;
 
 }  // namespace plat::win32

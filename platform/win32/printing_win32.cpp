@@ -1,28 +1,19 @@
 // The common print dialog (PrintDlgW) and a drawing context on the printer DC it returns.
 //
-// comdlg32 is loaded on the first print rather than with the program: only "Wydrukuj"
-// needs it, and loading it at start made up most of the program's start-up beyond an empty
+// comdlg32 is loaded on the first print rather than with the program: only printing needs
+// it, and loading it at start made up most of the program's start-up beyond an empty
 // dialog's. A system that cannot load it gets the answer of a cancelled print dialog.
-#include <string>
+#include "platform/win32/printing_win32.h"
 
-#include "platform/app.h"
-#include "platform/printing.h"
+#include "platform/win32/dialog_win32.h"
 #include "platform/win32/gdi_context_win32.h"
 #include "platform/win32/unicode_win32.h"
-#include "platform/win32/win32_testing.h"
-#include "platform/win32/windows_api.h"
 
 #include <commdlg.h>
 
-namespace plat {
+namespace plat::win32 {
 
 namespace {
-
-// Set by tests only; empty for the program, whose documents go to the printer's port.
-std::wstring& PrintOutputFile() {
-    static std::wstring path;
-    return path;
-}
 
 class PrinterDC {
 protected:
@@ -34,10 +25,13 @@ protected:
     HDC printerDC_;
 };
 
-class Win32PrinterContext final : private PrinterDC, public win32::GdiContext<PrinterContext> {
+class Win32PrinterContext final : private PrinterDC, public PrinterContext, public GdiContext {
 public:
-    explicit Win32PrinterContext(HDC dc)
-        : PrinterDC(dc), GdiContext(printerDC_, win32::DashScale::Resolution) {}
+    // The printer DC is the context's from now on.
+    Win32PrinterContext(HDC dc, std::wstring output)
+        : PrinterDC(dc),
+          GdiContext(printerDC_, DashScale::Resolution),
+          output_(std::move(output)) {}
 
     ~Win32PrinterContext() override {
         // A document left open would otherwise print half a page.
@@ -50,12 +44,11 @@ public:
     int DotsPerInchY() const override { return GetDeviceCaps(Handle(), LOGPIXELSY); }
 
     void BeginDocument(std::string_view name) override {
-        const std::wstring documentName = win32::Widen(name);
-        const std::wstring& output = PrintOutputFile();
+        const std::wstring documentName = Widen(name);
         DOCINFOW info{};
         info.cbSize = sizeof info;
         info.lpszDocName = documentName.c_str();
-        info.lpszOutput = output.empty() ? nullptr : output.c_str();
+        info.lpszOutput = output_.empty() ? nullptr : output_.c_str();
         inDocument_ = StartDocW(Handle(), &info) > 0;
     }
     void BeginPage() override { StartPage(Handle()); }
@@ -68,6 +61,7 @@ public:
     }
 
 private:
+    std::wstring output_;
     bool inDocument_ = false;
 };
 
@@ -90,75 +84,66 @@ PrintDlgFunction PrintDlgEntry() {
     return entry;
 }
 
-HWND MainWindow() {
-    const Application* app = Application::Instance();
-    const Dialog* main = app ? app->MainWindow() : nullptr;
-    return main ? win32::DialogWindow(*main) : nullptr;
-}
-
-}  // namespace
-
-struct PrintDialog::Impl {
-    Impl() { Clear(); }
-    Impl(const Impl&) = delete;
-    Impl& operator=(const Impl&) = delete;
-    ~Impl() { Release(); }
-
-    void Clear() {
-        dialog = {};
-        dialog.lStructSize = sizeof dialog;
-    }
-    void Release() {
-        if (dialog.hDC != nullptr) {
-            DeleteDC(dialog.hDC);
-        }
+// The dialog's record, whose device mode and names the dialog allocates and the record
+// frees when it goes; the DC goes to the printer context.
+struct PrintDlgRecord {
+    PrintDlgRecord() { dialog.lStructSize = sizeof dialog; }
+    ~PrintDlgRecord() {
         if (dialog.hDevMode != nullptr) {
             GlobalFree(dialog.hDevMode);
         }
         if (dialog.hDevNames != nullptr) {
             GlobalFree(dialog.hDevNames);
         }
-        Clear();
     }
+    PrintDlgRecord(const PrintDlgRecord&) = delete;
+    PrintDlgRecord& operator=(const PrintDlgRecord&) = delete;
 
-    PRINTDLGW dialog;
+    PRINTDLGW dialog{};
 };
 
-PrintDialog::PrintDialog(std::uint32_t flags) : flags_(flags), impl_(std::make_unique<Impl>()) {}
+// The common print dialog, its documents going to the printer's port.
+class PrintDlgChooser final : public PrinterChooser {
+public:
+    bool Choose(std::uint32_t flags, PrintOptions& options,
+                std::unique_ptr<PrinterContext>& printer) override {
+        return ChooseWithPrintDlg(flags, options, printer, {});
+    }
+};
 
-PrintDialog::~PrintDialog() = default;
+}  // namespace
 
-bool PrintDialog::DoModal() {
-    impl_->Release();
+bool ChooseWithPrintDlg(std::uint32_t flags, PrintOptions& options,
+                        std::unique_ptr<PrinterContext>& printer, const std::wstring& output) {
     const PrintDlgFunction printDlg = PrintDlgEntry();
     if (printDlg == nullptr) {
         return false;
     }
-    PRINTDLGW& dialog = impl_->dialog;
+    PrintDlgRecord record;
+    PRINTDLGW& dialog = record.dialog;
     // Modal over the program's main window, so that its buttons wait until the choice is made.
-    dialog.hwndOwner = MainWindow();
-    dialog.Flags = flags_;
-    dialog.nCopies = static_cast<WORD>(options_.copies);
-    dialog.nMinPage = static_cast<WORD>(options_.minPage);
-    dialog.nMaxPage = static_cast<WORD>(options_.maxPage);
+    dialog.hwndOwner = DialogWindow(Dialog::OwnerFor(nullptr));
+    dialog.Flags = flags;
+    dialog.nCopies = static_cast<WORD>(options.copies);
+    dialog.nMinPage = static_cast<WORD>(options.minPage);
+    dialog.nMaxPage = static_cast<WORD>(options.maxPage);
     if (!printDlg(&dialog)) {
         return false;
     }
-    options_.copies = dialog.nCopies;
+    options.copies = dialog.nCopies;
+    if (dialog.hDC != nullptr) {
+        printer = std::make_unique<Win32PrinterContext>(dialog.hDC, output);
+    }
     return true;
 }
 
-std::unique_ptr<PrinterContext> PrintDialog::TakePrinterContext() {
-    const HDC dc = impl_->dialog.hDC;
-    if (dc == nullptr) {
-        return nullptr;
-    }
-    impl_->dialog.hDC = nullptr;
-    return std::make_unique<Win32PrinterContext>(dc);
-}
+}  // namespace plat::win32
 
-void win32::SetPrintOutputFileForTests(std::wstring path) {
-    PrintOutputFile() = std::move(path);
+namespace plat {
+
+PrinterChooser& SystemPrinterChooser() {
+    static win32::PrintDlgChooser chooser;
+    return chooser;
 }
 
 }  // namespace plat

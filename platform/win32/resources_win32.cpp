@@ -4,6 +4,9 @@
 
 namespace plat {
 
+// windres has compiled the script into the program, whose module the resources come from.
+void UseResourceScript(const ResourceScript&) {}
+
 std::string LoadResourceString(int id) {
     // With a buffer size of 0, LoadStringW hands out the resource's own read-only text.
     const wchar_t* text = nullptr;

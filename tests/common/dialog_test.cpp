@@ -339,8 +339,8 @@ TEST_F(MainDialog, ChartShowsTheDoubleTargetLineAndTheCurvesWhereThePointsSay) {
     // Each legend line starts with ink where the screen's style puts it.
     const chart::Style style = chart::ScreenStyle(frame);
     for (const CycleKind kind : kCycles) {
-        const ChartPoint from = style.curves[static_cast<std::size_t>(kind)].lineFrom;
-        EXPECT_TRUE(NearColour(chart, from, colours[static_cast<int>(kind)]))
+        const plat::Point from = style.curves[static_cast<std::size_t>(kind)].lineFrom;
+        EXPECT_TRUE(NearColour(chart, {from.x, from.y}, colours[static_cast<int>(kind)]))
             << "legend of cycle " << static_cast<int>(kind);
     }
 }

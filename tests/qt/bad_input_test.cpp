@@ -9,7 +9,7 @@
 #include <QPrinter>
 
 #include "common/dialog_cases.h"
-#include "platform/qt/qt_testing.h"
+#include "platform/qt/tests/qt_testing.h"
 #include "qt/dialog_driver.h"
 #include "res/resource.h"
 #include "store/birth_data.h"
@@ -43,14 +43,14 @@ TEST(PastedInput, ALineBreakMakesTheTextNoInteger) {
 TEST(PrintedInput, AMegabyteNamePrintsAsItIs) {
     const ScratchDirectory scratch;
     const fs::path pdf = scratch.path() / "chart.pdf";
-    plat::qt::SetPrinterFactoryForTests([&](QPrinter& printer) {
+    plat::qt::PrinterFactory printers([&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(pdf.string()));
         printer.setResolution(600);
         return true;
     });
     const std::string name = MegabyteName();
-    CKalvintyDlg dlg;
+    CKalvintyDlg dlg(nullptr, printers);
     DialogDriver driver(dlg);
     driver.Run([&](DialogDriver& d) {
         d.TypeWorkedExample();
@@ -60,7 +60,6 @@ TEST(PrintedInput, AMegabyteNamePrintsAsItIs) {
         EXPECT_EQ(d.Text(IDC_LIFE_DAYS), kBaseCount);
         d.Click(plat::kIdCancel);
     });
-    plat::qt::SetPrinterFactoryForTests({});
     ASSERT_TRUE(fs::exists(pdf));
     const std::string text = RunCommand("pdftotext '" + pdf.string() + "' -");
     // The first line is the header as far as the page shows it.

@@ -13,7 +13,7 @@
 #include <QWidget>
 
 #include "platform/app.h"
-#include "platform/qt/qt_testing.h"
+#include "platform/qt/tests/qt_testing.h"
 #include "qt/dialog_driver.h"
 #include "res/resource.h"
 #include "ui/kalvintyDlg.h"

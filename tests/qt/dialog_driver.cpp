@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/qt/qt_testing.h"
+#include "platform/qt/tests/qt_testing.h"
 #include "res/resource.h"
 #include "ui/kalvintyDlg.h"
 

@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QPrinter>
 
-#include "platform/qt/qt_testing.h"
+#include "platform/qt/tests/qt_testing.h"
 #include "qt/dialog_driver.h"
 #include "res/resource.h"
 #include "ui/kalvintyDlg.h"
@@ -20,20 +20,7 @@ namespace fs = std::filesystem;
 
 class Printout : public testing::Test {
 protected:
-    void SetUp() override {
-        pdf = scratch.path() / "chart.pdf";
-        plat::qt::SetPrinterFactoryForTests([this](QPrinter& printer) {
-            ++dialogsShown;
-            if (!accept) {
-                return false;
-            }
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(QString::fromStdString(pdf.string()));
-            printer.setResolution(600);
-            return true;
-        });
-    }
-    void TearDown() override { plat::qt::SetPrinterFactoryForTests({}); }
+    void SetUp() override { pdf = scratch.path() / "chart.pdf"; }
 
     static void FillAnna(DialogDriver& d) {
         d.TypeWorkedExample();
@@ -44,7 +31,17 @@ protected:
     fs::path pdf;
     bool accept = true;
     int dialogsShown = 0;
-    CKalvintyDlg dlg;
+    plat::qt::PrinterFactory printers{[this](QPrinter& printer) {
+        ++dialogsShown;
+        if (!accept) {
+            return false;
+        }
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        printer.setResolution(600);
+        return true;
+    }};
+    CKalvintyDlg dlg{nullptr, printers};
     DialogDriver driver{dlg};
 };
 

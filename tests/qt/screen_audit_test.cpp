@@ -26,7 +26,7 @@
 
 #include "common/dialog_cases.h"
 #include "common/screen_audit.h"
-#include "platform/qt/qt_testing.h"
+#include "platform/qt/tests/qt_testing.h"
 #include "qt/dialog_driver.h"
 #include "res/resource.h"
 #include "ui/kalvintyDlg.h"
@@ -94,16 +94,7 @@ protected:
     ScreenAudit() {
         scratch.Write("kalvint.txt", audit::kBirthDataFile);
         pdf = scratch.path() / "chart.pdf";
-        plat::qt::SetPrinterFactoryForTests([this](QPrinter& printer) {
-            if (!acceptPrint) {
-                return false;
-            }
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(QString::fromStdString(pdf.string()));
-            return true;
-        });
     }
-    ~ScreenAudit() override { plat::qt::SetPrinterFactoryForTests({}); }
 
     std::optional<plat::testing::ReferenceRaster> Expected(DialogDriver& d) const {
         const QSize image = plat::qt::ControlImage(dlg, IDC_CHART).size();
@@ -116,7 +107,15 @@ protected:
     ScratchDirectory scratch;
     fs::path pdf;
     bool acceptPrint = false;
-    CKalvintyDlg dlg;
+    plat::qt::PrinterFactory printers{[this](QPrinter& printer) {
+        if (!acceptPrint) {
+            return false;
+        }
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        return true;
+    }};
+    CKalvintyDlg dlg{nullptr, printers};
     DialogDriver driver{dlg};
 };
 

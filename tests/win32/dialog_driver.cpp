@@ -7,7 +7,7 @@
 #include "platform/win32/tests/scripted_user.h"
 #include "platform/win32/tests/snapshot.h"
 #include "platform/win32/unicode_win32.h"
-#include "platform/win32/win32_testing.h"
+#include "platform/win32/tests/win32_testing.h"
 
 namespace kalvinty::test {
 

@@ -15,6 +15,7 @@
 #include "common/driver.h"
 #include "platform/app.h"
 #include "platform/dialog.h"
+#include "platform/printing.h"
 #include "platform/win32/windows_api.h"
 #include "tests/support/scratch_directory.h"
 #include "ui/kalvintyDlg.h"
@@ -85,7 +86,10 @@ class ProgramDialog {
     Program app_;
 
 public:
-    ProgramDialog() { app_.SetMainWindow(&dialog); }
+    explicit ProgramDialog(plat::PrinterChooser& printers = plat::SystemPrinterChooser())
+        : dialog(nullptr, printers) {
+        app_.SetMainWindow(&dialog);
+    }
     ~ProgramDialog() { app_.SetMainWindow(nullptr); }
     ProgramDialog(const ProgramDialog&) = delete;
     ProgramDialog& operator=(const ProgramDialog&) = delete;

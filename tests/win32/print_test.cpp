@@ -12,7 +12,7 @@
 
 #include "common/driver.h"
 #include "platform/win32/tests/test_printer.h"
-#include "platform/win32/win32_testing.h"
+#include "platform/win32/tests/win32_testing.h"
 #include "res/resource.h"
 #include "win32/dialog_driver.h"
 
@@ -44,14 +44,13 @@ protected:
     static void SetUpTestSuite() { installError_ = plat::win32::testing::InstallTestPrinter(); }
 
     void SetUp() override { ASSERT_EQ(installError_, ""); }
-    void TearDown() override { plat::win32::SetPrintOutputFileForTests({}); }
 
     // Sends the printout to a fresh file; in the build directory, since the test runs in a
     // scratch directory of its own.
     void UseOutput(std::wstring path) {
         output_ = std::move(path);
         DeleteFileW(output_.c_str());
-        plat::win32::SetPrintOutputFileForTests(output_);
+        printers.PrintInto(output_);
     }
 
     // Types the form with a name, presses "Wydrukuj", answers the print dialog with the
@@ -76,7 +75,8 @@ protected:
     inline static std::string installError_;
     std::wstring output_;
     const ScratchDirectory scratch;
-    ProgramDialog program;
+    plat::win32::FilePrinterChooser printers;
+    ProgramDialog program{printers};
     int printDialogs = 0;
 };
 

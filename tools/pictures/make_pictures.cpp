@@ -11,7 +11,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "platform/qt/qt_testing.h"
+#include "platform/qt/tests/qt_testing.h"
+#include "res/embedded.h"
 #include "res/resource.h"
 #include "ui/kalvintyDlg.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
+    plat::UseResourceScript({kalvinty::res::kScriptName, &kalvinty::res::EmbeddedFile});
     const QString screenshot = QString::fromLocal8Bit(argv[1]);
     const QString pdf = QString::fromLocal8Bit(argv[2]);
     // The dialog saves its birth data on closing; keep it away from the caller's folder.
@@ -40,14 +42,14 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(scratch);
     std::filesystem::current_path(scratch);
 
-    plat::qt::SetPrinterFactoryForTests([&](QPrinter& printer) {
+    plat::qt::PrinterFactory printers([&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setResolution(600);
         return true;
     });
     bool saved = false;
-    CKalvintyDlg dlg;
+    CKalvintyDlg dlg(nullptr, printers);
     QTimer::singleShot(0, [&] {
         QApplication::processEvents();
         SetField(dlg, IDC_BIRTH_DAY, "7");

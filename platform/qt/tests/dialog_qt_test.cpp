@@ -24,7 +24,7 @@
 #include <QWidget>
 
 #include "platform/dialog.h"
-#include "platform/qt/qt_testing.h"
+#include "platform/qt/tests/qt_testing.h"
 #include "res/resource.h"
 
 namespace {

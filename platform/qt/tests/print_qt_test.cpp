@@ -17,7 +17,7 @@
 #include <QTimer>
 
 #include "platform/printing.h"
-#include "platform/qt/qt_testing.h"
+#include "platform/qt/tests/qt_testing.h"
 
 namespace {
 
@@ -36,11 +36,9 @@ std::string PdfText(const QString& file) {
 
 class PrintDialogTest : public testing::Test {
 protected:
-    void TearDown() override { plat::qt::SetPrinterFactoryForTests({}); }
-
     // Chooses the PDF printer writing to output (a file or a folder) at 600 dpi.
-    void ChoosePdf(const QString& output) {
-        plat::qt::SetPrinterFactoryForTests([this, output](QPrinter& printer) {
+    plat::qt::PrinterFactory Pdf(const QString& output) {
+        return plat::qt::PrinterFactory([this, output](QPrinter& printer) {
             offeredCopies_ = printer.copyCount();
             offeredPages_ = {printer.fromPage(), printer.toPage()};
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -62,8 +60,9 @@ protected:
         dc.EndDocument();
     }
 
-    static std::unique_ptr<plat::PrinterContext> RunDialog(std::uint32_t flags) {
-        plat::PrintDialog dialog(flags);
+    static std::unique_ptr<plat::PrinterContext> RunDialog(
+        std::uint32_t flags, plat::PrinterChooser& printers = plat::SystemPrinterChooser()) {
+        plat::PrintDialog dialog(flags, printers);
         dialog.Options().copies = 1;
         dialog.Options().maxPage = 1;
         dialog.Options().minPage = 1;
@@ -80,8 +79,8 @@ protected:
 
 TEST_F(PrintDialogTest, PrintsAPageIntoThePdfChosen) {
     const QString file = dir_.filePath(QStringLiteral("chart.pdf"));
-    ChoosePdf(file);
-    std::unique_ptr<plat::PrinterContext> dc = RunDialog(kFlags);
+    plat::qt::PrinterFactory pdf = Pdf(file);
+    std::unique_ptr<plat::PrinterContext> dc = RunDialog(kFlags, pdf);
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(offeredCopies_, 1);
     EXPECT_EQ(offeredPages_, std::make_pair(1, 1));
@@ -94,8 +93,8 @@ TEST_F(PrintDialogTest, PrintsAPageIntoThePdfChosen) {
 
 // The dialog proposes a folder as the PDF file's name wherever X11 is not in use.
 TEST_F(PrintDialogTest, AFolderChosenForThePdfGetsAFileInIt) {
-    ChoosePdf(dir_.path());
-    std::unique_ptr<plat::PrinterContext> dc = RunDialog(kFlags);
+    plat::qt::PrinterFactory pdf = Pdf(dir_.path());
+    std::unique_ptr<plat::PrinterContext> dc = RunDialog(kFlags, pdf);
     ASSERT_NE(dc, nullptr);
     PrintPage(*dc);
     dc.reset();
@@ -160,13 +159,13 @@ TEST_F(PrintDialogTest, TheRealDialogOffersThePdfPrinterButNoPageChoice) {
 }
 
 TEST_F(PrintDialogTest, CancelGivesNoPrinterContext) {
-    plat::qt::SetPrinterFactoryForTests([](QPrinter&) { return false; });
-    EXPECT_EQ(RunDialog(kFlags), nullptr);
+    plat::qt::PrinterFactory cancel([](QPrinter&) { return false; });
+    EXPECT_EQ(RunDialog(kFlags, cancel), nullptr);
 }
 
 TEST_F(PrintDialogTest, OnlyAskingForAContextGivesOne) {
-    ChoosePdf(dir_.filePath(QStringLiteral("unused.pdf")));
-    EXPECT_EQ(RunDialog(kFlags & ~plat::kPdReturnDc), nullptr);
+    plat::qt::PrinterFactory pdf = Pdf(dir_.filePath(QStringLiteral("unused.pdf")));
+    EXPECT_EQ(RunDialog(kFlags & ~plat::kPdReturnDc, pdf), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
-// Qt tests run offscreen in one QApplication, as the program runs in one.
+// Qt tests run offscreen in one QApplication, as the program runs in one, with the dialogs
+// built from the program's resource script, which the program hands to the platform too.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include "platform/resources.h"
+#include "res/embedded.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -10,5 +14,6 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    plat::UseResourceScript({kalvinty::res::kScriptName, &kalvinty::res::EmbeddedFile});
     return RUN_ALL_TESTS();
 }

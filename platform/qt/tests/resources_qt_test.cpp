@@ -1,13 +1,19 @@
 // The resources as the Qt program reads them from its embedded script.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
+
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QSize>
 
+#include "platform/platform_strings.h"
 #include "platform/qt/drawing_qt.h"
+#include "platform/qt/resources_qt.h"
 #include "platform/resources.h"
+#include "res/embedded.h"
 #include "res/resource.h"
 
 namespace {
@@ -59,6 +65,53 @@ TEST(Icon, IsDrawnAtTheLargeIconSize) {
 TEST(Strings, ComeFromTheStringTable) {
     EXPECT_EQ(plat::LoadResourceString(IDS_ABOUTBOX), "&About kalvinty...");
     EXPECT_EQ(plat::LoadResourceString(IDD_ABOUTBOX), "");
+    EXPECT_EQ(plat::PlatformText(IDS_PLAT_CLOSE), "Zamknij");
+}
+
+// Hands the platform another program's script for as long as it lives, then the program's
+// own again.
+class OtherScript {
+public:
+    explicit OtherScript(plat::ResourceScript script) { plat::UseResourceScript(script); }
+    ~OtherScript() {
+        plat::UseResourceScript({kalvinty::res::kScriptName, &kalvinty::res::EmbeddedFile});
+    }
+    OtherScript(const OtherScript&) = delete;
+    OtherScript& operator=(const OtherScript&) = delete;
+};
+
+std::optional<std::string_view> NoFiles(std::string_view) {
+    return std::nullopt;
+}
+
+std::optional<std::string_view> ScriptWithOneString(std::string_view name) {
+    if (name != "other.rc") {
+        return std::nullopt;
+    }
+    return std::string_view("STRINGTABLE BEGIN 7 \"seven\" END\n");
+}
+
+// The platform serves whatever script a program hands it; the texts of its own that the
+// program leaves out are English.
+TEST(Strings, ComeFromTheScriptTheProgramHandsOver) {
+    const OtherScript other({"other.rc", &ScriptWithOneString});
+    EXPECT_EQ(plat::LoadResourceString(7), "seven");
+    EXPECT_EQ(plat::LoadResourceString(IDS_ABOUTBOX), "");
+    EXPECT_EQ(plat::PlatformText(IDS_PLAT_NOT_AN_INTEGER), "Enter an integer.");
+    EXPECT_EQ(plat::PlatformText(IDS_PLAT_INTEGER_RANGE), "Enter an integer from %1 to %2.");
+    EXPECT_EQ(plat::PlatformText(IDS_PLAT_MINIMIZE), "Minimize");
+    EXPECT_EQ(plat::PlatformText(IDS_PLAT_CLOSE), "Close");
+    EXPECT_EQ(plat::PlatformText(IDS_PLAT_MESSAGE_TITLE), "");
+}
+
+TEST(Script, ThatTheProgramDoesNotCarryIsAnErrorNamingIt) {
+    const OtherScript other({"missing.rc", &NoFiles});
+    try {
+        plat::qt::ParsedScript();
+        FAIL() << "no error";
+    } catch (const plat::rc::ParseError& error) {
+        EXPECT_EQ(error.file, "missing.rc");
+    }
 }
 
 }  // namespace

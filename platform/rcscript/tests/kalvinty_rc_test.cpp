@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform_strings.h"
 #include "platform/rcscript/rc_script.h"
 
 namespace {
@@ -77,25 +78,19 @@ void ExpectControls(const plat::rc::DialogTemplate& dialog, const std::vector<Ex
         }
         EXPECT_EQ((std::array{control.x, control.y, control.cx, control.cy}), expected.rect);
         EXPECT_EQ(control.style, expected.style) << std::hex << control.style;
-        EXPECT_EQ(control.exStyle, 0u);
     }
 }
 
 TEST_F(KalvintyScript, MainDialogIsTemplate102) {
     const plat::rc::DialogTemplate& dialog = Script().dialogs.at(102);
-    EXPECT_TRUE(dialog.extended);
-    EXPECT_EQ(dialog.language.primary, 0x15);  // Polish
-    EXPECT_EQ(dialog.language.sub, 1);
     EXPECT_EQ((std::array{dialog.x, dialog.y, dialog.cx, dialog.cy}), (std::array{0, 0, 477, 210}));
     EXPECT_EQ(dialog.caption, "Kalvinty 1.0");
     EXPECT_EQ(dialog.fontName, "MS Sans Serif");
     EXPECT_EQ(dialog.fontSize, 8);
     EXPECT_EQ(dialog.fontWeight, 0);
     EXPECT_FALSE(dialog.fontItalic);
-    EXPECT_EQ(dialog.fontCharset, 1);  // DEFAULT_CHARSET
     // popup, visible, caption, system menu, modal frame, set-font; no minimise or maximise box
     EXPECT_EQ(dialog.style, 0x90C800C0u) << std::hex << dialog.style;
-    EXPECT_EQ(dialog.exStyle, 0x00040000u);  // application window
 
     const char* const heads = "dd        mm       rrrr";
     ExpectControls(dialog, {
@@ -130,16 +125,12 @@ TEST_F(KalvintyScript, MainDialogIsTemplate102) {
 
 TEST_F(KalvintyScript, AboutBoxIsTemplate100) {
     const plat::rc::DialogTemplate& dialog = Script().dialogs.at(100);
-    EXPECT_FALSE(dialog.extended);
-    EXPECT_EQ(dialog.language.primary, 0x09);  // English (United States)
-    EXPECT_EQ(dialog.language.sub, 1);
     EXPECT_EQ((std::array{dialog.x, dialog.y, dialog.cx, dialog.cy}), (std::array{0, 0, 235, 55}));
     EXPECT_EQ(dialog.caption, "About kalvinty");
     EXPECT_EQ(dialog.fontName, "MS Sans Serif");
     EXPECT_EQ(dialog.fontSize, 8);
     // popup, caption, system menu, modal frame, set-font; not visible
     EXPECT_EQ(dialog.style, 0x80C800C0u) << std::hex << dialog.style;
-    EXPECT_EQ(dialog.exStyle, 0u);
     constexpr std::uint32_t kIcon = kChild | kVisible | 0x3;
     constexpr std::uint32_t kNoPrefix = 0x80;
     constexpr std::uint32_t kDefButton = kButton | kGroup | 0x1;
@@ -160,37 +151,14 @@ TEST_F(KalvintyScript, HasTheSystemMenuStringAndTheIcon) {
     EXPECT_TRUE(std::filesystem::is_regular_file(kResDir / Script().icons.at(128)));
 }
 
-TEST_F(KalvintyScript, HasTheVersionBlock) {
-    ASSERT_TRUE(Script().version);
-    const plat::rc::VersionInfo& v = *Script().version;
-    EXPECT_EQ(v.language.primary, 0x09);
-    EXPECT_EQ(v.language.sub, 1);
-    EXPECT_EQ(v.fileVersion, (std::array<std::uint16_t, 4>{1, 0, 0, 1}));
-    EXPECT_EQ(v.productVersion, (std::array<std::uint16_t, 4>{1, 0, 0, 1}));
-    EXPECT_EQ(v.fileFlagsMask, 0x3Fu);
-    EXPECT_EQ(v.fileFlags, 0x1u);  // debug
-    EXPECT_EQ(v.fileOs, 0x4u);     // 32-bit Windows
-    EXPECT_EQ(v.fileType, 0x1u);   // application
-    EXPECT_EQ(v.stringBlock, "040904b0");
-    EXPECT_EQ(v.translations, (std::vector<std::pair<int, int>>{{0x409, 1200}}));
-
-    std::map<std::string, std::string> strings = Script().versionStrings;
-    for (const char* chosen : {"CompanyName", "LegalCopyright"}) {
-        ASSERT_EQ(strings.count(chosen), 1u) << chosen;
-        EXPECT_FALSE(strings.at(chosen).empty()) << chosen;
-        strings.erase(chosen);
-    }
-    EXPECT_EQ(strings, (std::map<std::string, std::string>{
-                           {"Comments", "Program do liczenia kalvint\xC3\xB3w"},
-                           {"FileDescription", "kalvinty  Application"},
-                           {"FileVersion", "1, 0, 0, 1"},
-                           {"InternalName", "kalvinty"},
-                           {"OriginalFilename", "kalvinty.EXE"},
-                           {"PrivateBuild", ""},
-                           {"ProductName", "Kalvinty"},
-                           {"ProductVersion", "1, 0, 0, 1"},
-                           {"SpecialBuild", ""},
-                       }));
+TEST_F(KalvintyScript, WordsThePlatformsOwnTextsInPolish) {
+    const std::map<int, std::string>& strings = Script().strings;
+    EXPECT_EQ(strings.at(IDS_PLAT_MESSAGE_TITLE), "Kalvinty");
+    EXPECT_EQ(strings.at(IDS_PLAT_NOT_AN_INTEGER), "Wpisz liczb\xC4\x99 ca\xC5\x82kowit\xC4\x85.");
+    EXPECT_EQ(strings.at(IDS_PLAT_INTEGER_RANGE),
+              "Wpisz liczb\xC4\x99 ca\xC5\x82kowit\xC4\x85 z zakresu od %1 do %2.");
+    EXPECT_EQ(strings.at(IDS_PLAT_MINIMIZE), "Minimalizuj");
+    EXPECT_EQ(strings.at(IDS_PLAT_CLOSE), "Zamknij");
 }
 
 TEST_F(KalvintyScript, TakesItsIdsFromResourceH) {

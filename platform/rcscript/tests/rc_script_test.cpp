@@ -29,14 +29,14 @@ Script Parse(const std::string& text, std::map<std::string, std::string> files =
 }
 
 // One control statement inside a dialog, and what windres stores for it (the expected
-// values were read back from windres's own output).
+// values were read back from windres's own output). An extended style is accepted and not
+// kept: only Windows reads it.
 struct ControlCase {
     std::string statement;
     std::string windowClass;
     std::string text;
     int x, y, cx, cy;
     std::uint32_t style;
-    std::uint32_t exStyle;
 };
 
 class ControlStatement : public testing::TestWithParam<ControlCase> {};
@@ -53,54 +53,53 @@ TEST_P(ControlStatement, IsStoredAsWindresStoresIt) {
     EXPECT_EQ(control.cx, c.cx);
     EXPECT_EQ(control.cy, c.cy);
     EXPECT_EQ(control.style, c.style) << std::hex << control.style;
-    EXPECT_EQ(control.exStyle, c.exStyle) << std::hex << control.exStyle;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Defaults, ControlStatement,
     testing::Values(
-        ControlCase{"LTEXT \"a\", -1, 1, 2, 3, 4", "Static", "a", 1, 2, 3, 4, 0x50020000, 0},
-        ControlCase{"CTEXT \"a\", -1, 1, 2, 3, 4", "Static", "a", 1, 2, 3, 4, 0x50020001, 0},
-        ControlCase{"RTEXT \"a\", -1, 1, 2, 3, 4", "Static", "a", 1, 2, 3, 4, 0x50020002, 0},
-        ControlCase{"EDITTEXT 5, 1, 2, 3, 4", "Edit", "", 1, 2, 3, 4, 0x50810000, 0},
-        ControlCase{"PUSHBUTTON \"p\", 6, 1, 2, 3, 4", "Button", "p", 1, 2, 3, 4, 0x50010000, 0},
-        ControlCase{"DEFPUSHBUTTON \"p\", 6, 1, 2, 3, 4", "Button", "p", 1, 2, 3, 4, 0x50010001, 0},
-        ControlCase{"ICON \"app\", -1, 1, 2", "Static", "app", 1, 2, 0, 0, 0x50000003, 0}));
+        ControlCase{"LTEXT \"a\", -1, 1, 2, 3, 4", "Static", "a", 1, 2, 3, 4, 0x50020000},
+        ControlCase{"CTEXT \"a\", -1, 1, 2, 3, 4", "Static", "a", 1, 2, 3, 4, 0x50020001},
+        ControlCase{"RTEXT \"a\", -1, 1, 2, 3, 4", "Static", "a", 1, 2, 3, 4, 0x50020002},
+        ControlCase{"EDITTEXT 5, 1, 2, 3, 4", "Edit", "", 1, 2, 3, 4, 0x50810000},
+        ControlCase{"PUSHBUTTON \"p\", 6, 1, 2, 3, 4", "Button", "p", 1, 2, 3, 4, 0x50010000},
+        ControlCase{"DEFPUSHBUTTON \"p\", 6, 1, 2, 3, 4", "Button", "p", 1, 2, 3, 4, 0x50010001},
+        ControlCase{"ICON \"app\", -1, 1, 2", "Static", "app", 1, 2, 0, 0, 0x50000003}));
 
 INSTANTIATE_TEST_SUITE_P(
     ExplicitStyles, ControlStatement,
     testing::Values(
         // A text's explicit style starts without WS_GROUP.
         ControlCase{"LTEXT \"a\", -1, 1, 2, 3, 4, WS_TABSTOP", "Static", "a", 1, 2, 3, 4,
-                    0x50010000, 0},
+                    0x50010000},
         ControlCase{"CTEXT \"a\", -1, 1, 2, 3, 4, WS_TABSTOP", "Static", "a", 1, 2, 3, 4,
-                    0x50010001, 0},
+                    0x50010001},
         ControlCase{"RTEXT \"a\", -1, 1, 2, 3, 4, NOT WS_GROUP", "Static", "a", 1, 2, 3, 4,
-                    0x50000002, 0},
+                    0x50000002},
         ControlCase{"LTEXT \"a\", -1, 1, 2, 3, 4, 0, WS_EX_TRANSPARENT", "Static", "a", 1, 2, 3, 4,
-                    0x50000000, 0x20},
-        ControlCase{"EDITTEXT 5, 1, 2, 3, 4, NOT WS_BORDER", "Edit", "", 1, 2, 3, 4, 0x50010000, 0},
+                    0x50000000},
+        ControlCase{"EDITTEXT 5, 1, 2, 3, 4, NOT WS_BORDER", "Edit", "", 1, 2, 3, 4, 0x50010000},
         ControlCase{"EDITTEXT 5, 1, 2, 3, 4, ES_AUTOHSCROLL | ES_READONLY", "Edit", "", 1, 2, 3, 4,
-                    0x50810880, 0},
+                    0x50810880},
         ControlCase{"PUSHBUTTON \"p\", 6, 1, 2, 3, 4, NOT WS_TABSTOP", "Button", "p", 1, 2, 3, 4,
-                    0x50000000, 0},
+                    0x50000000},
         ControlCase{"PUSHBUTTON \"p\", 6, 1, 2, 3, 4, WS_DISABLED", "Button", "p", 1, 2, 3, 4,
-                    0x58010000, 0},
+                    0x58010000},
         ControlCase{"DEFPUSHBUTTON \"OK\", IDOK, 178, 7, 50, 14, WS_GROUP", "Button", "OK", 178, 7,
-                    50, 14, 0x50030001, 0},
+                    50, 14, 0x50030001},
         // windres keeps no size for an ICON statement.
         ControlCase{"ICON 128, -1, 11, 17, 20, 20, SS_CENTERIMAGE", "Static", "128", 11, 17, 0, 0,
-                    0x50000203, 0},
+                    0x50000203},
         ControlCase{"CONTROL 128, -1, \"Static\", SS_ICON, 11, 17, 20, 20", "Static", "128", 11, 17,
-                    20, 20, 0x50000003, 0},
+                    20, 20, 0x50000003},
         ControlCase{"CONTROL \"x\", 7, \"Button\", BS_AUTOCHECKBOX | NOT WS_VISIBLE, 1, 2, 3, 4",
-                    "Button", "x", 1, 2, 3, 4, 0x40000003, 0},
+                    "Button", "x", 1, 2, 3, 4, 0x40000003},
         ControlCase{"CONTROL \"x\", 7, \"edit\", ES_LEFT, 1, 2, 3, 4, WS_EX_CLIENTEDGE", "Edit",
-                    "x", 1, 2, 3, 4, 0x50000000, 0x200},
+                    "x", 1, 2, 3, 4, 0x50000000},
         ControlCase{"CONTROL \"\", 8, \"msctls_progress32\", 1, 1, 2, 3, 4", "msctls_progress32",
-                    "", 1, 2, 3, 4, 0x50000001, 0},
+                    "", 1, 2, 3, 4, 0x50000001},
         ControlCase{"CONTROL \"\", 9, \"STATIC\", (SS_WHITERECT | SS_SUNKEN), -1, -2, 3, 4",
-                    "Static", "", -1, -2, 3, 4, 0x50001006, 0}));
+                    "Static", "", -1, -2, 3, 4, 0x50001006}));
 
 // A dialog header, and the style windres stores for it.
 struct DialogCase {
@@ -126,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "238",
                                0x40}));
 
-TEST(DialogHeader, KeepsLanguageRectangleCaptionAndFont) {
+TEST(DialogHeader, KeepsRectangleCaptionAndFont) {
     const Script script = Parse(
         "LANGUAGE LANG_POLISH, SUBLANG_DEFAULT\n"
         "7 DIALOGEX 3, 4, 300, 200\n"
@@ -137,23 +136,17 @@ TEST(DialogHeader, KeepsLanguageRectangleCaptionAndFont) {
         "LANGUAGE LANG_ENGLISH, SUBLANG_ENGLISH_US\n"
         "8 DIALOG 0, 0, 10, 10 BEGIN END\n");
     const plat::rc::DialogTemplate& ex = script.dialogs.at(7);
-    EXPECT_TRUE(ex.extended);
-    EXPECT_EQ(ex.language.primary, 0x15);
-    EXPECT_EQ(ex.language.sub, 1);
     EXPECT_EQ((std::array{ex.x, ex.y, ex.cx, ex.cy}), (std::array{3, 4, 300, 200}));
-    EXPECT_EQ(ex.exStyle, 0x40008u);
     EXPECT_EQ(ex.caption, "Okno \"pierwsze\"");
     EXPECT_EQ(ex.fontName, "Tahoma");
     EXPECT_EQ(ex.fontSize, 9);
     EXPECT_EQ(ex.fontWeight, 700);
     EXPECT_TRUE(ex.fontItalic);
-    EXPECT_EQ(ex.fontCharset, 238);
     EXPECT_TRUE(ex.controls.empty());
     const plat::rc::DialogTemplate& classic = script.dialogs.at(8);
-    EXPECT_FALSE(classic.extended);
-    EXPECT_EQ(classic.language.primary, 9);
-    EXPECT_EQ(classic.language.sub, 1);
     EXPECT_EQ(classic.fontName, "");
+    EXPECT_EQ(classic.fontWeight, 0);
+    EXPECT_FALSE(classic.fontItalic);
 }
 
 struct TextCase {
@@ -250,7 +243,9 @@ TEST(Scanner, ReadsWindowsLineEndingsAndAByteOrderMark) {
     }
 }
 
-TEST(VersionInfo, KeepsTheFixedPartStringsAndTranslations) {
+// Windows alone reads the version block: it is checked and skipped, and what follows it is
+// read as ever.
+TEST(VersionInfo, IsReadPastAndLeft) {
     const Script script = Parse(
         "1 VERSIONINFO\n"
         " FILEVERSION 2,3\n"
@@ -270,23 +265,14 @@ TEST(VersionInfo, KeepsTheFixedPartStringsAndTranslations) {
         "    END\n"
         "  END\n"
         "  BLOCK \"VarFileInfo\"\n"
-        "  BEGIN\n"
+        "  {\n"
         "    VALUE \"Translation\", 0x415, 1250, 0x409, 1200\n"
-        "  END\n"
-        "END\n");
-    ASSERT_TRUE(script.version);
-    const plat::rc::VersionInfo& v = *script.version;
-    EXPECT_EQ(v.fileVersion, (std::array<std::uint16_t, 4>{2, 3, 0, 0}));
-    EXPECT_EQ(v.productVersion, (std::array<std::uint16_t, 4>{4, 5, 6, 7}));
-    EXPECT_EQ(v.fileFlagsMask, 0x3Fu);
-    EXPECT_EQ(v.fileFlags, 3u);
-    EXPECT_EQ(v.fileOs, 0x40004u);
-    EXPECT_EQ(v.fileType, 2u);
-    EXPECT_EQ(v.fileSubtype, 0u);
-    EXPECT_EQ(v.stringBlock, "041504e2");
-    EXPECT_EQ(v.translations, (std::vector<std::pair<int, int>>{{0x415, 1250}, {0x409, 1200}}));
-    EXPECT_EQ(script.versionStrings,
-              (std::map<std::string, std::string>{{"Empty", ""}, {"Name", "x"}}));
+        "  }\n"
+        "END\n"
+        "STRINGTABLE BEGIN 1 \"after\" END\n"
+        "2 VERSIONINFO BEGIN END\n");
+    EXPECT_EQ(script.strings, (std::map<int, std::string>{{1, "after"}}));
+    EXPECT_TRUE(script.dialogs.empty());
 }
 
 // A broken script, and the file and line its error must name.
@@ -361,10 +347,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"StrayCharacter", "STRINGTABLE BEGIN 1 \"a\" END\n\n@\n", "test.rc", 3},
         BrokenCase{"UnterminatedComment", "\n/* one\ntwo\n", "test.rc", 2},
         BrokenCase{"LineAfterLongComment", "/* one\ntwo\nthree */ LANGUAGE 9 1\n", "test.rc", 3},
-        BrokenCase{"SecondVersion", "1 VERSIONINFO BEGIN END\n2 VERSIONINFO BEGIN END\n", "test.rc",
+        BrokenCase{"UnknownVersionField", "1 VERSIONINFO\nFILEVERSIONS 1\nBEGIN END\n", "test.rc",
                    2},
-        BrokenCase{"UnknownVersionBlock", "1 VERSIONINFO\nBEGIN\nBLOCK \"Other\"\n", "test.rc", 3},
-        BrokenCase{"TooManyVersionParts", "1 VERSIONINFO\nFILEVERSION 1,2,3,4,5\n", "test.rc", 2}),
+        BrokenCase{"UnknownNameInVersion", "1 VERSIONINFO\nFILEOS VOS_NOPE\nBEGIN END\n", "test.rc",
+                   2},
+        BrokenCase{"VersionBlockWithoutEnd",
+                   "1 VERSIONINFO\nBEGIN\nBLOCK \"a\"\nBEGIN\nVALUE \"b\", 1\nEND\n", "test.rc", 6},
+        BrokenCase{"StatementInVersionBlock", "1 VERSIONINFO\nBEGIN\n\n2 ICON \"a.ico\"\nEND\n",
+                   "test.rc", 4}),
     [](const testing::TestParamInfo<BrokenCase>& param) { return param.param.name; });
 
 }  // namespace

@@ -39,7 +39,7 @@ private:
     HGDIOBJ previous_ = nullptr;
 };
 
-class BitmapContext : public DibSection, public GdiContext<DrawContext> {
+class BitmapContext : public DibSection, public GdiContext {
 public:
     BitmapContext(int width, int height)
         : DibSection(width, height), GdiContext(DibSection::dc(), DashScale::Device) {}

@@ -7,7 +7,7 @@
 
 #include "form_dialog.h"
 #include "platform/win32/gdi_context_win32.h"
-#include "platform/win32/win32_testing.h"
+#include "platform/win32/tests/win32_testing.h"
 #include "scripted_user.h"
 #include "snapshot.h"
 

@@ -4,7 +4,7 @@
 
 #include "form_dialog.h"
 #include "platform/app.h"
-#include "platform/win32/win32_testing.h"
+#include "platform/win32/tests/win32_testing.h"
 #include "scripted_user.h"
 
 namespace plat::win32::testing {

@@ -8,7 +8,7 @@
 #include "form_dialog.h"
 #include "platform/app.h"
 #include "platform/printing.h"
-#include "platform/win32/win32_testing.h"
+#include "platform/win32/tests/win32_testing.h"
 #include "scripted_user.h"
 #include "test_printer.h"
 
@@ -23,7 +23,6 @@ protected:
     static void SetUpTestSuite() { installError_ = InstallTestPrinter(); }
 
     void SetUp() override { ASSERT_EQ(installError_, ""); }
-    void TearDown() override { SetPrintOutputFileForTests({}); }
 
     // Runs the print dialog and answers it with the button.
     static bool RunPrintDialog(PrintDialog& dialog, int button, std::string* caption = nullptr) {
@@ -115,8 +114,8 @@ TEST_F(Printing, DialogIsModalOverTheMainWindow) {
 TEST_F(Printing, DocumentGoesToTheFileWithTheScreensDashLengths) {
     const std::string path = "win32_printout.ps";
     DeleteFileA(path.c_str());
-    SetPrintOutputFileForTests(std::wstring(path.begin(), path.end()));
-    PrintDialog dialog(kFlags);
+    FilePrinterChooser printers(std::wstring(path.begin(), path.end()));
+    PrintDialog dialog(kFlags, printers);
     ASSERT_TRUE(RunPrintDialog(dialog, IDOK));
     {
         std::unique_ptr<PrinterContext> printer = dialog.TakePrinterContext();
@@ -158,8 +157,8 @@ TEST_F(Printing, DocumentGoesToTheFileWithTheScreensDashLengths) {
 TEST_F(Printing, ContextDeletedInsideADocumentPrintsNothing) {
     const std::string path = "win32_aborted.ps";
     DeleteFileA(path.c_str());
-    SetPrintOutputFileForTests(std::wstring(path.begin(), path.end()));
-    PrintDialog dialog(kFlags);
+    FilePrinterChooser printers(std::wstring(path.begin(), path.end()));
+    PrintDialog dialog(kFlags, printers);
     ASSERT_TRUE(RunPrintDialog(dialog, IDOK));
     {
         std::unique_ptr<PrinterContext> printer = dialog.TakePrinterContext();

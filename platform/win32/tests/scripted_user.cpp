@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/dialog.h"
+#include "platform/win32/tests/win32_testing.h"
 #include "platform/win32/unicode_win32.h"
-#include "platform/win32/win32_testing.h"
 
 namespace plat::win32::testing {
 

@@ -1,11 +1,13 @@
 // What tests may reach behind the neutral dialog and printing interfaces of the Qt backend:
-// the widgets of a running dialog, the chart control's backing image, and a stand-in for
-// the print dialog. Only tests include this header.
+// the widgets of a running dialog, the chart control's backing image, and a printer chooser
+// that stands in for the print dialog. The programs do not link it.
 #pragma once
 
 #include <functional>
 
 #include <QImage>
+
+#include "platform/printing.h"
 
 class QPrinter;
 class QWidget;
@@ -29,9 +31,19 @@ QWidget* ControlWidget(const plat::Dialog& dialog, int id);
 // context (the chart frame's client area); a null image for any other control.
 QImage ControlImage(const plat::Dialog& dialog, int id);
 
-// Replaces the print dialog for the tests that follow: the factory gets the fresh QPrinter
-// that the dialog would have shown, configures it (PDF output to a file, a resolution) and
-// returns true for OK. An empty function restores the real dialog.
-void SetPrinterFactoryForTests(std::function<bool(QPrinter&)> factory);
+// Stands in for the print dialog: the factory gets the fresh QPrinter that the dialog
+// would have shown, configures it (PDF output to a file, a resolution) and returns true for
+// OK.
+class PrinterFactory final : public PrinterChooser {
+public:
+    explicit PrinterFactory(std::function<bool(QPrinter&)> factory)
+        : factory_(std::move(factory)) {}
+
+    bool Choose(std::uint32_t flags, PrintOptions& options,
+                std::unique_ptr<PrinterContext>& printer) override;
+
+private:
+    std::function<bool(QPrinter&)> factory_;
+};
 
 }  // namespace plat::qt

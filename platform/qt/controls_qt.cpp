@@ -1,0 +1,215 @@
+// The controls of a dialog template on Qt: each becomes the nearest Qt widget. An edit is a
+// QLineEdit, a push button a QPushButton (never Qt's automatic default button), a text a
+// QLabel showing its text as Windows shows it, an icon a QLabel with the 32 x 32 image, and
+// a white rectangle (the chart frame) a widget that shows an image, which drawing contexts
+// paint on at any time.
+#include <charconv>
+#include <limits>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPalette>
+#include <QPushButton>
+
+#include "platform/qt/dialog_impl_qt.h"
+#include "platform/qt/drawing_qt.h"
+#include "platform/qt/resources_qt.h"
+#include "platform/resources.h"
+
+namespace plat::qt {
+
+namespace {
+
+// What a static text shows: "&&" stands for "&", and a single "&" marks the next letter as
+// the mnemonic, which Windows underlines only while the keyboard is in use.
+QString WithoutPrefixes(const QString& text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) {
+            ++i;
+        }
+        shown += text[i];
+    }
+    return shown;
+}
+
+// An icon control names its icon by number or by a name that resource.h defines.
+std::optional<int> IconId(const std::string& nameOrId) {
+    int id = 0;
+    const char* end = nameOrId.data() + nameOrId.size();
+    if (const auto [ptr, ec] = std::from_chars(nameOrId.data(), end, id);
+        ec == std::errc{} && ptr == end) {
+        return id;
+    }
+    const auto& defines = ParsedScript().defines;
+    if (const auto found = defines.find(nameOrId); found != defines.end()) {
+        return static_cast<int>(found->second);
+    }
+    return std::nullopt;
+}
+
+QWidget* MakeEdit(QWidget* window, const rc::Control& control, const QString& text) {
+    auto* edit = new QLineEdit(text, window);
+    // An edit field holds whatever the program puts in it, as on Windows; Qt's default
+    // limit of 32767 characters would cut a longer text short.
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setFrame((control.style & kWsBorder) != 0);
+    edit->setReadOnly((control.style & kEsReadOnly) != 0);
+    return edit;
+}
+
+QWidget* MakeButton(QWidget* window, const rc::Control& control, const QString& text,
+                    const std::function<void(unsigned)>& click) {
+    auto* button = new QPushButton(text, window);
+    button->setAutoDefault(false);
+    button->setDefault((control.style & kBsTypeMask) == kBsDefPushButton);
+    const unsigned id = static_cast<unsigned>(control.id);
+    QObject::connect(button, &QPushButton::clicked, button, [click, id] { click(id); });
+    return button;
+}
+
+QWidget* MakeText(QWidget* window, const rc::Control& control, const QString& text) {
+    auto* label = new QLabel(window);
+    label->setTextFormat(Qt::PlainText);
+    const std::uint32_t type = control.style & kSsTypeMask;
+    const Qt::Alignment across = type == kSsCenter  ? Qt::AlignHCenter
+                                 : type == kSsRight ? Qt::AlignRight
+                                                    : Qt::AlignLeft;
+    label->setAlignment(across | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setText(control.style & kSsNoPrefix ? text : WithoutPrefixes(text));
+    return label;
+}
+
+// As on Windows, an icon control takes the icon's size.
+QWidget* MakeIcon(QWidget* window, const rc::Control& control, const QRect& geometry) {
+    auto* label = new QLabel(window);
+    const Size size = IconMetrics();
+    if (const std::optional<int> id = IconId(control.text)) {
+        if (const Icon icon = LoadIconResource(*id); !icon.IsNull()) {
+            label->setPixmap(ToQIcon(icon)->pixmap(QSize(size.cx, size.cy)));
+        }
+    }
+    label->setGeometry(QRect(geometry.topLeft(), QSize(size.cx, size.cy)));
+    return label;
+}
+
+}  // namespace
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+ImageControl::ImageControl(QWidget* parent, const QRect& geometry, std::uint32_t style)
+    : QWidget(parent), border_((style & kWsBorder) != 0), sunken_((style & kSsSunken) != 0) {
+    setGeometry(geometry);
+    const QSize size = ImageSize(geometry, style);
+    image_ = ClientAreaImage(size.width(), size.height());
+    // The image covers the whole client area, so the dialog need not paint beneath it;
+    // that also keeps an update of the chart from repainting the dialog.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ImageControl::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QRect r = rect();
+    if (sunken_) {
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+        r.adjust(1, 1, -1, -1);
+    }
+    if (border_) {
+        painter.setPen(Qt::black);
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
+        r.adjust(1, 1, -1, -1);
+    }
+    painter.drawImage(r.topLeft(), image_);
+}
+
+ImageControl* ControlSlot::Image() const {
+    return kind == ControlKind::WhiteRect ? static_cast<ImageControl*>(widget) : nullptr;
+}
+
+std::optional<ControlSlot> MakeControl(QWidget* window, const rc::Control& control,
+                                       const BaseUnits& units,
+                                       const std::function<void(unsigned)>& click) {
+    const std::optional<ControlKind> kind = KindOf(control);
+    if (!kind) {
+        return std::nullopt;
+    }
+    const QRect geometry = units.ToPixels(control.x, control.y, control.cx, control.cy);
+    const QString text = FromUtf8(control.text);
+    QWidget* widget = nullptr;
+    switch (*kind) {
+        case ControlKind::Edit:
+            widget = MakeEdit(window, control, text);
+            break;
+        case ControlKind::PushButton:
+            widget = MakeButton(window, control, text, click);
+            break;
+        case ControlKind::Text:
+            widget = MakeText(window, control, text);
+            break;
+        case ControlKind::Icon:
+            widget = MakeIcon(window, control, geometry);
+            break;
+        case ControlKind::WhiteRect:
+            widget = new ImageControl(window, geometry, control.style);
+            break;
+    }
+    if (*kind == ControlKind::Edit || *kind == ControlKind::PushButton) {
+        widget->setFocusPolicy(control.style & kWsTabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+    if (*kind != ControlKind::Icon) {
+        widget->setGeometry(geometry);
+    }
+    if ((control.style & kWsVisible) == 0) {
+        widget->hide();
+    }
+    widget->setEnabled((control.style & kWsDisabled) == 0);
+    const bool isDefault =
+        *kind == ControlKind::PushButton && (control.style & kBsTypeMask) == kBsDefPushButton;
+    return ControlSlot{control.id, *kind, widget, text, (control.style & kSsNoPrefix) != 0,
+                       isDefault};
+}
+
+std::string ControlText(const ControlSlot& slot) {
+    switch (slot.kind) {
+        case ControlKind::Edit:
+            return static_cast<QLineEdit*>(slot.widget)->text().toStdString();
+        case ControlKind::PushButton:
+            return static_cast<QPushButton*>(slot.widget)->text().toStdString();
+        case ControlKind::Text:
+        case ControlKind::Icon:
+        case ControlKind::WhiteRect:
+            return slot.text.toStdString();
+    }
+    return {};
+}
+
+void SetControlText(ControlSlot& slot, std::string_view utf8) {
+    slot.text = FromUtf8(utf8);
+    switch (slot.kind) {
+        case ControlKind::Edit:
+            static_cast<QLineEdit*>(slot.widget)->setText(slot.text);
+            break;
+        case ControlKind::PushButton:
+            static_cast<QPushButton*>(slot.widget)->setText(slot.text);
+            break;
+        case ControlKind::Text:
+            static_cast<QLabel*>(slot.widget)
+                ->setText(slot.noPrefix ? slot.text : WithoutPrefixes(slot.text));
+            break;
+        case ControlKind::Icon:
+        case ControlKind::WhiteRect:
+            break;
+    }
+}
+
+}  // namespace plat::qt

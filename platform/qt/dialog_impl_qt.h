@@ -1,0 +1,118 @@
+// Inside the Qt backend's dialogs: a running dialog's window and its controls, shared by
+// the parts of the dialog (controls_qt.cpp builds the controls, dialog_window_qt.cpp runs
+// the window, dialog_qt.cpp carries the Dialog's members) and by the tests' view of them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include "platform/dialog.h"
+#include "platform/menu.h"
+#include "platform/qt/template_qt.h"
+#include "platform/rcscript/rc_script.h"
+
+namespace plat {
+
+namespace qt {
+
+// Returns the text as Qt keeps it.
+QString FromUtf8(std::string_view text);
+
+// The white rectangle: a frame of Windows' widths (black for the border; shadow above and
+// left, highlight below and right for the sunken edge) around an image that starts white
+// and keeps whatever is drawn on it.
+class ImageControl final : public QWidget {
+public:
+    ImageControl(QWidget* parent, const QRect& geometry, std::uint32_t style);
+
+    QImage& image() { return image_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    bool border_;
+    bool sunken_;
+    QImage image_;
+};
+
+// One control of a running dialog.
+struct ControlSlot {
+    int id;
+    ControlKind kind;
+    QWidget* widget;  // a child of the dialog's window
+    QString text;     // as set, for the controls that do not show it as it stands
+    bool noPrefix;    // a text shown with its ampersands
+    bool isDefault;   // the default push button
+
+    // The chart frame's widget; null for any other kind.
+    ImageControl* Image() const;
+};
+
+// Returns the control that a template's control becomes on the window, placed by the
+// units, or nothing for a kind the backend lacks; a push button's click calls click with
+// its id.
+std::optional<ControlSlot> MakeControl(QWidget* window, const rc::Control& control,
+                                       const BaseUnits& units,
+                                       const std::function<void(unsigned)>& click);
+
+// Returns the control's text as the program set it or the user typed it.
+std::string ControlText(const ControlSlot& slot);
+void SetControlText(ControlSlot& slot, std::string_view utf8);
+
+class DialogWindow;
+class SystemMenu;
+
+}  // namespace qt
+
+// The running state of a Dialog.
+struct DialogImpl {
+    explicit DialogImpl(Dialog& dialog);
+    ~DialogImpl();
+    DialogImpl(const DialogImpl&) = delete;
+    DialogImpl& operator=(const DialogImpl&) = delete;
+
+    static DialogImpl& Of(const Dialog& dialog) { return *dialog.impl_; }
+    // Returns the window of the dialog while it runs; null for none or no dialog.
+    static QWidget* WindowOf(const Dialog* dialog);
+
+    // Builds the window from the template, runs it modally and tears it down; returns the
+    // code it ended with, or -1 when it could not run.
+    int Run();
+    void Build(const rc::DialogTemplate& dialog, QWidget* parentWindow);
+    void Teardown();
+    qt::ControlSlot* Find(int id);
+    void Focus(const qt::ControlSlot& slot);
+
+    void Command(unsigned id);
+    void SysCommand(unsigned id);
+    void Paint();
+    void End(int code);
+    // The dialog's own system menu while it runs; null for a dialog without one.
+    Menu* SystemMenuOfWindow() const;
+    void PopupSystemMenu(const QPoint& globalPosition);
+
+    Dialog& owner;
+    std::unique_ptr<qt::DialogWindow> window;
+    std::vector<qt::ControlSlot> controls;  // template order
+    std::unique_ptr<qt::SystemMenu> systemMenu;
+    QFont font;
+    unsigned defaultId = kIdOk;
+    int result = 0;
+    bool ended = false;
+    bool painting = false;
+};
+
+}  // namespace plat
