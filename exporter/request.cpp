@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <QString>
-#include <QStringList>
-
+#include "exporter/arguments.h"
 #include "exporter/values.h"
 #include "model/calendar.h"
 #include "model/page.h"
@@ -16,180 +12,6 @@
 namespace kalvinty::exporter {
 
 namespace {
-
-enum class Option {
-    Help,
-    Version,
-    Birth,
-    Hour,
-    Date,
-    Name,
-    Layout,
-    Size,
-    Dpi,
-    Format,
-    Output,
-    Batch,
-    Critical,
-    From,
-    To,
-    Compare,
-    Hour2
-};
-
-struct OptionEntry {
-    Option option;
-    const char* name;
-    const char* shortName;  // empty: none
-    bool takesValue;
-};
-
-constexpr OptionEntry kOptions[] = {
-    {Option::Help, "help", "h", false},
-    {Option::Version, "version", "", false},
-    {Option::Birth, "birth", "", true},
-    {Option::Hour, "hour", "", true},
-    {Option::Date, "date", "", true},
-    {Option::Name, "name", "", true},
-    {Option::Layout, "layout", "", true},
-    {Option::Size, "size", "", true},
-    {Option::Dpi, "dpi", "", true},
-    {Option::Format, "format", "", true},
-    {Option::Output, "output", "o", true},
-    {Option::Batch, "batch", "", true},
-    {Option::Critical, "critical", "", false},
-    {Option::From, "from", "", true},
-    {Option::To, "to", "", true},
-    {Option::Compare, "compare", "", true},
-    {Option::Hour2, "hour2", "", true},
-};
-
-constexpr std::size_t kOptionCount = std::size(kOptions);
-
-// The table is indexed by Option.
-static_assert([] {
-    for (std::size_t i = 0; i < kOptionCount; ++i) {
-        if (kOptions[i].option != static_cast<Option>(i)) {
-            return false;
-        }
-    }
-    return true;
-}());
-
-const OptionEntry& EntryOf(Option option) {
-    return kOptions[static_cast<std::size_t>(option)];
-}
-
-std::string LongName(Option option) {
-    return std::string("--") + EntryOf(option).name;
-}
-
-// The options given, by their place in kOptions: a flag's value is empty.
-struct Arguments {
-    std::array<std::optional<std::string>, kOptionCount> values;
-
-    const std::optional<std::string>& operator[](Option option) const {
-        return values[static_cast<std::size_t>(option)];
-    }
-    bool Has(Option option) const { return (*this)[option].has_value(); }
-};
-
-// Words reach the parser byte for byte, one byte a character (Latin-1), and come back the
-// same way: option names are ASCII, and a value (a file name, a name in any encoding) is
-// returned exactly as given, to be checked by the rules of its option.
-QString ToParser(std::string_view word) {
-    return QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size()));
-}
-
-std::string FromParser(const QString& word) {
-    const QByteArray bytes = word.toLatin1();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-// Returns the option a word names (--name, --name=VALUE, -n or -nVALUE), if any.
-const OptionEntry* Named(const QString& word) {
-    QString name;
-    if (word.startsWith(QLatin1String("--"))) {
-        name = word.mid(2).section(QLatin1Char('='), 0, 0);
-    } else if (word.startsWith(QLatin1Char('-'))) {
-        name = word.mid(1, 1);
-    }
-    const auto found = std::find_if(std::begin(kOptions), std::end(kOptions), [&](const auto& s) {
-        return name == QLatin1String(s.name) ||
-               (*s.shortName && name == QLatin1String(s.shortName));
-    });
-    return name.isEmpty() || found == std::end(kOptions) ? nullptr : found;
-}
-
-// The parser reports its failures in prose of its own; the command's messages name the
-// option as the user typed it. The parser fails on an unknown option, on an option that
-// takes a value at the very end, and on a flag given a value with '='.
-UsageError ParseFailure(const QCommandLineParser& parser, const QStringList& words) {
-    if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
-        const QString asLong = QLatin1String("--") + unknown.first();
-        const bool typedLong = std::any_of(words.begin(), words.end(), [&](const QString& w) {
-            return w == asLong || w.startsWith(asLong + QLatin1Char('='));
-        });
-        return ErrorWithValue("unknown option: ",
-                              FromParser(typedLong ? asLong : QLatin1Char('-') + unknown.first()));
-    }
-    if (const OptionEntry* last = words.isEmpty() ? nullptr : Named(words.last());
-        last != nullptr && last->takesValue && !words.last().contains(QLatin1Char('='))) {
-        return ErrorWithValue("missing value for ", FromParser(words.last()));
-    }
-    for (const QString& word : words) {
-        if (const OptionEntry* flag = Named(word);
-            flag != nullptr && !flag->takesValue && word.contains(QLatin1Char('='))) {
-            return UsageError{LongName(flag->option) + " takes no value"};
-        }
-    }
-    return UsageError{parser.errorText().toStdString()};
-}
-
-std::variant<Arguments, UsageError> ScanArguments(std::span<const std::string> args) {
-    QCommandLineParser parser;
-    std::vector<QCommandLineOption> options;
-    for (const OptionEntry& entry : kOptions) {
-        QStringList names;
-        if (*entry.shortName) {
-            names << QLatin1String(entry.shortName);
-        }
-        names << QLatin1String(entry.name);
-        // The descriptions are --help's; an option that takes a value needs a value name.
-        options.emplace_back(names, QString(),
-                             entry.takesValue ? QStringLiteral("value") : QString());
-        parser.addOption(options.back());
-    }
-    QStringList words;
-    for (const std::string& arg : args) {
-        words << ToParser(arg);
-    }
-    // The parser skips the first word as the program's name.
-    if (!parser.parse(QStringList(QStringLiteral("kalvinty-chart")) + words)) {
-        return ParseFailure(parser, words);
-    }
-    if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty()) {
-        return ErrorWithValue("unexpected argument: ", FromParser(stray.first()));
-    }
-    Arguments parsed;
-    for (std::size_t i = 0; i < kOptionCount; ++i) {
-        const OptionEntry& entry = kOptions[i];
-        if (!entry.takesValue) {
-            if (parser.isSet(options[i])) {
-                parsed.values[i] = std::string();
-            }
-            continue;
-        }
-        const QStringList values = parser.values(options[i]);
-        if (values.size() > 1) {
-            return UsageError{"duplicate option: " + LongName(entry.option)};
-        }
-        if (values.size() == 1) {
-            parsed.values[i] = FromParser(values.first());
-        }
-    }
-    return parsed;
-}
 
 // Returns the chart's W and H given by --size: WxH, or dialog for the dialog's own chart.
 std::variant<ChartSize, UsageError> ParseSize(std::string_view size,
@@ -235,7 +57,7 @@ std::optional<UsageError> ReadHour(const Arguments& args, Option option, std::in
     const auto value = WholeNumberIn(*args[option], 0, 24);
     if (!value) {
         return ErrorWithValue(
-            std::string(EntryOf(option).name) + " must be a whole number from 0 to 24: ",
+            std::string(OptionName(option)) + " must be a whole number from 0 to 24: ",
             *args[option]);
     }
     hour = *value;
