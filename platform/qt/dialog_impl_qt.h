@@ -20,6 +20,7 @@
 
 #include "platform/dialog.h"
 #include "platform/menu.h"
+#include "platform/qt/drawing_qt.h"
 #include "platform/qt/template_qt.h"
 #include "platform/rcscript/rc_script.h"
 
@@ -38,6 +39,8 @@ public:
     ImageControl(QWidget* parent, const QRect& geometry, std::uint32_t style);
 
     QImage& image() { return image_; }
+    // The shapes of the texts drawn on the image, which every paint of a chart draws again.
+    TextCache& texts() { return texts_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -46,6 +49,7 @@ private:
     bool border_;
     bool sunken_;
     QImage image_;
+    TextCache texts_;
 };
 
 // One control of a running dialog.

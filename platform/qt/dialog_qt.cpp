@@ -39,8 +39,9 @@ struct PainterOwner {
 // nothing) and ended when the context is released.
 class OwnedPainterDC final : private PainterOwner, public PainterContext {
 public:
-    OwnedPainterDC(QPaintDevice* device, const QFont& font, std::function<void()> released = {})
-        : PainterContext(ownPainter), released_(std::move(released)) {
+    OwnedPainterDC(QPaintDevice* device, const QFont& font, TextCache* texts = nullptr,
+                   std::function<void()> released = {})
+        : PainterContext(ownPainter, kScreenDotsPerInch, texts), released_(std::move(released)) {
         if (device != nullptr && ownPainter.begin(device)) {
             ownPainter.setFont(font);
         }
@@ -192,11 +193,13 @@ std::unique_ptr<DrawContext> Dialog::ControlDC(int id) {
         return nullptr;
     }
     QPointer<ImageControl> control = slot->Image();
-    return std::make_unique<OwnedPainterDC>(&control->image(), impl_->font, [control] {
+    auto released = [control] {
         if (control) {
             control->update();
         }
-    });
+    };
+    return std::make_unique<OwnedPainterDC>(&control->image(), impl_->font, &control->texts(),
+                                            std::move(released));
 }
 
 }  // namespace plat
