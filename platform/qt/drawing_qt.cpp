@@ -129,8 +129,12 @@ PainterContext::PainterContext(QPainter& painter, int dotsPerInch, TextCache* te
       texts_(texts),
       pens_(Pen{GdiPen(PenStyle::Solid, 1, kBlack, dotsPerInch), PenStyle::Solid}) {}
 
+bool PainterContext::PainterReady() {
+    return painter_.isActive();
+}
+
 std::optional<PainterContext::Pixels> PainterContext::DirectPixels() {
-    if (!painter_.isActive() || !IsRaster(painter_)) {
+    if (!PainterReady() || !IsRaster(painter_)) {
         return std::nullopt;
     }
     QPaintDevice* device = painter_.device();
@@ -158,7 +162,7 @@ std::optional<PainterContext::Pixels> PainterContext::DirectPixels() {
 }
 
 bool PainterContext::PrepareDeviceLine() {
-    if (!painter_.isActive()) {
+    if (!PainterReady()) {
         return false;
     }
     painter_.setRenderHint(QPainter::Antialiasing, false);
@@ -178,7 +182,7 @@ TextCache& PainterContext::Texts() {
 }
 
 void PainterContext::FillRect(const Rect& rect, Color color) {
-    if (!painter_.isActive() || rect.Width() <= 0 || rect.Height() <= 0) {
+    if (!PainterReady() || rect.Width() <= 0 || rect.Height() <= 0) {
         return;
     }
     const QRect area(rect.left, rect.top, rect.Width(), rect.Height());
@@ -269,7 +273,7 @@ void PainterContext::SetTextColor(Color color) {
 }
 
 void PainterContext::TextAt(std::int32_t x, std::int32_t y, std::string_view utf8) {
-    if (!painter_.isActive()) {
+    if (!PainterReady()) {
         return;
     }
     const QFontMetrics metrics = painter_.fontMetrics();
@@ -320,7 +324,7 @@ void PainterContext::DeletePen(PenId pen) {
 }
 
 void PainterContext::DrawIcon(std::int32_t x, std::int32_t y, const Icon& icon) {
-    if (!painter_.isActive() || icon.IsNull()) {
+    if (!PainterReady() || icon.IsNull()) {
         return;
     }
     const Size size = IconMetrics();

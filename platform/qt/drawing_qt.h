@@ -22,8 +22,9 @@
 //
 // The context keeps GDI's state (position, pen, alignment, colour) itself and hands it to
 // the painter at every call, so the painter may be begun after the context is made, as a
-// printer's is at the start of the document. Until then, and if it never begins, every call
-// draws nothing, as GDI's calls on a context that cannot draw fail quietly.
+// printer's is at the start of the document, or at the first call that draws. Until then,
+// and if it never begins, every call draws nothing, as GDI's calls on a context that cannot
+// draw fail quietly.
 #pragma once
 
 #include <cstdint>
@@ -102,6 +103,9 @@ public:
 
 protected:
     QPainter& painter() { return painter_; }
+    // Returns whether the painter can draw. A context whose painter begins when it first
+    // draws begins it here.
+    virtual bool PainterReady();
 
 private:
     struct Pen {
