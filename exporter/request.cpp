@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -146,50 +149,65 @@ UsageError ParseFailure(const QCommandLineParser& parser, const QStringList& wor
     return UsageError{parser.errorText().toStdString()};
 }
 
-std::variant<Arguments, UsageError> ScanArguments(std::span<const std::string> args) {
-    QCommandLineParser parser;
-    std::vector<QCommandLineOption> options;
-    for (const OptionEntry& entry : kOptions) {
-        QStringList names;
-        if (*entry.shortName) {
-            names << QLatin1String(entry.shortName);
-        }
-        names << QLatin1String(entry.name);
-        // The descriptions are --help's; an option that takes a value needs a value name.
-        options.emplace_back(names, QString(),
-                             entry.takesValue ? QStringLiteral("value") : QString());
-        parser.addOption(options.back());
-    }
-    QStringList words;
-    for (const std::string& arg : args) {
-        words << ToParser(arg);
-    }
-    // The parser skips the first word as the program's name.
-    if (!parser.parse(QStringList(QStringLiteral("kalvinty-chart")) + words)) {
-        return ParseFailure(parser, words);
-    }
-    if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty()) {
-        return ErrorWithValue("unexpected argument: ", FromParser(stray.first()));
-    }
-    Arguments parsed;
-    for (std::size_t i = 0; i < kOptionCount; ++i) {
-        const OptionEntry& entry = kOptions[i];
-        if (!entry.takesValue) {
-            if (parser.isSet(options[i])) {
-                parsed.values[i] = std::string();
+}  // namespace
+
+// The option parser with the command's options, set up once and reused for every line of a
+// batch: setting it up costs as much as reading a line. Each parse forgets the one before.
+class OptionScanner {
+public:
+    OptionScanner() {
+        for (const OptionEntry& entry : kOptions) {
+            QStringList names;
+            if (*entry.shortName) {
+                names << QLatin1String(entry.shortName);
             }
-            continue;
-        }
-        const QStringList values = parser.values(options[i]);
-        if (values.size() > 1) {
-            return UsageError{"duplicate option: " + LongName(entry.option)};
-        }
-        if (values.size() == 1) {
-            parsed.values[i] = FromParser(values.first());
+            names << QLatin1String(entry.name);
+            // The descriptions are --help's; an option that takes a value needs a value name.
+            options_.emplace_back(names, QString(),
+                                  entry.takesValue ? QStringLiteral("value") : QString());
+            parser_.addOption(options_.back());
         }
     }
-    return parsed;
-}
+
+    std::variant<Arguments, UsageError> Scan(std::span<const std::string> args) {
+        // The parser skips the first word as the program's name.
+        QStringList words(QStringLiteral("kalvinty-chart"));
+        for (const std::string& arg : args) {
+            words << ToParser(arg);
+        }
+        if (!parser_.parse(words)) {
+            words.removeFirst();
+            return ParseFailure(parser_, words);
+        }
+        if (const QStringList stray = parser_.positionalArguments(); !stray.isEmpty()) {
+            return ErrorWithValue("unexpected argument: ", FromParser(stray.first()));
+        }
+        Arguments parsed;
+        for (std::size_t i = 0; i < kOptionCount; ++i) {
+            const OptionEntry& entry = kOptions[i];
+            if (!entry.takesValue) {
+                if (parser_.isSet(options_[i])) {
+                    parsed.values[i] = std::string();
+                }
+                continue;
+            }
+            const QStringList values = parser_.values(options_[i]);
+            if (values.size() > 1) {
+                return UsageError{"duplicate option: " + LongName(entry.option)};
+            }
+            if (values.size() == 1) {
+                parsed.values[i] = FromParser(values.first());
+            }
+        }
+        return parsed;
+    }
+
+private:
+    QCommandLineParser parser_;
+    std::vector<QCommandLineOption> options_;
+};
+
+namespace {
 
 // Returns the chart's W and H given by --size: WxH, or dialog for the dialog's own chart.
 std::variant<ChartSize, UsageError> ParseSize(std::string_view size,
@@ -451,7 +469,7 @@ std::variant<ChartRequest, UsageError> BuildRequest(const Arguments& args,
 }  // namespace
 
 Command ParseCommandLine(std::span<const std::string> args, const RequestContext& context) {
-    auto scanned = ScanArguments(args);
+    auto scanned = OptionScanner().Scan(args);
     if (const auto* error = std::get_if<UsageError>(&scanned)) {
         return *error;
     }
@@ -478,12 +496,17 @@ Command ParseCommandLine(std::span<const std::string> args, const RequestContext
     return std::get<ChartRequest>(std::move(request));
 }
 
-BatchLine ParseBatchLine(std::string_view line, const RequestContext& context) {
+BatchReader::BatchReader(RequestContext context)
+    : context_(std::move(context)), scanner_(std::make_unique<OptionScanner>()) {}
+
+BatchReader::~BatchReader() = default;
+
+BatchLine BatchReader::Read(std::string_view line) {
     auto words = SplitBatchLine(line);
     if (const auto* error = std::get_if<UsageError>(&words)) {
         return *error;
     }
-    auto scanned = ScanArguments(std::get<std::vector<std::string>>(words));
+    auto scanned = scanner_->Scan(std::get<std::vector<std::string>>(words));
     if (const auto* error = std::get_if<UsageError>(&scanned)) {
         return *error;
     }
@@ -496,7 +519,11 @@ BatchLine ParseBatchLine(std::string_view line, const RequestContext& context) {
     if (!args.Has(Option::Output) || *args[Option::Output] == "-") {
         return UsageError{"a batch line needs -o FILE"};
     }
-    return BuildRequest(args, context);
+    return BuildRequest(args, context_);
+}
+
+BatchLine ParseBatchLine(std::string_view line, const RequestContext& context) {
+    return BatchReader(context).Read(line);
 }
 
 CanvasSize PictureCanvas(const ChartRequest& request) {
