@@ -96,6 +96,19 @@ bench_ratio() {
         'BEGIN { printf "%.3f %.3f %s\n", am / bm, ad / bd, s }'
 }
 
+# bench_summary NAME:LABEL...: prints each case's minimum and median wall time in ms and
+# minimum and median peak RSS in MiB, one line a case under a heading.
+bench_summary() {
+    printf '%-28s %10s %10s %14s %14s\n' "" "min ms" "median ms" "min RSS MiB" "median RSS MiB"
+    local entry t_min t_median r_min r_median
+    for entry in "$@"; do
+        read -r t_min t_median < <(bench_stat "${entry%%:*}" 2)
+        read -r r_min r_median < <(bench_stat "${entry%%:*}" 3)
+        awk -v l="${entry#*:}" -v a="$t_min" -v b="$t_median" -v c="$r_min" -v d="$r_median" \
+            'BEGIN { printf "%-28s %10.1f %10.1f %14.1f %14.1f\n", l, a / 1000, b / 1000, c / 1024, d / 1024 }'
+    done
+}
+
 # bench_verdict GOAL VALUE...: "met" when every value is at most the goal, else "MISSED".
 bench_verdict() {
     local goal=$1

@@ -29,18 +29,12 @@ case_template() { start "$template"; }
 bench_rounds "$rounds" kalvinty empty template
 
 echo "== start-up under Wine, $rounds interleaved rounds"
-printf '%-28s %10s %10s %12s %12s\n' "" "min ms" "median ms" "ended ms" "peak MiB"
+bench_summary kalvinty:kalvinty.exe "empty:empty dialog program" \
+    "template:empty program, template 102"
 for name in kalvinty empty template; do
-    read -r t_min t_median < <(bench_stat "$name" 2)
-    read -r _ e_median < <(bench_stat "$name" 4)
-    read -r r_min _ < <(bench_stat "$name" 3)
-    case $name in
-        kalvinty) label="kalvinty.exe" ;;
-        empty) label="empty dialog program" ;;
-        template) label="empty program, template 102" ;;
-    esac
-    awk -v l="$label" -v a="$t_min" -v b="$t_median" -v c="$e_median" -v d="$r_min" \
-        'BEGIN { printf "%-28s %10.1f %10.1f %12.1f %12.1f\n", l, a / 1000, b / 1000, c / 1000, d / 1024 }'
+    read -r e_min e_median < <(bench_stat "$name" 4)
+    awk -v n="$name" -v a="$e_min" -v b="$e_median" \
+        'BEGIN { printf "%-10s ended after %.1f ms at least, %.1f ms in the median\n", n, a / 1000, b / 1000 }'
 done
 
 echo
