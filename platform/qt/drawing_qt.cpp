@@ -23,7 +23,8 @@ namespace plat::qt {
 
 namespace {
 
-// From this width on a filled row is copied from the one above rather than set pixel by pixel.
+// From this width on, the rows of a fill are copied from its first row rather than set pixel
+// by pixel.
 constexpr std::size_t kCopiedRow = 16;
 
 // More texts than a chart shows: a cache that fills up with a batch's headers starts again.
