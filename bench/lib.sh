@@ -1,23 +1,29 @@
 # shellcheck shell=bash
 # The measuring and the statistics of the whole-program benchmarks, sourced by
-# bench/startup.sh and exporter/bench/bench.sh.
+# bench/startup.sh, exporter/bench/bench.sh and bench/win32/startup.sh.
 #
-# A benchmark defines one function case_NAME per program it runs, which runs it once through
-# bench_measure (and may define prepare_NAME, run untimed before each run), then calls
+# A benchmark defines one function case_NAME per program it runs, which runs it once and
+# prints its figures, "MICROSECONDS KIBIBYTES" through bench_measure or the same and more
+# from a probe of its own (and may define prepare_NAME, run untimed before each run), then
+# calls
 #     bench_rounds ROUNDS NAME...
 # Every round runs each case once, in an order that turns by one place each round, so that
 # a machine whose load drifts weighs on all of them alike and no case always follows the
-# same one. Two rounds before the counted ones warm the caches. Each run's wall time and peak
-# RSS go to $bench_work/NAME, one line per round; bench_stat and bench_ratio read them.
+# same one. Two rounds before the counted ones warm the caches. Each run's figures go to
+# $bench_work/NAME, one line per round after the round's number (so a run's wall time is
+# column 2 and its peak RSS column 3); bench_stat and bench_ratio read them.
 # Nothing is pinned to a core: on a shared machine that would measure the neighbours.
 
 bench_measure_tool=""  # set by bench_setup
 bench_work=""
 
-# bench_setup BUILD_DIR: checks the build and makes the scratch folder, removed at exit.
+# bench_setup [BUILD_DIR]: makes the scratch folder, removed at exit, and with a Linux
+# build's folder checks its measuring tool for bench_measure.
 bench_setup() {
-    bench_measure_tool="$1/bench/kalvinty_bench_measure"
-    bench_require "$bench_measure_tool"
+    if [ $# -gt 0 ]; then
+        bench_measure_tool="$1/bench/kalvinty_bench_measure"
+        bench_require "$bench_measure_tool"
+    fi
     bench_work=$(mktemp -d)
     trap 'rm -rf "$bench_work"' EXIT
 }
@@ -67,8 +73,8 @@ bench_rounds() {
     done
 }
 
-# bench_stat NAME COLUMN: "MIN MEDIAN" of the wall times (COLUMN 2, microseconds) or of the
-# peak RSS (COLUMN 3, KiB).
+# bench_stat NAME COLUMN: "MIN MEDIAN" of a column of the figures: the wall times (COLUMN 2,
+# microseconds), the peak RSS (COLUMN 3, KiB) or a probe's further figures.
 bench_stat() {
     sort -n -k "$2,$2" "$bench_work/$1" | awk -v c="$2" '
         { v[NR] = $c }
@@ -82,11 +88,25 @@ bench_ratio() {
     local a_min a_median b_min b_median spread
     read -r a_min a_median < <(bench_stat "$1" "$3")
     read -r b_min b_median < <(bench_stat "$2" "$3")
+    # Joined by round, a line holds the round's number, then A's figures, then B's.
     spread=$(join <(sort -k1,1 "$bench_work/$1") <(sort -k1,1 "$bench_work/$2") |
-        awk -v c="$3" '{ print $c / $(c + 2) }' | sort -g |
+        awk -v c="$3" '{ print $c / $(c + (NF - 1) / 2) }' | sort -g |
         awk '{ v[NR] = $1 } END { printf "%.2f %.2f\n", v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }')
     awk -v am="$a_min" -v ad="$a_median" -v bm="$b_min" -v bd="$b_median" -v s="$spread" \
         'BEGIN { printf "%.3f %.3f %s\n", am / bm, ad / bd, s }'
+}
+
+# bench_summary NAME:LABEL...: prints each case's minimum and median wall time in ms and
+# minimum and median peak RSS in MiB, one line a case under a heading.
+bench_summary() {
+    printf '%-28s %10s %10s %14s %14s\n' "" "min ms" "median ms" "min RSS MiB" "median RSS MiB"
+    local entry t_min t_median r_min r_median
+    for entry in "$@"; do
+        read -r t_min t_median < <(bench_stat "${entry%%:*}" 2)
+        read -r r_min r_median < <(bench_stat "${entry%%:*}" 3)
+        awk -v l="${entry#*:}" -v a="$t_min" -v b="$t_median" -v c="$r_min" -v d="$r_median" \
+            'BEGIN { printf "%-28s %10.1f %10.1f %14.1f %14.1f\n", l, a / 1000, b / 1000, c / 1024, d / 1024 }'
+    done
 }
 
 # bench_verdict GOAL VALUE...: "met" when every value is at most the goal, else "MISSED".

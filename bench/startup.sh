@@ -35,18 +35,7 @@ case_label() { (cd "$home" && bench_measure --preload "$hook" "$dialog" --label)
 bench_rounds "$rounds" kalvinty empty label
 
 echo "== start-up to the first painted dialog, offscreen, $rounds interleaved rounds"
-printf '%-24s %10s %10s %14s %14s\n' "" "min ms" "median ms" "min RSS MiB" "median RSS MiB"
-for name in kalvinty empty label; do
-    read -r t_min t_median < <(bench_stat "$name" 2)
-    read -r r_min r_median < <(bench_stat "$name" 3)
-    case $name in
-        kalvinty) label="kalvinty" ;;
-        empty) label="empty QDialog" ;;
-        label) label="QDialog with one label" ;;
-    esac
-    awk -v l="$label" -v a="$t_min" -v b="$t_median" -v c="$r_min" -v d="$r_median" \
-        'BEGIN { printf "%-24s %10.1f %10.1f %14.1f %14.1f\n", l, a / 1000, b / 1000, c / 1024, d / 1024 }'
-done
+bench_summary kalvinty:kalvinty "empty:empty QDialog" "label:QDialog with one label"
 
 echo
 bench_header

@@ -121,9 +121,12 @@ std::string LongName(Option option) {
     return "--" + std::string(OptionName(option));
 }
 
-std::variant<Arguments, UsageError> ScanArguments(std::span<const std::string> args) {
+struct OptionScanner::Parser {
     QCommandLineParser parser;
-    std::vector<QCommandLineOption> options;
+    std::vector<QCommandLineOption> options;  // by Option
+};
+
+OptionScanner::OptionScanner() : parser_(std::make_unique<Parser>()) {
     for (const OptionEntry& entry : kOptions) {
         QStringList names;
         if (*entry.shortName) {
@@ -131,10 +134,16 @@ std::variant<Arguments, UsageError> ScanArguments(std::span<const std::string> a
         }
         names << QLatin1String(entry.name);
         // The descriptions are --help's; an option that takes a value needs a value name.
-        options.emplace_back(names, QString(),
-                             entry.takesValue ? QStringLiteral("value") : QString());
-        parser.addOption(options.back());
+        parser_->options.emplace_back(names, QString(),
+                                      entry.takesValue ? QStringLiteral("value") : QString());
+        parser_->parser.addOption(parser_->options.back());
     }
+}
+
+OptionScanner::~OptionScanner() = default;
+
+std::variant<Arguments, UsageError> OptionScanner::Scan(std::span<const std::string> args) {
+    QCommandLineParser& parser = parser_->parser;
     QStringList words;
     for (const std::string& arg : args) {
         words << ToParser(arg);
@@ -149,13 +158,14 @@ std::variant<Arguments, UsageError> ScanArguments(std::span<const std::string> a
     Arguments parsed;
     for (std::size_t i = 0; i < kOptionCount; ++i) {
         const OptionEntry& entry = kOptions[i];
+        const QCommandLineOption& option = parser_->options[i];
         if (!entry.takesValue) {
-            if (parser.isSet(options[i])) {
+            if (parser.isSet(option)) {
                 parsed.values[i] = std::string();
             }
             continue;
         }
-        const QStringList values = parser.values(options[i]);
+        const QStringList values = parser.values(option);
         if (values.size() > 1) {
             return UsageError{"duplicate option: " + LongName(entry.option)};
         }

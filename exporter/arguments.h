@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -50,7 +51,21 @@ struct Arguments {
 std::string_view OptionName(Option option);
 std::string LongName(Option option);
 
-// Returns the options that the words give, or what is wrong with their spelling.
-std::variant<Arguments, UsageError> ScanArguments(std::span<const std::string> args);
+// Qt's parser with the command's options. Setting it up costs as much as reading a batch
+// line, so a batch keeps one scanner for all its lines; each scan forgets the one before.
+class OptionScanner {
+public:
+    OptionScanner();
+    ~OptionScanner();
+    OptionScanner(const OptionScanner&) = delete;
+    OptionScanner& operator=(const OptionScanner&) = delete;
+
+    // Returns the options that the words give, or what is wrong with their spelling.
+    std::variant<Arguments, UsageError> Scan(std::span<const std::string> args);
+
+private:
+    struct Parser;
+    std::unique_ptr<Parser> parser_;
+};
 
 }  // namespace kalvinty::exporter

@@ -57,9 +57,10 @@ std::string Header(const ChartReport& report) {
 // Draws the chart as the dialog does: the screen chart in the dialog's font over the whole
 // canvas, or the page's content in the painter's default font, as on a printer. An image
 // or an SVG of the page is first made white, as paper is.
-void DrawChart(QPainter& painter, const ChartReport& report, bool fillPaper) {
+void DrawChart(QPainter& painter, const ChartReport& report, bool fillPaper,
+               plat::qt::TextCache& texts) {
     const ChartRequest& request = report.request;
-    plat::qt::PainterContext dc(painter, DotsPerInch(report));
+    plat::qt::PainterContext dc(painter, DotsPerInch(report), &texts);
     switch (request.layout) {
         case Layout::Screen: {
             painter.setFont(plat::qt::DialogFont(IDD_KALVINTY_DIALOG));
@@ -104,7 +105,8 @@ QString Description(const ChartReport& report) {
     return QString::fromStdString(Header(report));
 }
 
-std::variant<std::string, RenderError> RenderSvg(const ChartReport& report) {
+std::variant<std::string, RenderError> RenderSvg(const ChartReport& report,
+                                                 plat::qt::TextCache& texts) {
     const CanvasSize canvas = PictureCanvas(report.request);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -121,12 +123,13 @@ std::variant<std::string, RenderError> RenderSvg(const ChartReport& report) {
     if (!painter.begin(&svg)) {
         return RenderError{"the SVG generator did not start"};
     }
-    DrawChart(painter, report, true);
+    DrawChart(painter, report, true, texts);
     painter.end();
     return ToString(bytes);
 }
 
-std::variant<std::string, RenderError> RenderPdf(const ChartReport& report) {
+std::variant<std::string, RenderError> RenderPdf(const ChartReport& report,
+                                                 plat::qt::TextCache& texts) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -154,7 +157,7 @@ std::variant<std::string, RenderError> RenderPdf(const ChartReport& report) {
     if (!painter.begin(&pdf)) {
         return RenderError{"the PDF writer did not start"};
     }
-    DrawChart(painter, report, false);
+    DrawChart(painter, report, false, texts);
     painter.end();
     return ToString(bytes);
 }
@@ -168,12 +171,14 @@ QtPictureRenderer::~QtPictureRenderer() = default;
 void QtPictureRenderer::EnsureApplication() {
     // The dialog's font and its chart control's size come from the program's script.
     plat::UseResourceScript({res::kScriptName, &res::EmbeddedFile});
-    if (QCoreApplication::instance() != nullptr) {
-        return;
+    if (QCoreApplication::instance() == nullptr) {
+        qInstallMessageHandler(QuietMessages);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application_ = std::make_unique<QGuiApplication>(argc_, argv_.data());
     }
-    qInstallMessageHandler(QuietMessages);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    application_ = std::make_unique<QGuiApplication>(argc_, argv_.data());
+    if (!texts_) {
+        texts_ = std::make_unique<plat::qt::TextCache>();
+    }
 }
 
 std::optional<ChartSize> QtPictureRenderer::DialogChartSize() {
@@ -195,7 +200,7 @@ std::variant<std::string, RenderError> QtPictureRenderer::Render(const ChartRepo
                 return RenderError{"not enough memory for the image"};
             }
             QPainter painter(&image);
-            DrawChart(painter, report, true);
+            DrawChart(painter, report, true, *texts_);
             painter.end();
             const int dpi = report.request.layout == Layout::Page ? report.request.dpi : 0;
             return png::EncodePng(reinterpret_cast<const std::uint32_t*>(image.constBits()),
@@ -203,9 +208,9 @@ std::variant<std::string, RenderError> QtPictureRenderer::Render(const ChartRepo
                                   png::Channels::Rgb, dpi);
         }
         case Format::Svg:
-            return RenderSvg(report);
+            return RenderSvg(report, *texts_);
         case Format::Pdf:
-            return RenderPdf(report);
+            return RenderPdf(report, *texts_);
         case Format::Json:
         case Format::Csv:
         case Format::Text:

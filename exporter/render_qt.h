@@ -15,6 +15,10 @@
 
 class QGuiApplication;
 
+namespace plat::qt {
+class TextCache;
+}
+
 namespace kalvinty::exporter {
 
 class QtPictureRenderer final : public PictureRenderer {
@@ -38,6 +42,8 @@ private:
     std::array<char*, 2> argv_{name_, nullptr};
     int argc_ = 1;
     std::unique_ptr<QGuiApplication> application_;
+    // A batch draws the same labels and legends chart after chart.
+    std::unique_ptr<plat::qt::TextCache> texts_;
 };
 
 }  // namespace kalvinty::exporter

@@ -273,7 +273,7 @@ std::variant<ChartRequest, UsageError> BuildRequest(const Arguments& args,
 }  // namespace
 
 Command ParseCommandLine(std::span<const std::string> args, const RequestContext& context) {
-    auto scanned = ScanArguments(args);
+    auto scanned = OptionScanner().Scan(args);
     if (const auto* error = std::get_if<UsageError>(&scanned)) {
         return *error;
     }
@@ -300,12 +300,17 @@ Command ParseCommandLine(std::span<const std::string> args, const RequestContext
     return std::get<ChartRequest>(std::move(request));
 }
 
-BatchLine ParseBatchLine(std::string_view line, const RequestContext& context) {
+BatchReader::BatchReader(RequestContext context)
+    : context_(std::move(context)), scanner_(std::make_unique<OptionScanner>()) {}
+
+BatchReader::~BatchReader() = default;
+
+BatchLine BatchReader::Read(std::string_view line) {
     auto words = SplitBatchLine(line);
     if (const auto* error = std::get_if<UsageError>(&words)) {
         return *error;
     }
-    auto scanned = ScanArguments(std::get<std::vector<std::string>>(words));
+    auto scanned = scanner_->Scan(std::get<std::vector<std::string>>(words));
     if (const auto* error = std::get_if<UsageError>(&scanned)) {
         return *error;
     }
@@ -318,7 +323,11 @@ BatchLine ParseBatchLine(std::string_view line, const RequestContext& context) {
     if (!args.Has(Option::Output) || *args[Option::Output] == "-") {
         return UsageError{"a batch line needs -o FILE"};
     }
-    return BuildRequest(args, context);
+    return BuildRequest(args, context_);
+}
+
+BatchLine ParseBatchLine(std::string_view line, const RequestContext& context) {
+    return BatchReader(context).Read(line);
 }
 
 CanvasSize PictureCanvas(const ChartRequest& request) {

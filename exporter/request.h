@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -95,6 +96,24 @@ struct RequestContext {
 // Reads the program's arguments (without the program's name). The target date defaults to
 // today.
 Command ParseCommandLine(std::span<const std::string> args, const RequestContext& context);
+
+class OptionScanner;
+
+// Reads the lines of one batch, each as ParseBatchLine does, with one option parser for all
+// of them.
+class BatchReader {
+public:
+    explicit BatchReader(RequestContext context);
+    ~BatchReader();
+    BatchReader(const BatchReader&) = delete;
+    BatchReader& operator=(const BatchReader&) = delete;
+
+    BatchLine Read(std::string_view line);
+
+private:
+    RequestContext context_;
+    std::unique_ptr<OptionScanner> scanner_;
+};
 
 // Reads one line of a batch: the same options, which must name an output file.
 BatchLine ParseBatchLine(std::string_view line, const RequestContext& context);

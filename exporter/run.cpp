@@ -118,12 +118,13 @@ int RunBatchFile(const RunBatch& batch, const RequestContext& context,
     // By resolved path: "dup.png", "./dup.png" and a link to it are one output.
     std::map<std::string, int> lineOfOutput;
     bool bad = false;
+    BatchReader reader(context);
     std::string line;
     for (int number = 1; std::getline(*in, line); ++number) {
         if (IsBlankBatchLine(line)) {
             continue;
         }
-        auto parsed = ParseBatchLine(line, context);
+        auto parsed = reader.Read(line);
         if (const auto* error = std::get_if<UsageError>(&parsed)) {
             Complain(console.err, OnLine(number, error->message));
             bad = true;

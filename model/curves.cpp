@@ -43,9 +43,7 @@ double CycleValue(CycleKind kind, std::int64_t n) {
 }
 
 bool CrossesZero(CycleKind kind, std::int64_t n) {
-    const double today = CycleValue(kind, n);
-    const double tomorrow = CycleValue(kind, n + 1);
-    return today == 0.0 || (today < 0.0 && tomorrow > 0.0) || (today > 0.0 && tomorrow < 0.0);
+    return CrossesBetween(CycleValue(kind, n), CycleValue(kind, n + 1));
 }
 
 int CriticalDay::Multiplicity() const {

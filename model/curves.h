@@ -63,6 +63,12 @@ double CycleValue(CycleKind kind, std::int64_t n);
 // the last one before the sign changes.
 bool CrossesZero(CycleKind kind, std::int64_t n);
 
+// Returns whether a cycle whose value is today on one day and tomorrow on the next crosses
+// zero on the first: the rule of CrossesZero, for callers that have both values at hand.
+constexpr bool CrossesBetween(double today, double tomorrow) {
+    return today == 0.0 || (today < 0.0 && tomorrow > 0.0) || (today > 0.0 && tomorrow < 0.0);
+}
+
 // One day of the window on which one or more cycles cross zero (model/critical_span.h finds
 // them over any run of days, a column being a day's place in its run).
 struct CriticalDay {

@@ -140,8 +140,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KALVINTY_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-# dpkg-shlibdeps finds the Qt libraries the programs link; Qt's platform and image
-# plugins, loaded at run time, come with libqt6gui6, which the programs link as well.
+# dpkg-shlibdeps finds the Qt libraries the programs link; Qt's platform plugins, loaded
+# at run time, come with libqt6gui6, which the programs link as well.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's own texts (the print dialog, the edit fields' menu) in Polish, as the program is.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)

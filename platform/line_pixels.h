@@ -12,6 +12,7 @@
 // a line going right and down.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -49,6 +50,52 @@ inline std::span<const std::uint32_t> CosmeticPattern(PenStyle style) {
 inline double StretchedLength(std::uint32_t pixels, int dotsPerInch) {
     return pixels * (static_cast<double>(dotsPerInch) / kScreenDotsPerInch);
 }
+
+// A line's pixels as they step through a pen's pattern, one pixel a step from the start,
+// the pattern stretched for the device as StretchedLength does. The counting is in whole
+// numbers: a device pixel is kScreenDotsPerInch units and a pattern pixel dotsPerInch units,
+// so that a stretched dash ends where its exact length does, with no rounding on the way.
+class PatternSteps {
+public:
+    PatternSteps(PenStyle style, int dotsPerInch)
+        : pattern_(CosmeticPattern(style)), scale_(dotsPerInch > 0 ? dotsPerInch : 0) {
+        for (const std::uint32_t length : pattern_) {
+            period_ += length * scale_;
+        }
+        if (period_ > 0) {
+            end_ = pattern_[0] * scale_;
+        }
+    }
+
+    // Returns true for a solid pen, whose every pixel is ink.
+    bool IsSolid() const { return period_ == 0; }
+
+    // Returns whether the next pixel lies in a dash (true) or a gap, and steps past it.
+    bool Next() {
+        if (period_ == 0) {
+            return true;
+        }
+        const bool ink = part_ % 2 == 0;
+        phase_ += kScreenDotsPerInch;
+        if (phase_ >= period_) {
+            phase_ %= period_;
+            part_ = 0;
+            end_ = pattern_[0] * scale_;
+        }
+        while (phase_ >= end_) {
+            end_ += pattern_[++part_] * scale_;
+        }
+        return ink;
+    }
+
+private:
+    std::span<const std::uint32_t> pattern_;
+    std::int64_t scale_;
+    std::int64_t period_ = 0;
+    std::int64_t phase_ = 0;  // where the next pixel starts within the period
+    std::size_t part_ = 0;    // the dash or gap that holds it
+    std::int64_t end_ = 0;    // where that dash or gap ends
+};
 
 // Calls pixel(Point) for each pixel of the line from `from` to `to` in the order GDI sets
 // them, `from` first and `to` left out; nothing for a line of no length.

@@ -1,7 +1,10 @@
 // Strings, icons and system metrics from the platform and the program's resource script.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,10 +15,16 @@ namespace plat {
 // The program's resource script as the program carries it: the script's file name, which
 // messages about it give, and a reader of the files it names (the script itself, the
 // headers it includes, its icons) by the names it gives them, which returns nothing for a
-// file the program does not carry.
+// file the program does not carry. A program may also carry the pictures of an icon file
+// decoded: iconPixels gives picture number `picture` (from 0, in the file's order) as
+// pixels 0xAARRGGBB with straight alpha, a square row by row from the top, living for the
+// whole process, and an empty span past the last picture or for an icon carried only as a
+// file, which the platform then decodes itself.
 struct ResourceScript {
     std::string_view name;
     std::optional<std::string_view> (*file)(std::string_view name) = nullptr;
+    std::span<const std::uint32_t> (*iconPixels)(std::string_view file,
+                                                 std::size_t picture) = nullptr;
 };
 
 // Hands the platform the program's resources, before the first dialog, string or icon is

@@ -4,7 +4,10 @@
 // build has them compiled into its resources and carries none.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace kalvinty::res {
@@ -17,5 +20,12 @@ inline constexpr std::string_view kScriptName = "kalvinty.rc";
 // are embedded by their base names), or nothing for any other name. The bytes live for the
 // whole process.
 std::optional<std::string_view> EmbeddedFile(std::string_view name);
+
+// Returns picture number `picture` (from 0, in the file's order) of the embedded icon file
+// `file` as pixels 0xAARRGGBB with straight alpha, a square row by row from the top, drawn
+// from the icon's art when the program was built, so that showing the icon takes no image
+// decoder; empty past the last picture and for any other file, and in the Windows build,
+// whose icon is compiled into its resources. The pixels live for the whole process.
+std::span<const std::uint32_t> EmbeddedIconPixels(std::string_view file, std::size_t picture);
 
 }  // namespace kalvinty::res

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Figures of the Windows program (not a test): the size of kalvinty.exe and the DLLs and
-# functions it imports, and its start-up under Wine beside an empty dialog program built
-# with the same toolchain, build type and link flags (bench/win32), and beside that program
-# showing Kalvinty's dialog template, controls and all. Start-up is the median time from
-# CreateProcess until the dialog is shown and idle, over RUNS runs taken in turns; the
-# target is at most 1.3 times the empty dialog's.
+# Figures of the Windows program (not a test), as one table of the kind scripts/bench.sh
+# prints: its start-up under Wine against an empty dialog program built with the same
+# toolchain, build type and link flags (bench/win32/startup.sh, interleaved rounds), and the
+# size of kalvinty.exe against its goal; before the table, the DLLs and functions it
+# imports. Each part's own report goes to stderr, the table to stdout.
 #
-#     scripts/bench-win32.sh [RUNS]
+#     scripts/bench-win32.sh [ROUNDS]       (default 30, at least 15)
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$top"
-runs="${1:-30}"
+# shellcheck source=bench/lib.sh
+source bench/lib.sh
+rounds="${1:-30}"
 
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 --target kalvinty >/dev/null
@@ -23,6 +24,11 @@ program=build/win32/ui/kalvinty.exe
 empty="$bench/empty_dialog.exe"
 template="$bench/template_dialog.exe"
 
+BENCH_TABLE=$(mktemp)
+export BENCH_TABLE
+trap 'rm -f "$BENCH_TABLE"' EXIT
+load_before=$(cut -d ' ' -f 1-3 /proc/loadavg)
+
 # Prints "DLL count name name ..." for each DLL the program imports.
 imports() {
     i686-w64-mingw32-objdump -p "$1" | awk '
@@ -31,35 +37,38 @@ imports() {
         END { for (d in n) print d, n[d] names[d] }' | sort
 }
 
-echo "== size =="
-for exe in "$program" "$empty"; do
-    printf '%-38s %8d bytes (%d KiB)\n' "$exe" "$(stat -c %s "$exe")" \
-        $(( ($(stat -c %s "$exe") + 1023) / 1024 ))
-done
+{
+    echo "== size =="
+    for exe in "$program" "$empty"; do
+        printf '%-38s %8d bytes (%d KiB)\n' "$exe" "$(stat -c %s "$exe")" \
+            $((($(stat -c %s "$exe") + 1023) / 1024))
+    done
+    echo "== imports of $program =="
+    imports "$program" |
+        awk '{ printf "  %-14s %3d:", $1, $2; for (i = 3; i <= NF; i++) printf " %s", $i; print "" }' |
+        fold -s -w 100
+    echo "== imports of $empty =="
+    imports "$empty" | awk '{ printf "  %-14s %3d functions\n", $1, $2 }'
+    scripts/wine-env.sh build/win32 bench/win32/startup.sh "$bench/start_probe.exe" \
+        "Z:$top/$program" "Z:$top/$empty" "Z:$top/$template" "$rounds"
+} >&2
+
 # The goal: the static C++ runtime's locales, iostreams and filesystem stay out.
-goal=$(( 400 * 1024 ))
-size="$(stat -c %s "$program")"
-printf '%-38s %8d bytes of at most %d (400 KiB): %s\n' "kalvinty.exe against its goal" \
-    "$size" "$goal" "$([ "$size" -le "$goal" ] && echo met || echo MISSED)"
+size=$(stat -c %s "$program")
+kib=$(awk -v s="$size" 'BEGIN { printf "%.0f KiB", s / 1024 }')
+bench_row "kalvinty.exe's size" "$kib" "$kib" "" "≤ 400 KiB" \
+    "$(bench_verdict 400 "$(awk -v s="$size" 'BEGIN { print s / 1024 }')")" >/dev/null
+# The goal: a program that runs on a bare system, with no runtime DLL of the compiler's.
+dlls=$(imports "$program" | awk '{ printf "%s%s", sep, $1; sep = ", " }')
+foreign=$(imports "$program" | awk '{ print toupper($1) }' |
+    grep -cvxE 'KERNEL32\.DLL|USER32\.DLL|GDI32\.DLL|COMDLG32\.DLL|COMCTL32\.DLL|ADVAPI32\.DLL|SHELL32\.DLL|MSVCRT\.DLL' ||
+    true)
+bench_row "kalvinty.exe's imports" "$dlls" "" "" "system DLLs only" \
+    "$([ "$foreign" = 0 ] && echo met || echo MISSED)" >/dev/null
 
-echo "== imports of $program =="
-imports "$program" | awk '{ printf "  %-14s %3d:", $1, $2; for (i = 3; i <= NF; i++) printf " %s", $i; print "" }' | fold -s -w 100
-echo "== imports of $empty =="
-imports "$empty" | awk '{ printf "  %-14s %3d functions\n", $1, $2 }'
-
-echo "== start-up under Wine, median of $runs runs =="
-figures="$(scripts/wine-env.sh build/win32 wine "$bench/start_probe.exe" "$runs" \
-    "Z:$top/$program" "Z:$top/$empty" "Z:$top/$template" 2>/dev/null | tr -d '\r')"
-awk -v figures="$figures" 'BEGIN {
-    split(figures, lines, "\n")
-    split(lines[1], k, " ")
-    split(lines[2], e, " ")
-    split(lines[3], t, " ")
-    printf "%-26s %12s %16s\n", "", "shown (ms)", "shown+ended (ms)"
-    printf "%-26s %12.1f %16.1f\n", "kalvinty", k[2], k[3]
-    printf "%-26s %12.1f %16.1f\n", "empty dialog", e[2], e[3]
-    printf "%-26s %12.1f %16.1f\n", "empty program, template 102", t[2], t[3]
-    printf "%-26s %12.2f %16.2f   (target: at most 1.30)\n", "kalvinty / empty", k[2] / e[2],
-           k[3] / e[3]
-    printf "%-26s %12.2f %16.2f\n", "template 102 / empty", t[2] / e[2], t[3] / e[3]
-}'
+echo "Measured $(date +%Y-%m-%d) on $(nproc) cores ($(lscpu | sed -n 's/^Model name: *//p')),"
+echo "load average $load_before before and $(cut -d ' ' -f 1-3 /proc/loadavg) after, under"
+echo "$(wine --version 2>/dev/null || echo Wine) with Xvfb."
+echo
+bench_header
+cat "$BENCH_TABLE"

@@ -14,7 +14,8 @@ CKalvintyApp theApp;
 // the desktop entry's StartupWMClass says. The platform builds the dialogs from the
 // resource script that the program carries, before anything shows.
 CKalvintyApp::CKalvintyApp() : plat::Application("kalvinty") {
-    plat::UseResourceScript({kalvinty::res::kScriptName, &kalvinty::res::EmbeddedFile});
+    plat::UseResourceScript({kalvinty::res::kScriptName, &kalvinty::res::EmbeddedFile,
+                             &kalvinty::res::EmbeddedIconPixels});
 }
 
 bool CKalvintyApp::InitInstance() {

@@ -111,7 +111,8 @@ void BM_BareQPainter(benchmark::State& state, QSize size) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    plat::UseResourceScript({kalvinty::res::kScriptName, &kalvinty::res::EmbeddedFile});
+    plat::UseResourceScript({kalvinty::res::kScriptName, &kalvinty::res::EmbeddedFile,
+                             &kalvinty::res::EmbeddedIconPixels});
     const auto scratch = std::filesystem::temp_directory_path() / "kalvinty-bench";
     std::filesystem::create_directories(scratch);
     std::filesystem::current_path(scratch);

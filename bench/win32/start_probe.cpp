@@ -1,21 +1,21 @@
-// Times the start of dialog programs: from CreateProcess until the program's window is
-// visible and its thread waits idle for input, so that the dialog has been created and
-// painted; then cancels the dialog and waits for the process to end. The programs take
-// turns, so that a machine that slows down slows them alike, and each program runs in a
-// scratch directory (Kalvinty writes its birth-data file into the current one).
+// Times one start of a dialog program under Wine: from CreateProcess until the program's
+// window is visible and its thread waits idle for input, so that the dialog has been created
+// and painted; then cancels the dialog and waits for the process to end. The program runs
+// in a scratch directory (Kalvinty writes its birth-data file into the current one).
 //
-//     start_probe RUNS PROGRAM...
+//     start_probe PROGRAM
 //
-// Prints, for each program, the median start-up and the median time to the end in ms.
+// Prints "SHOWN PEAK ENDED": microseconds until the window was up, the process's peak
+// working set by then in KiB (0 where the system does not tell), and microseconds until it
+// had ended. scripts/bench-win32.sh runs it in turns for each program (bench/lib.sh).
 #ifndef UNICODE
 #define UNICODE
 #endif
 #include <windows.h>
+#include <psapi.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -35,21 +35,38 @@ BOOL CALLBACK CheckWindow(HWND window, LPARAM lParam) {
     return TRUE;
 }
 
+// Returns the time in microseconds from an arbitrary start.
 double Now() {
     LARGE_INTEGER frequency;
     LARGE_INTEGER counter;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+    return static_cast<double>(counter.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
 }
 
-struct Run {
-    double start = 0;
-    double total = 0;
-};
+// Returns the process's peak working set in KiB, or 0.
+unsigned long long PeakKibibytes(HANDLE process) {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(process, &counters, sizeof counters)) {
+        return 0;
+    }
+    return counters.PeakWorkingSetSize / 1024;
+}
 
-// Returns the times of one run, or nothing when the program showed no window.
-bool RunOnce(const std::wstring& program, const std::wstring& directory, Run& run) {
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: start_probe PROGRAM\n");
+        return 2;
+    }
+    const std::wstring program = argv[1];
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring directory = std::wstring(temp) + L"kalvinty-start-probe";
+    CreateDirectoryW(directory.c_str(), nullptr);
+
     std::wstring commandLine = L"\"" + program + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -58,7 +75,7 @@ bool RunOnce(const std::wstring& program, const std::wstring& directory, Run& ru
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         directory.c_str(), &startup, &process)) {
         std::fprintf(stderr, "start_probe: cannot start the program (error %lu)\n", GetLastError());
-        return false;
+        return 1;
     }
     WaitForInputIdle(process.hProcess, 20000);
     Search search{process.dwProcessId, nullptr};
@@ -69,59 +86,21 @@ bool RunOnce(const std::wstring& program, const std::wstring& directory, Run& ru
         }
     }
     const double shown = Now();
+    const unsigned long long peak = PeakKibibytes(process.hProcess);
     bool ok = search.found != nullptr;
     if (ok) {
         PostMessageW(search.found, WM_COMMAND, IDCANCEL, 0);
         ok = WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0;
     }
+    const double ended = Now();
+    CloseHandle(process.hThread);
     if (!ok) {
         TerminateProcess(process.hProcess, 1);
+        CloseHandle(process.hProcess);
         std::fprintf(stderr, "start_probe: the program showed no window or did not end\n");
+        return 1;
     }
-    run = {shown - begin, Now() - begin};
-    CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return ok;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-}  // namespace
-
-int wmain(int argc, wchar_t** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: start_probe RUNS PROGRAM...\n");
-        return 2;
-    }
-    const int runs = std::max(1, _wtoi(argv[1]));
-    std::vector<std::wstring> programs(argv + 2, argv + argc);
-
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring directory = std::wstring(temp) + L"kalvinty-start-probe";
-    CreateDirectoryW(directory.c_str(), nullptr);
-
-    std::vector<std::vector<double>> starts(programs.size());
-    std::vector<std::vector<double>> totals(programs.size());
-    // One run of each first, unmeasured: it loads the programs and the system DLLs into
-    // the file cache.
-    for (int i = -1; i < runs; ++i) {
-        for (std::size_t p = 0; p < programs.size(); ++p) {
-            Run run;
-            if (!RunOnce(programs[p], directory, run)) {
-                return 1;
-            }
-            if (i >= 0) {
-                starts[p].push_back(run.start);
-                totals[p].push_back(run.total);
-            }
-        }
-    }
-    for (std::size_t p = 0; p < programs.size(); ++p) {
-        std::printf("%d %.1f %.1f\n", static_cast<int>(p), Median(starts[p]), Median(totals[p]));
-    }
+    std::printf("%.0f %llu %.0f\n", shown - begin, peak, ended - begin);
     return 0;
 }

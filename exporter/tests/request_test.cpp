@@ -497,6 +497,41 @@ TEST(BatchLine, RejectsBrokenQuotingAndWhatOnlyTheCommandLineMayHold) {
     EXPECT_EQ(std::get<ChartRequest>(good).width, kDialogChart.width);
 }
 
+// One reader reads a whole batch: each line means what it means alone, whatever the lines
+// before it gave or got wrong.
+TEST(BatchLine, ReadInTurnMeansWhatItMeansAlone) {
+    const std::vector<std::string> lines = {
+        "--birth 1.1.2000 --name Anna --critical -o a.json",
+        "--birth 1.1.2000 --bogus -o b.json",
+        "--birth 1.1.2000 -o c.png --layout page --dpi 300",
+        "--birth 1.1.2000 -o d.json --name",
+        "--birth 2.2.2002 -o e.csv",
+        "--birth 1.1.2000 --hour 3 --hour 4 -o f.json",
+        "--birth 3.3.2003 --compare 4.4.2004 -o g.json",
+        "--birth 1.1.2000 -o h.svg",
+    };
+    BatchReader reader(kContext);
+    for (const std::string& line : lines) {
+        const BatchLine inTurn = reader.Read(line);
+        const BatchLine alone = ParseBatchLine(line, kContext);
+        ASSERT_EQ(inTurn.index(), alone.index()) << line;
+        if (const auto* error = std::get_if<UsageError>(&alone)) {
+            EXPECT_EQ(std::get<UsageError>(inTurn).message, error->message) << line;
+            continue;
+        }
+        const auto& a = std::get<ChartRequest>(alone);
+        const auto& b = std::get<ChartRequest>(inTurn);
+        EXPECT_EQ(b.name, a.name) << line;
+        EXPECT_EQ(b.critical, a.critical) << line;
+        EXPECT_EQ(b.layout, a.layout) << line;
+        EXPECT_EQ(b.dpi, a.dpi) << line;
+        EXPECT_EQ(b.format, a.format) << line;
+        EXPECT_EQ(b.output, a.output) << line;
+        EXPECT_EQ(b.compare.has_value(), a.compare.has_value()) << line;
+        EXPECT_EQ(b.birth.year, a.birth.year) << line;
+    }
+}
+
 TEST(BatchLine, BlankLinesAndCommentsCarryNoRequest) {
     for (const char* line : {"", "   ", "\r", "# a comment", "  \t# indented"}) {
         EXPECT_TRUE(IsBlankBatchLine(line)) << '"' << line << '"';

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -54,6 +55,26 @@ TEST(CriticalDaysFrom, FindTwoCrossingsAPeriodForEachCycle) {
     }
     EXPECT_GE(treble, 1) << "the day of birth is treble critical";
     EXPECT_EQ(CriticalDaysFrom(0, 1).front().Multiplicity(), 3);
+}
+
+// The run carries each day's values on to the next day; what it finds is still, day by day
+// and cycle by cycle, what CrossesZero says.
+TEST(CriticalDaysFrom, AreTheDaysOnWhichCrossesZeroHolds) {
+    for (const std::int64_t first : std::initializer_list<std::int64_t>{
+             0, -1000, 9423, std::int64_t{std::numeric_limits<std::int32_t>::max()} - 500}) {
+        constexpr int kDays = 500;
+        std::vector<CriticalDay> expected;
+        for (int k = 0; k < kDays; ++k) {
+            CriticalDay day{k, {}};
+            for (const CycleKind kind : kCycles) {
+                day.crosses[static_cast<std::size_t>(kind)] = CrossesZero(kind, first + k);
+            }
+            if (day.Multiplicity() > 0) {
+                expected.push_back(day);
+            }
+        }
+        EXPECT_EQ(CriticalDaysFrom(first, kDays), expected) << "from day " << first;
+    }
 }
 
 TEST(CriticalDaysFrom, AnEmptyRunHasNone) {

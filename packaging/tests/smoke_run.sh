@@ -65,10 +65,10 @@ cd "$work/direct"
 started=$!
 window="$(wait_dialog "$started")"
 
-# Qt loads the platform plugin and the reader of the icon's format at run time, out of
-# dpkg-shlibdeps' sight: both must come from a package that the package depends on. (Qt
-# also loads whatever other image readers the machine has; the program needs none.)
-for plugin in platforms/libqxcb.so imageformats/libqico.so; do
+# Qt loads the platform plugin at run time, out of dpkg-shlibdeps' sight: it must come from
+# a package that the package depends on. (The program carries its icon as pixels and needs
+# no image reader; Qt may still load whatever image readers the machine has.)
+for plugin in platforms/libqxcb.so; do
     path="$(grep -o "/[^ ]*/qt6/plugins/$plugin\$" "/proc/$started/maps" | head -n 1)" ||
         fail "the program did not load the Qt plugin $plugin"
     owner="$(dpkg -S "$path" | head -n 1 | cut -d: -f1)"

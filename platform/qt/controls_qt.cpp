@@ -105,8 +105,7 @@ QString FromUtf8(std::string_view text) {
 ImageControl::ImageControl(QWidget* parent, const QRect& geometry, std::uint32_t style)
     : QWidget(parent), border_((style & kWsBorder) != 0), sunken_((style & kSsSunken) != 0) {
     setGeometry(geometry);
-    const QSize size = ImageSize(geometry, style);
-    image_ = ClientAreaImage(size.width(), size.height());
+    imageSize_ = ImageSize(geometry, style);
     // The image covers the whole client area, so the dialog need not paint beneath it;
     // that also keeps an update of the chart from repainting the dialog.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -129,7 +128,18 @@ void ImageControl::paintEvent(QPaintEvent*) {
         painter.drawRect(r.adjusted(0, 0, -1, -1));
         r.adjust(1, 1, -1, -1);
     }
-    painter.drawImage(r.topLeft(), image_);
+    if (image_.isNull()) {
+        painter.fillRect(QRect(r.topLeft(), imageSize_), Qt::white);
+    } else {
+        painter.drawImage(r.topLeft(), image_);
+    }
+}
+
+QImage& ImageControl::image() {
+    if (image_.isNull()) {
+        image_ = ClientAreaImage(imageSize_.width(), imageSize_.height());
+    }
+    return image_;
 }
 
 ImageControl* ControlSlot::Image() const {

@@ -20,6 +20,7 @@
 
 #include "platform/dialog.h"
 #include "platform/menu.h"
+#include "platform/qt/drawing_qt.h"
 #include "platform/qt/template_qt.h"
 #include "platform/rcscript/rc_script.h"
 
@@ -32,12 +33,18 @@ QString FromUtf8(std::string_view text);
 
 // The white rectangle: a frame of Windows' widths (black for the border; shadow above and
 // left, highlight below and right for the sunken edge) around an image that starts white
-// and keeps whatever is drawn on it.
+// and keeps whatever is drawn on it. The image is made when it is first asked for: until
+// then the control shows its white face, and a dialog that starts spares the memory.
 class ImageControl final : public QWidget {
 public:
     ImageControl(QWidget* parent, const QRect& geometry, std::uint32_t style);
 
-    QImage& image() { return image_; }
+    // Returns the image, white when first made.
+    QImage& image();
+    // Returns the image's size, which is the client area's, without making it.
+    QSize imageSize() const { return imageSize_; }
+    // The shapes of the texts drawn on the image, which every paint of a chart draws again.
+    TextCache& texts() { return texts_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -45,7 +52,9 @@ protected:
 private:
     bool border_;
     bool sunken_;
-    QImage image_;
+    QSize imageSize_;
+    QImage image_;  // null until first asked for
+    TextCache texts_;
 };
 
 // One control of a running dialog.

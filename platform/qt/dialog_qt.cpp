@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <QMessageBox>
 #include <QPainter>
@@ -35,16 +36,17 @@ struct PainterOwner {
     QPainter ownPainter;
 };
 
-// A drawing context with a painter of its own, begun on the device (with none it draws
-// nothing) and ended when the context is released.
+// A drawing context with a painter of its own, begun on the device when the context first
+// draws (with no device it draws nothing), and ended when the context is released. A chart
+// control's image is made only then: a paint that only measures the chart makes none.
 class OwnedPainterDC final : private PainterOwner, public PainterContext {
 public:
-    OwnedPainterDC(QPaintDevice* device, const QFont& font, std::function<void()> released = {})
-        : PainterContext(ownPainter), released_(std::move(released)) {
-        if (device != nullptr && ownPainter.begin(device)) {
-            ownPainter.setFont(font);
-        }
-    }
+    OwnedPainterDC(std::function<QPaintDevice*()> device, const QFont& font,
+                   TextCache* texts = nullptr, std::function<void()> released = {})
+        : PainterContext(ownPainter, kScreenDotsPerInch, texts),
+          device_(std::move(device)),
+          font_(font),
+          released_(std::move(released)) {}
 
     ~OwnedPainterDC() override {
         if (ownPainter.isActive()) {
@@ -55,7 +57,20 @@ public:
         }
     }
 
+protected:
+    bool PainterReady() override {
+        if (device_) {
+            QPaintDevice* device = std::exchange(device_, nullptr)();
+            if (device != nullptr && ownPainter.begin(device)) {
+                ownPainter.setFont(font_);
+            }
+        }
+        return ownPainter.isActive();
+    }
+
 private:
+    std::function<QPaintDevice*()> device_;  // until the painter has begun
+    QFont font_;
     std::function<void()> released_;
 };
 
@@ -125,7 +140,7 @@ std::unique_ptr<DrawContext> Dialog::BeginPaint() {
     // Outside a paint event there is nothing to paint, as with GDI's BeginPaint outside
     // WM_PAINT: the context draws nothing.
     QWidget* device = impl_->painting ? DialogImpl::WindowOf(this) : nullptr;
-    return std::make_unique<OwnedPainterDC>(device, impl_->font);
+    return std::make_unique<OwnedPainterDC>([device] { return device; }, impl_->font);
 }
 
 void Dialog::SendIconEraseBackground(DrawContext& dc) {
@@ -181,8 +196,8 @@ Rect Dialog::ControlClientRect(int id) const {
     if (slot == nullptr) {
         return {};
     }
-    const QSize size = slot->Image() != nullptr ? slot->Image()->image().size()
-                                                : slot->widget->contentsRect().size();
+    const QSize size =
+        slot->Image() != nullptr ? slot->Image()->imageSize() : slot->widget->contentsRect().size();
     return Rect{0, 0, size.width(), size.height()};
 }
 
@@ -192,11 +207,14 @@ std::unique_ptr<DrawContext> Dialog::ControlDC(int id) {
         return nullptr;
     }
     QPointer<ImageControl> control = slot->Image();
-    return std::make_unique<OwnedPainterDC>(&control->image(), impl_->font, [control] {
+    auto released = [control] {
         if (control) {
             control->update();
         }
-    });
+    };
+    auto image = [control]() -> QPaintDevice* { return control ? &control->image() : nullptr; };
+    return std::make_unique<OwnedPainterDC>(image, impl_->font, &control->texts(),
+                                            std::move(released));
 }
 
 }  // namespace plat

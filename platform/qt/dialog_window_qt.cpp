@@ -13,10 +13,12 @@
 // with the platform's Minimise and Close first, worded by the program's string table. Qt
 // never asks a window for a drag icon, so QueryDragIcon is never sent.
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -54,6 +56,23 @@ public:
 
 private:
     QMenu* menu_;  // owned by the window
+};
+
+// For as long as it lives, the application's font is the given one. Qt's edit fields lay
+// their text out in the application's font before they take their dialog's: made in the
+// dialog's font, they spare the start-up loading a second font that nothing shows (a
+// twentieth of its instructions).
+class ApplicationFontDuring {
+public:
+    explicit ApplicationFontDuring(const QFont& font) : previous_(QApplication::font()) {
+        QApplication::setFont(font);
+    }
+    ~ApplicationFontDuring() { QApplication::setFont(previous_); }
+    ApplicationFontDuring(const ApplicationFontDuring&) = delete;
+    ApplicationFontDuring& operator=(const ApplicationFontDuring&) = delete;
+
+private:
+    QFont previous_;
 };
 
 class DialogWindow final : public QDialog {
@@ -165,6 +184,7 @@ void DialogImpl::Build(const rc::DialogTemplate& dialog, QWidget* parentWindow) 
 
     defaultId = kIdOk;
     const auto click = [this](unsigned id) { Command(id); };
+    const ApplicationFontDuring dialogFont(font);
     for (const rc::Control& control : dialog.controls) {
         std::optional<ControlSlot> slot = MakeControl(window.get(), control, units, click);
         if (!slot) {

@@ -1,18 +1,19 @@
 #include "platform/qt/drawing_qt.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
-#include <vector>
 
 #include <QFontMetrics>
-#include <QList>
+#include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
-#include <QRect>
 #include <QString>
+#include <QTextLayout>
+#include <QTextLine>
+#include <QTransform>
 
 #include "platform/line_pixels.h"
 #include "platform/qt/resources_qt.h"
@@ -22,8 +23,24 @@ namespace plat::qt {
 
 namespace {
 
+// From this width on, the rows of a fill are copied from its first row rather than set pixel
+// by pixel.
+constexpr std::size_t kCopiedRow = 16;
+
+// More texts than a chart shows: a cache that fills up with a batch's headers starts again.
+constexpr std::size_t kCachedTexts = 64;
+
 QColor ToQColor(Color c) {
     return QColor(c.r, c.g, c.b);
+}
+
+// Returns the opaque colour as a pixel of a 32-bit image.
+std::uint32_t ToArgb(const QColor& c) {
+    return 0xFF000000u | (c.rgb() & 0xFFFFFFu);
+}
+
+QString ToQString(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 // Returns the pen GDI makes: one that is wider than a pixel is always solid. Its dashes are
@@ -46,102 +63,11 @@ QPen GdiPen(PenStyle style, int width, Color color, int dotsPerInch) {
     return pen;
 }
 
-// A pen's dash pattern as the pixels of a line step through it.
-class LineStyle {
-public:
-    explicit LineStyle(const QPen& pen) : pattern_(pen.dashPattern()) {
-        for (const qreal length : pattern_) {
-            period_ += length;
-        }
-    }
-
-    bool IsSolid() const { return period_ <= 0; }
-
-    bool IsOn(int step) const {
-        if (period_ <= 0) {
-            return true;
-        }
-        qreal phase = std::fmod(static_cast<qreal>(step), period_);
-        for (qsizetype i = 0; i < pattern_.size(); ++i) {
-            if (phase < pattern_[i]) {
-                return i % 2 == 0;
-            }
-            phase -= pattern_[i];
-        }
-        return false;
-    }
-
-private:
-    QList<qreal> pattern_;
-    qreal period_ = 0;
-};
-
-// Appends the pixels of a one-pixel line in the order GDI passes them (line_pixels.h). Qt's
-// own aliased lines cover the lower end of the major axis and leave out the higher one,
-// whichever way the line runs, and round half-way steps their own way. `step` counts the
-// pixels through the dash pattern and goes on from one segment of a polyline to the next.
-void RasterLine(const LineStyle& style, Point from, Point to, int& step,
-                std::vector<LinePass>& passes) {
-    ForEachLinePixel(from, to, [&](Point p) {
-        passes.push_back({QPoint(p.x, p.y), style.IsOn(step++), true});
-    });
-}
-
-// Marks every pass over a pixel that a later pass of the same line goes over again: GDI sets
-// the pixels one after another, so the last pass decides a pixel's colour. order is scratch.
-void MarkRepassed(std::vector<LinePass>& passes, std::vector<std::uint32_t>& order) {
-    order.resize(passes.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = static_cast<std::uint32_t>(i);
-    }
-    const auto key = [&passes](std::uint32_t i) {
-        return std::pair(passes[i].at.y(), passes[i].at.x());
-    };
-    // Equal pixels stay in the order they were passed.
-    std::stable_sort(order.begin(), order.end(),
-                     [&key](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
-    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-        passes[order[i]].last = key(order[i]) != key(order[i + 1]);
-    }
-}
-
-// Returns the rectangle of pixels from a to b, both included, whichever way they lie.
-QRect Span(QPoint a, QPoint b) {
-    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
-}
-
-// Sets the collected pixels, each unbroken row or column of them as one rectangle: a chart
-// is thousands of single pixels, mostly in long straight runs, and a painter call for each
-// pixel would cost far more than the pixels themselves.
-void SetPixels(QPainter& painter, const QColor& color, const std::vector<QPoint>& pixels) {
-    // Pixels standing alone, as on a curve's steep stretches and in its dots, go to the
-    // painter together.
-    QPolygon single;
-    std::size_t first = 0;
-    while (first < pixels.size()) {
-        const QPoint start = pixels[first];
-        std::size_t last = first;
-        if (last + 1 < pixels.size()) {
-            const QPoint direction = pixels[last + 1] - start;
-            if (direction.manhattanLength() == 1) {
-                while (last + 1 < pixels.size() && pixels[last + 1] - pixels[last] == direction) {
-                    ++last;
-                }
-            }
-        }
-        if (last == first) {
-            single << start;
-        } else {
-            painter.fillRect(Span(start, pixels[last]), color);
-        }
-        first = last + 1;
-    }
-    if (!single.isEmpty()) {
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(color, 1));
-        painter.drawPoints(single);
-    }
+// Returns whether the painter draws on a raster device, whose text the painter sets from
+// glyphs shaped beforehand.
+bool IsRaster(QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine != nullptr && engine->type() == QPaintEngine::Raster;
 }
 
 }  // namespace
@@ -152,33 +78,120 @@ QImage ClientAreaImage(int width, int height) {
     return image;
 }
 
-PainterContext::PainterContext(QPainter& painter, int dotsPerInch)
+const TextCache::Text& TextCache::Shaped(const QPainter& painter, std::string_view utf8) {
+    const int dotsPerInch = painter.device()->logicalDpiY();
+    if (painter.font() != font_ || dotsPerInch != dotsPerInch_ || texts_.size() >= kCachedTexts) {
+        texts_.clear();
+        font_ = painter.font();
+        dotsPerInch_ = dotsPerInch;
+    }
+    if (const auto found = texts_.find(utf8); found != texts_.end()) {
+        return found->second;
+    }
+    // One line as wide as the text: the glyphs and advance that drawText and
+    // QFontMetrics would shape again at every call.
+    QTextLayout layout(ToQString(utf8), font_, painter.device());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    Text text{0, 0, {}};
+    if (line.isValid()) {
+        text = {qRound(line.horizontalAdvance()), line.ascent(), line.glyphRuns()};
+    }
+    return texts_.emplace(std::string(utf8), std::move(text)).first->second;
+}
+
+void PainterContext::Pixels::Fill(const QRect& rect, std::uint32_t argb) const {
+    const QRect clipped = rect & QRect(0, 0, width, height);
+    if (clipped.isEmpty()) {
+        return;
+    }
+    std::uint32_t* const first = bits + clipped.top() * stride + clipped.left();
+    const auto count = static_cast<std::size_t>(clipped.width());
+    const int rows = clipped.height();
+    if (count < kCopiedRow) {
+        // A grid line: a pixel or two a row.
+        for (int y = 0; y < rows; ++y) {
+            std::fill_n(first + y * stride, count, argb);
+        }
+        return;
+    }
+    // The rows below copy the first: the library's copy moves many pixels a step, where a
+    // loop of stores sets one.
+    std::fill_n(first, count, argb);
+    for (int y = 1; y < rows; ++y) {
+        std::memcpy(first + y * stride, first, count * sizeof *first);
+    }
+}
+
+PainterContext::PainterContext(QPainter& painter, int dotsPerInch, TextCache* texts)
     : painter_(painter),
       dotsPerInch_(dotsPerInch),
-      pens_(GdiPen(PenStyle::Solid, 1, kBlack, dotsPerInch)) {}
+      texts_(texts),
+      pens_(Pen{GdiPen(PenStyle::Solid, 1, kBlack, dotsPerInch), PenStyle::Solid}) {}
 
-PainterContext::LineMode PainterContext::PrepareLine() {
-    if (!painter_.isActive()) {
-        return LineMode::None;
+bool PainterContext::PainterReady() {
+    return painter_.isActive();
+}
+
+std::optional<PainterContext::Pixels> PainterContext::DirectPixels() {
+    if (!PainterReady() || !IsRaster(painter_)) {
+        return std::nullopt;
     }
-    const QPen& pen = pens_.Selected();
-    const QPaintEngine* engine = painter_.paintEngine();
-    if (pen.width() == 1 && engine != nullptr && engine->type() == QPaintEngine::Raster) {
-        return LineMode::Pixels;
+    QPaintDevice* device = painter_.device();
+    if (device == nullptr || device->devType() != QInternal::Image) {
+        return std::nullopt;
     }
-    // On paper and in vector files a line's end point is too small to matter; the
-    // device draws the line and its dashes itself.
+    auto* image = static_cast<QImage*>(device);
+    switch (image->format()) {
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied:
+            break;
+        default:
+            return std::nullopt;
+    }
+    // The painter draws into the same memory; an image being painted is never shared, so
+    // bits() does not copy it away from under the painter.
+    if (painter_.deviceTransform().type() != QTransform::TxNone || painter_.hasClipping() ||
+        painter_.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter_.opacity() != 1.0 || !image->isDetached()) {
+        return std::nullopt;
+    }
+    return Pixels{reinterpret_cast<std::uint32_t*>(image->bits()), image->width(), image->height(),
+                  image->bytesPerLine() / 4};
+}
+
+bool PainterContext::PrepareDeviceLine() {
+    if (!PainterReady()) {
+        return false;
+    }
     painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.setPen(pen);
+    painter_.setPen(pens_.Selected().pen);
     painter_.setBrush(Qt::NoBrush);
-    return LineMode::Device;
+    return true;
+}
+
+TextCache& PainterContext::Texts() {
+    if (texts_ != nullptr) {
+        return *texts_;
+    }
+    if (!ownTexts_) {
+        ownTexts_.emplace();
+    }
+    return *ownTexts_;
 }
 
 void PainterContext::FillRect(const Rect& rect, Color color) {
-    if (!painter_.isActive() || rect.Width() <= 0 || rect.Height() <= 0) {
+    if (!PainterReady() || rect.Width() <= 0 || rect.Height() <= 0) {
         return;
     }
-    painter_.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ToQColor(color));
+    const QRect area(rect.left, rect.top, rect.Width(), rect.Height());
+    if (const std::optional<Pixels> pixels = DirectPixels()) {
+        pixels->Fill(area, ToArgb(ToQColor(color)));
+        return;
+    }
+    painter_.fillRect(area, ToQColor(color));
 }
 
 void PainterContext::MoveTo(std::int32_t x, std::int32_t y) {
@@ -186,91 +199,70 @@ void PainterContext::MoveTo(std::int32_t x, std::int32_t y) {
 }
 
 void PainterContext::LineTo(std::int32_t x, std::int32_t y) {
-    const QPoint to(x, y);
-    switch (PrepareLine()) {
-        case LineMode::None:
-            break;
-        case LineMode::Pixels: {
-            const QPen& pen = pens_.Selected();
-            const QPoint delta = to - position_;
-            if (LineStyle(pen).IsSolid() && delta != QPoint() &&
-                (delta.x() == 0 || delta.y() == 0)) {
-                // The grid's lines: a solid line along an axis is a single rectangle.
-                const QPoint last = to - QPoint(delta.x() > 0   ? 1
-                                                : delta.x() < 0 ? -1
-                                                                : 0,
-                                                delta.y() > 0   ? 1
-                                                : delta.y() < 0 ? -1
-                                                                : 0);
-                painter_.fillRect(Span(position_, last), pen.color());
-                break;
-            }
-            const Point line[] = {{position_.x(), position_.y()}, {x, y}};
-            SetLinePixels(line);
-            break;
+    const QPoint from = position_;
+    position_ = QPoint(x, y);
+    const Pen& pen = pens_.Selected();
+    const std::optional<Pixels> pixels = pen.pen.width() == 1 ? DirectPixels() : std::nullopt;
+    if (!pixels) {
+        if (PrepareDeviceLine()) {
+            painter_.drawLine(from, position_);
         }
-        case LineMode::Device:
-            painter_.drawLine(position_, to);
-            break;
+        return;
     }
-    position_ = to;
+    const QPoint delta = position_ - from;
+    if (pen.style == PenStyle::Solid && delta != QPoint() && (delta.x() == 0 || delta.y() == 0)) {
+        // The grid's lines: a solid line along an axis is a rectangle a pixel wide.
+        const QPoint last = position_ - QPoint((delta.x() > 0) - (delta.x() < 0),
+                                               (delta.y() > 0) - (delta.y() < 0));
+        pixels->Fill(QRect(QPoint(std::min(from.x(), last.x()), std::min(from.y(), last.y())),
+                           QPoint(std::max(from.x(), last.x()), std::max(from.y(), last.y()))),
+                     ToArgb(pen.pen.color()));
+        return;
+    }
+    const Point line[] = {{from.x(), from.y()}, {x, y}};
+    SetLinePixels(*pixels, line);
 }
 
 void PainterContext::Polyline(std::span<const Point> points) {
     if (points.size() < 2) {
         return;
     }
-    switch (PrepareLine()) {
-        case LineMode::None:
-            break;
-        case LineMode::Pixels:
-            SetLinePixels(points);
-            break;
-        case LineMode::Device: {
-            QPolygon polygon(static_cast<int>(points.size()));
-            for (std::size_t i = 0; i < points.size(); ++i) {
-                polygon[static_cast<int>(i)] = QPoint(points[i].x, points[i].y);
-            }
-            painter_.drawPolyline(polygon);
-            break;
-        }
+    const std::optional<Pixels> pixels =
+        pens_.Selected().pen.width() == 1 ? DirectPixels() : std::nullopt;
+    if (pixels) {
+        SetLinePixels(*pixels, points);
+        return;
     }
+    if (!PrepareDeviceLine()) {
+        return;
+    }
+    QPolygon polygon(static_cast<int>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        polygon[static_cast<int>(i)] = QPoint(points[i].x, points[i].y);
+    }
+    painter_.drawPolyline(polygon);
 }
 
-void PainterContext::SetLinePixels(std::span<const Point> vertices) {
-    const QPen& pen = pens_.Selected();
-    const LineStyle style(pen);
-    int step = 0;
-    passes_.clear();
-    for (std::size_t i = 1; i < vertices.size(); ++i) {
-        RasterLine(style, vertices[i - 1], vertices[i], step, passes_);
-    }
+void PainterContext::SetLinePixels(const Pixels& pixels, std::span<const Point> vertices) {
+    const Pen& pen = pens_.Selected();
+    // The pattern goes on from one segment of a polyline to the next.
+    PatternSteps steps(pen.style, dotsPerInch_);
     // GDI paints the gaps of a screen pen in the background colour, as the default opaque
     // background mode asks; a pattern stretched for a finer device is an extended pen, whose
-    // gaps GDI leaves alone, and so does a solid pen.
-    const bool paintGaps = !style.IsSolid() && dotsPerInch_ == kScreenDotsPerInch;
-    if (paintGaps) {
-        MarkRepassed(passes_, order_);
+    // gaps GDI leaves alone. GDI sets the pixels one after another, so where a line passes
+    // a pixel twice the later pass decides, as it does here.
+    const bool paintGaps = !steps.IsSolid() && dotsPerInch_ == kScreenDotsPerInch;
+    const std::uint32_t ink = ToArgb(pen.pen.color());
+    const std::uint32_t gap = ToArgb(background_);
+    for (std::size_t i = 1; i < vertices.size(); ++i) {
+        ForEachLinePixel(vertices[i - 1], vertices[i], [&](Point p) {
+            if (steps.Next()) {
+                pixels.Set(QPoint(p.x, p.y), ink);
+            } else if (paintGaps) {
+                pixels.Set(QPoint(p.x, p.y), gap);
+            }
+        });
     }
-    // On an image a gap over the background colour changes nothing and is left out: most
-    // of a curve's gaps lie on white paper.
-    const QPaintDevice* device = painter_.device();
-    const auto* image = device != nullptr && device->devType() == QInternal::Image
-                            ? static_cast<const QImage*>(device)
-                            : nullptr;
-    const QRgb paper = background_.rgb();
-    ink_.clear();
-    gaps_.clear();
-    for (const LinePass& pass : passes_) {
-        if (pass.ink && pass.last) {
-            ink_.push_back(pass.at);
-        } else if (paintGaps && pass.last &&
-                   !(image != nullptr && image->valid(pass.at) && image->pixel(pass.at) == paper)) {
-            gaps_.push_back(pass.at);
-        }
-    }
-    SetPixels(painter_, pen.color(), ink_);
-    SetPixels(painter_, background_, gaps_);
 }
 
 void PainterContext::SetTextAlign(TextAlign align) {
@@ -282,12 +274,15 @@ void PainterContext::SetTextColor(Color color) {
 }
 
 void PainterContext::TextAt(std::int32_t x, std::int32_t y, std::string_view utf8) {
-    if (!painter_.isActive()) {
+    if (!PainterReady()) {
         return;
     }
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     const QFontMetrics metrics = painter_.fontMetrics();
-    const QSize cell(metrics.horizontalAdvance(text), metrics.height());
+    // A raster device sets glyphs shaped once; a printer or a file keeps the text as text.
+    const TextCache::Text* shaped = IsRaster(painter_) ? &Texts().Shaped(painter_, utf8) : nullptr;
+    const QString text = shaped == nullptr ? ToQString(utf8) : QString();
+    const QSize cell(shaped != nullptr ? shaped->advance : metrics.horizontalAdvance(text),
+                     metrics.height());
     QPoint topLeft(x, y);
     switch (align_) {
         case TextAlign::LeftTop:
@@ -299,14 +294,26 @@ void PainterContext::TextAt(std::int32_t x, std::int32_t y, std::string_view utf
             topLeft.ry() -= cell.height();
             break;
     }
-    painter_.fillRect(QRect(topLeft, cell), background_);
+    if (const std::optional<Pixels> pixels = DirectPixels()) {
+        pixels->Fill(QRect(topLeft, cell), ToArgb(background_));
+    } else {
+        painter_.fillRect(QRect(topLeft, cell), background_);
+    }
     painter_.setBackgroundMode(Qt::TransparentMode);
     painter_.setPen(textColor_);
-    painter_.drawText(topLeft + QPoint(0, metrics.ascent()), text);
+    if (shaped == nullptr) {
+        painter_.drawText(topLeft + QPoint(0, metrics.ascent()), text);
+        return;
+    }
+    // The glyphs stand on the line's baseline, which drawText puts at the font's ascent.
+    const QPointF origin = QPointF(topLeft) + QPointF(0, metrics.ascent() - shaped->ascent);
+    for (const QGlyphRun& run : shaped->glyphs) {
+        painter_.drawGlyphRun(origin, run);
+    }
 }
 
 PenId PainterContext::CreatePen(PenStyle style, int width, Color color) {
-    return pens_.Add(GdiPen(style, width, color, dotsPerInch_));
+    return pens_.Add(Pen{GdiPen(style, width, color, dotsPerInch_), style});
 }
 
 PenId PainterContext::SelectPen(PenId pen) {
@@ -318,7 +325,7 @@ void PainterContext::DeletePen(PenId pen) {
 }
 
 void PainterContext::DrawIcon(std::int32_t x, std::int32_t y, const Icon& icon) {
-    if (!painter_.isActive() || icon.IsNull()) {
+    if (!PainterReady() || icon.IsNull()) {
         return;
     }
     const Size size = IconMetrics();

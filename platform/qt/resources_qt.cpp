@@ -1,7 +1,11 @@
 // Resources on Qt: the program hands over the resource script and the files it names, which
-// it carries as bytes; the script is parsed once, and each icon is decoded once and kept for
-// the process.
+// it carries as bytes; the script is parsed once, and each icon is made once and kept for
+// the process: from the pixels the program carries for it where it carries them, which
+// spares the start-up Qt's image plugins (finding and loading them costs more than all the
+// rest of the icon), or else decoded from its file by Qt's ico plugin.
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,6 +16,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QImageReader>
 #include <QPixmap>
 
@@ -35,12 +40,16 @@ HandedScript& Handed() {
 
 // The script names its files relative to itself; the program carries them by their base
 // names.
-std::optional<std::string_view> CarriedFile(std::string_view name) {
+std::string_view Named(std::string_view name) {
     if (const std::size_t slash = name.find_last_of("/\\"); slash != std::string_view::npos) {
         name.remove_prefix(slash + 1);
     }
+    return name;
+}
+
+std::optional<std::string_view> CarriedFile(std::string_view name) {
     const ResourceScript& files = Handed().files;
-    return files.file != nullptr ? files.file(name) : std::nullopt;
+    return files.file != nullptr ? files.file(Named(name)) : std::nullopt;
 }
 
 std::optional<std::string> ReadInclude(std::string_view name) {
@@ -48,6 +57,30 @@ std::optional<std::string> ReadInclude(std::string_view name) {
         return std::string(*text);
     }
     return std::nullopt;
+}
+
+// The pictures of an icon file that the program carries as pixels, or a null icon when it
+// carries none.
+QIcon CarriedIcon(std::string_view file) {
+    QIcon icon;
+    const ResourceScript& script = Handed().files;
+    if (script.iconPixels == nullptr) {
+        return icon;
+    }
+    for (std::size_t i = 0;; ++i) {
+        const std::span<const std::uint32_t> pixels = script.iconPixels(file, i);
+        const auto side = static_cast<int>(std::sqrt(static_cast<double>(pixels.size())));
+        if (side == 0 ||
+            static_cast<std::size_t>(side) * static_cast<std::size_t>(side) != pixels.size()) {
+            return icon;
+        }
+        QImage image(side, side, QImage::Format_ARGB32);
+        for (int y = 0; y < side; ++y) {
+            std::memcpy(image.scanLine(y), pixels.data() + static_cast<std::size_t>(y * side),
+                        static_cast<std::size_t>(side) * sizeof(std::uint32_t));
+        }
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
 }
 
 // Every image of an .ico file, one size each; Qt's ico plugin reads them.
@@ -81,7 +114,8 @@ void ReleaseIcons() {
 
 void UseResourceScript(const ResourceScript& script) {
     HandedScript& handed = Handed();
-    if (handed.files.name != script.name || handed.files.file != script.file) {
+    if (handed.files.name != script.name || handed.files.file != script.file ||
+        handed.files.iconPixels != script.iconPixels) {
         handed = HandedScript{script, std::nullopt};
     }
 }
@@ -137,12 +171,15 @@ Icon LoadIconResource(int id) {
     if (file == files.end()) {
         return {};
     }
-    const std::optional<std::string_view> data = CarriedFile(file->second);
-    if (!data) {
-        return {};
+    QIcon icon = CarriedIcon(Named(file->second));
+    if (icon.isNull()) {
+        const std::optional<std::string_view> data = CarriedFile(file->second);
+        if (!data) {
+            return {};
+        }
+        icon = DecodeIcon(*data);
     }
     // A QIcon without the image plugin is not null, yet it has no sizes and draws nothing.
-    QIcon icon = DecodeIcon(*data);
     if (icon.availableSizes().isEmpty()) {
         return {};
     }

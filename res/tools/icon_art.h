@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -116,10 +117,23 @@ std::vector<std::uint8_t> EncodeLargePng(int size);
 // in kPalette and an AND mask that makes the kTransparent pixels transparent.
 std::vector<std::uint8_t> EncodeIco(const std::vector<Picture>& pictures);
 
+// Returns the picture's pixels row by row as 0xAARRGGBB: kTransparent as 0, every palette
+// colour opaque.
+std::vector<std::uint32_t> ArgbPixels(const Picture& picture);
+
 // Returns a PNG file of the picture: 8-bit RGBA, kTransparent as alpha 0.
 std::vector<std::uint8_t> EncodePng(const Picture& picture);
 
-// Returns the icon file the resource script names: Draw(32) and Draw(16).
+// Returns the pictures of the icon file the resource script names, in the file's order:
+// Draw(32) and Draw(16).
+std::vector<Picture> IconFilePictures();
+
+// Returns the icon file the resource script names: IconFilePictures() as an .ico.
 std::vector<std::uint8_t> MakeIconFile();
+
+// Returns the C++ source of kalvinty::res::EmbeddedIconPixels (res/embedded.h), which gives
+// the pictures of the icon file fileName as ArgbPixels, so that a program that shows the
+// icon needs no image decoder.
+std::string EncodePixelSource(std::string_view fileName);
 
 }  // namespace kalvinty::icon

@@ -1,5 +1,6 @@
 // Writes the program's icon: make_icon FILE.ico, or for desktop packaging make_icon --png
-// SIZE FILE.png and make_icon --svg FILE.svg.
+// SIZE FILE.png and make_icon --svg FILE.svg, or for the Qt build make_icon --pixels NAME
+// FILE.cpp, the pictures of the icon file NAME as pixels (res/embedded.h).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,7 +23,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: kalvinty_make_icon FILE.ico\n"
                  "       kalvinty_make_icon --png 16|32|48|64|128|256 FILE.png\n"
-                 "       kalvinty_make_icon --svg FILE.svg\n");
+                 "       kalvinty_make_icon --svg FILE.svg\n"
+                 "       kalvinty_make_icon --pixels NAME FILE.cpp\n");
     return 2;
 }
 
@@ -47,6 +49,10 @@ int main(int argc, char** argv) {
         } else {
             return Usage();
         }
+        path = argv[3];
+    } else if (argc == 4 && std::string(argv[1]) == "--pixels") {
+        const std::string source = kalvinty::icon::EncodePixelSource(argv[2]);
+        bytes.assign(source.begin(), source.end());
         path = argv[3];
     } else if (argc == 3 && std::string(argv[1]) == "--svg") {
         const std::string svg = kalvinty::icon::EncodeSvg();

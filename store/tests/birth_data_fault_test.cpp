@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "store/safe_file.h"
 #include "store/tests/file_test.h"
 
 #include <algorithm>
@@ -130,6 +131,18 @@ TEST_F(FaultTest, ALeftoverTemporaryFileDisturbsNeitherLoadNorSave) {
 // Runs check as "nobody" when the tests run as root; see store/tests/child_process.h.
 int InChildWithoutPrivileges(const std::function<bool()>& check) {
     return test::RunInChild(check, test::As::Nobody);
+}
+
+// Saves one after another in one process, a batch's thousand outputs among them, each take
+// a name no save before them took.
+TEST(TemporaryName, DiffersFromOneCallToTheNext) {
+    std::string previous = files::TemporaryName();
+    for (int i = 0; i < 100; ++i) {
+        const std::string name = files::TemporaryName();
+        EXPECT_NE(name, previous);
+        EXPECT_TRUE(name.starts_with(".kalvinty-") && name.ends_with(".tmp")) << name;
+        previous = name;
+    }
 }
 
 TEST_F(FaultTest, AFileWithoutReadPermissionLoadsNothingAndASaveReplacesIt) {

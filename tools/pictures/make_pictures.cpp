@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
-    plat::UseResourceScript({kalvinty::res::kScriptName, &kalvinty::res::EmbeddedFile});
+    plat::UseResourceScript({kalvinty::res::kScriptName, &kalvinty::res::EmbeddedFile,
+                             &kalvinty::res::EmbeddedIconPixels});
     const QString screenshot = QString::fromLocal8Bit(argv[1]);
     const QString pdf = QString::fromLocal8Bit(argv[2]);
     // The dialog saves its birth data on closing; keep it away from the caller's folder.

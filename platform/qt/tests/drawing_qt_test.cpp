@@ -354,6 +354,16 @@ TEST(Dashes, StretchWithTheDeviceResolution) {
     EXPECT_NEAR(static_cast<double>(printer[1]) / screen[1], 6.25, 0.2);
 }
 
+// At 600 dpi a dash of 18 screen pixels is 112.5 dots and its gap 37.5: the dots whose
+// start lies within the dash are ink, so dashes and gaps alternate 113 and 37 dots, and the
+// pattern comes back every 150 dots with no drift.
+TEST(Dashes, StretchedEndWhereTheirExactLengthEnds) {
+    const std::vector<int> runs = StyledRuns(plat::PenStyle::Dash, 600, 1300);
+    const std::vector<int> expected = {113, 37, 113, 37, 113, 37, 113, 37};
+    ASSERT_GE(runs.size(), expected.size());
+    EXPECT_EQ(std::vector<int>(runs.begin(), runs.begin() + std::ssize(expected)), expected);
+}
+
 TEST(Pens, AWiderStyledPenIsSolidAsInGdi) {
     Canvas canvas(100, 5);
     canvas.dc().SelectPen(canvas.dc().CreatePen(plat::PenStyle::Dot, 2, plat::kBlack));
@@ -361,6 +371,106 @@ TEST(Pens, AWiderStyledPenIsSolidAsInGdi) {
     canvas.dc().LineTo(100, 2);
     canvas.Finish();
     EXPECT_EQ(Runs(canvas, 100, 2), std::vector<int>{});
+}
+
+// The context sets an image's pixels itself only where the painter would set the same ones:
+// a painter that clips or moves its drawing keeps doing so.
+TEST(PainterState, AClipIsKept) {
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setClipRect(QRect(5, 5, 10, 10));
+        plat::qt::PainterContext dc(painter);
+        dc.FillRect({0, 0, 20, 20}, plat::kRed);
+        dc.MoveTo(0, 2);
+        dc.LineTo(20, 2);
+        const plat::Point steps[] = {{0, 0}, {19, 19}, {0, 19}};
+        dc.Polyline(steps);
+    }
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            const bool inside = QRect(5, 5, 10, 10).contains(x, y);
+            ASSERT_EQ(image.pixel(x, y) == 0xFFFFFFFF, !inside) << x << "," << y;
+        }
+    }
+}
+
+TEST(PainterState, ATranslationIsKept) {
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.translate(5, 7);
+        plat::qt::PainterContext dc(painter);
+        dc.FillRect({0, 0, 2, 3}, plat::kRed);
+    }
+    QRect red;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            if (image.pixel(x, y) == 0xFFFF0000) {
+                red |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    EXPECT_EQ(red, QRect(5, 7, 2, 3));
+}
+
+// Texts shaped once set the very pixels that QPainter::drawText sets at the cell's baseline:
+// Latin, Polish letters, right-to-left script, glyphs from a fallback font, spaces at the end.
+TEST(TextAt, SetsThePixelsOfDrawText) {
+    const char* const texts[] = {"Psychiczny 25", "Zażółć gęślą jaźń", "مرحبا Anna", "漢字 ☃",
+                                 "  trailing  "};
+    for (const char* text : texts) {
+        Canvas canvas(260, 40, kGrey);
+        canvas.dc().SetTextColor(plat::kGreen);
+        canvas.dc().TextAt(3, 4, text);
+        const QFont font = canvas.font();
+        const QImage& drawn = canvas.Finish();
+
+        QImage expected(260, 40, QImage::Format_RGB32);
+        expected.fill(kGrey);
+        QPainter painter(&expected);
+        painter.setFont(font);
+        const QString qtext = QString::fromUtf8(text);
+        const QFontMetrics metrics(painter.font());
+        painter.fillRect(QRect(3, 4, metrics.horizontalAdvance(qtext), metrics.height()),
+                         Qt::white);
+        painter.setPen(QColor(0, 255, 0));
+        painter.drawText(QPoint(3, 4 + metrics.ascent()), qtext);
+        painter.end();
+        EXPECT_TRUE(drawn == expected) << text;
+    }
+}
+
+// A cache kept across drawings serves each font its own shapes.
+TEST(TextCache, ShapesAgainForAnotherFont) {
+    plat::qt::TextCache texts;
+    std::vector<QRect> cells;
+    for (const int points : {8, 16}) {
+        QImage image(300, 60, QImage::Format_RGB32);
+        image.fill(kGrey);
+        {
+            QPainter painter(&image);
+            painter.setFont(QFont(QStringLiteral("MS Sans Serif"), points));
+            plat::qt::PainterContext dc(painter, plat::kScreenDotsPerInch, &texts);
+            dc.TextAt(0, 0, "Intelektualny");
+        }
+        QRect cell;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != kGrey) {
+                    cell |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        const QFontMetrics metrics(QFont(QStringLiteral("MS Sans Serif"), points), &image);
+        EXPECT_EQ(cell.size(), QSize(metrics.horizontalAdvance(QStringLiteral("Intelektualny")),
+                                     metrics.height()))
+            << points << " points";
+        cells.push_back(cell);
+    }
+    EXPECT_GT(cells[1].width(), cells[0].width());
 }
 
 }  // namespace

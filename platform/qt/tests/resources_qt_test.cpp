@@ -1,12 +1,18 @@
 // The resources as the Qt program reads them from its embedded script.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include <QIcon>
 #include <QImage>
+#include <QList>
 #include <QPainter>
+#include <QPixmap>
 #include <QSize>
 
 #include "platform/platform_strings.h"
@@ -74,7 +80,8 @@ class OtherScript {
 public:
     explicit OtherScript(plat::ResourceScript script) { plat::UseResourceScript(script); }
     ~OtherScript() {
-        plat::UseResourceScript({kalvinty::res::kScriptName, &kalvinty::res::EmbeddedFile});
+        plat::UseResourceScript({kalvinty::res::kScriptName, &kalvinty::res::EmbeddedFile,
+                                 &kalvinty::res::EmbeddedIconPixels});
     }
     OtherScript(const OtherScript&) = delete;
     OtherScript& operator=(const OtherScript&) = delete;
@@ -102,6 +109,45 @@ TEST(Strings, ComeFromTheScriptTheProgramHandsOver) {
     EXPECT_EQ(plat::PlatformText(IDS_PLAT_MINIMIZE), "Minimize");
     EXPECT_EQ(plat::PlatformText(IDS_PLAT_CLOSE), "Close");
     EXPECT_EQ(plat::PlatformText(IDS_PLAT_MESSAGE_TITLE), "");
+}
+
+// A script with icon 7 in "seven.ico" and icon 8 in "eight.ico", and the program's icon
+// file as both; the program carries a picture of "seven.ico" as pixels too.
+std::optional<std::string_view> ScriptWithIcons(std::string_view name) {
+    if (name == "icons.rc") {
+        return std::string_view("7 ICON \"seven.ico\"\n8 ICON \"eight.ico\"\n");
+    }
+    if (name == "seven.ico" || name == "eight.ico") {
+        return kalvinty::res::EmbeddedFile("kalvinty.ico");
+    }
+    return std::nullopt;
+}
+
+constexpr QRgb kCarried = 0xFF123456;
+
+std::span<const std::uint32_t> SevenAsPixels(std::string_view file, std::size_t picture) {
+    static const std::vector<std::uint32_t> pixels(4 * 4, kCarried);
+    if (file != "seven.ico" || picture > 0) {
+        return {};
+    }
+    return pixels;
+}
+
+// Pixels that the program carries for an icon are what it shows, without decoding the file;
+// an icon it carries only as a file is decoded, every picture of it.
+TEST(Icon, ComesFromTheCarriedPixelsOrElseFromItsFile) {
+    const OtherScript other({"icons.rc", &ScriptWithIcons, &SevenAsPixels});
+    const plat::Icon seven = plat::LoadIconResource(7);
+    ASSERT_FALSE(seven.IsNull());
+    const QIcon& carried = *static_cast<const QIcon*>(seven.handle());
+    EXPECT_EQ(carried.availableSizes(), QList<QSize>{QSize(4, 4)});
+    EXPECT_EQ(carried.pixmap(QSize(4, 4)).toImage().pixel(2, 3), kCarried);
+
+    const plat::Icon eight = plat::LoadIconResource(8);
+    ASSERT_FALSE(eight.IsNull());
+    const QList<QSize> decoded = static_cast<const QIcon*>(eight.handle())->availableSizes();
+    EXPECT_TRUE(decoded.contains(QSize(16, 16)) && decoded.contains(QSize(32, 32)))
+        << decoded.size() << " sizes";
 }
 
 TEST(Script, ThatTheProgramDoesNotCarryIsAnErrorNamingIt) {

@@ -9,10 +9,14 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "res/embedded.h"
 #include "res/tools/icon_art.h"
 
 namespace {
@@ -64,6 +68,32 @@ TEST(IconDecode, CommittedIconReadsBackAsTheTwoPictures) {
         ASSERT_TRUE(reader.jumpToImage(i));
         ExpectSamePixels(reader.read(), kalvinty::icon::Draw(sizes[i]));
     }
+}
+
+// The pixels the Qt program shows its icon from are the committed icon file's, as Qt's ico
+// reader, a decoder written apart from the generator, reads them.
+TEST(IconDecode, CarriedPixelsAreTheCommittedIconsPictures) {
+    const std::string path =
+        (std::filesystem::path(KALVINTY_SOURCE_DIR) / "res" / "kalvinty.ico").string();
+    QImageReader reader(QString::fromStdString(path), "ico");
+    ASSERT_EQ(reader.imageCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(reader.jumpToImage(i));
+        const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
+        SCOPED_TRACE(image.width());
+        const std::span<const std::uint32_t> pixels =
+            kalvinty::res::EmbeddedIconPixels("kalvinty.ico", static_cast<std::size_t>(i));
+        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(image.width() * image.height()));
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                ASSERT_EQ(pixels[static_cast<std::size_t>(y * image.width() + x)],
+                          image.pixel(x, y))
+                    << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_TRUE(kalvinty::res::EmbeddedIconPixels("kalvinty.ico", 2).empty());
+    EXPECT_TRUE(kalvinty::res::EmbeddedIconPixels("other.ico", 0).empty());
 }
 
 TEST(IconDecode, PngReadsBackAtEverySize) {

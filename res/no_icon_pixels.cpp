@@ -1,0 +1,10 @@
+// The Windows program's icon is compiled into its resources: it carries no pixels of it.
+#include "res/embedded.h"
+
+namespace kalvinty::res {
+
+std::span<const std::uint32_t> EmbeddedIconPixels(std::string_view, std::size_t) {
+    return {};
+}
+
+}  // namespace kalvinty::res
