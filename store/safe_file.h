@@ -32,6 +32,11 @@ namespace kalvinty::files {
 // read. The caller closes the file.
 std::FILE* OpenRegularFile(const std::string& path);
 
+// Returns whether anything has the name path: a file of any kind, a folder, or a link, even
+// one that leads nowhere. A file that cannot be read, or is held open by another program
+// that shares it with nobody, is still there.
+bool NameIsTaken(const std::string& path);
+
 enum class Mode { Text, Binary };
 
 // What to do when the path names a FIFO, a device or the like.
@@ -56,6 +61,16 @@ struct WriteResult {
     WriteOutcome outcome = WriteOutcome::Failed;
     std::error_code error;
 };
+
+// What a failed write is told to the user as.
+enum class FailureCause {
+    NoSpace,     // the disk or the user's quota is full
+    InUse,       // another program holds the file locked or keeps changing it
+    WriteError,  // anything else
+};
+
+// Returns the cause of the error of a failed WriteResult.
+FailureCause CauseOf(const std::error_code& error);
 
 // Writes bytes as the whole content of the file that path names, by the rules above.
 WriteResult WriteFile(const std::string& path, std::string_view bytes, WriteRules rules);

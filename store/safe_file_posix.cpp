@@ -326,6 +326,31 @@ std::FILE* OpenRegularFile(const std::string& path) {
     return stream;
 }
 
+bool NameIsTaken(const std::string& path) {
+    struct stat seen {};
+    return path.find('\0') == std::string::npos && ::lstat(path.c_str(), &seen) == 0;
+}
+
+FailureCause CauseOf(const std::error_code& error) {
+    if (error.category() != std::generic_category()) {
+        return FailureCause::WriteError;
+    }
+    switch (error.value()) {
+        case ENOSPC:
+        case EDQUOT:
+            return FailureCause::NoSpace;
+        case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+        case EWOULDBLOCK:
+#endif
+        case EBUSY:
+        case ETXTBSY:
+            return FailureCause::InUse;
+        default:
+            return FailureCause::WriteError;
+    }
+}
+
 std::string ResolvedPath(const std::string& path) {
     const std::string target = FollowLinks(path).value_or(path);
     char folder[PATH_MAX];

@@ -226,6 +226,28 @@ std::FILE* OpenRegularFile(const std::string& path) {
     return stream;
 }
 
+bool NameIsTaken(const std::string& path) {
+    return path.find('\0') == std::string::npos &&
+           GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+FailureCause CauseOf(const std::error_code& error) {
+    if (error.category() != std::system_category()) {
+        return FailureCause::WriteError;
+    }
+    switch (static_cast<DWORD>(error.value())) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return FailureCause::NoSpace;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_USER_MAPPED_FILE:
+            return FailureCause::InUse;
+        default:
+            return FailureCause::WriteError;
+    }
+}
+
 std::string ResolvedPath(const std::string& path) {
     std::wstring wide = Widen(path);
     Handle existing(CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
