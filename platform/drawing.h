@@ -97,4 +97,23 @@ protected:
     DrawContext& operator=(const DrawContext&) = default;
 };
 
+// A pen of the context's for as long as the guard lives: created and selected at the start;
+// at the end the pen selected before goes back in and this one is deleted.
+class ScopedPen {
+public:
+    ScopedPen(DrawContext& dc, PenStyle style, int width, Color color)
+        : dc_(dc), pen_(dc.CreatePen(style, width, color)), previous_(dc.SelectPen(pen_)) {}
+    ~ScopedPen() {
+        dc_.SelectPen(previous_);
+        dc_.DeletePen(pen_);
+    }
+    ScopedPen(const ScopedPen&) = delete;
+    ScopedPen& operator=(const ScopedPen&) = delete;
+
+private:
+    DrawContext& dc_;
+    PenId pen_;
+    PenId previous_;
+};
+
 }  // namespace plat

@@ -143,8 +143,7 @@ void DrawCurves(plat::DrawContext& dc, const Style& style, const CurveSet& curve
     }
     for (const CycleKind kind : kCycles) {
         const CurveStyle& s = style.curves[static_cast<std::size_t>(kind)];
-        const plat::PenId pen = dc.CreatePen(s.pen, 1, s.color);
-        const plat::PenId previous = dc.SelectPen(pen);
+        const plat::ScopedPen pen(dc, s.pen, 1, s.color);
         dc.Polyline(DevicePoints(curves[kind]));
         if (style.legendAlignAt == LegendAlignAt::AfterFirstCurve && kind == CycleKind::Physical) {
             dc.SetTextAlign(style.legendAlign);
@@ -153,8 +152,6 @@ void DrawCurves(plat::DrawContext& dc, const Style& style, const CurveSet& curve
         dc.TextAt(s.text.x, s.text.y, s.legend);
         dc.MoveTo(s.lineFrom.x, s.lineFrom.y);
         dc.LineTo(s.lineTo.x, s.lineTo.y);
-        dc.SelectPen(previous);
-        dc.DeletePen(pen);
     }
 }
 

@@ -13,28 +13,12 @@
 #include <QSize>
 
 #include "platform/rcscript/rc_script.h"
+#include "platform/rcscript/rc_styles.h"
 
 namespace plat::qt {
 
-// Style bits as the resource compiler stores them.
-inline constexpr std::uint32_t kWsVisible = 0x10000000;
-inline constexpr std::uint32_t kWsDisabled = 0x08000000;
-inline constexpr std::uint32_t kWsBorder = 0x00800000;
-inline constexpr std::uint32_t kWsSysMenu = 0x00080000;
-inline constexpr std::uint32_t kWsMinimizeBox = 0x00020000;
-inline constexpr std::uint32_t kWsTabStop = 0x00010000;
-inline constexpr std::uint32_t kEsReadOnly = 0x0800;
-inline constexpr std::uint32_t kBsTypeMask = 0x000F;
-inline constexpr std::uint32_t kBsPushButton = 0x0000;
-inline constexpr std::uint32_t kBsDefPushButton = 0x0001;
-inline constexpr std::uint32_t kSsTypeMask = 0x001F;
-inline constexpr std::uint32_t kSsLeft = 0x0000;
-inline constexpr std::uint32_t kSsCenter = 0x0001;
-inline constexpr std::uint32_t kSsRight = 0x0002;
-inline constexpr std::uint32_t kSsIcon = 0x0003;
-inline constexpr std::uint32_t kSsWhiteRect = 0x0006;
-inline constexpr std::uint32_t kSsNoPrefix = 0x0080;
-inline constexpr std::uint32_t kSsSunken = 0x1000;
+// The style bits tested here and in the backend's controls.
+using namespace rc::styles;
 
 enum class ControlKind { Edit, PushButton, Text, Icon, WhiteRect };
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/rcscript/rc_styles.h"
 #include "platform/rcscript/rc_tokens.h"
 
 namespace plat::rc {
@@ -28,15 +29,7 @@ ParseError::ParseError(std::string fileName, int lineNumber, const std::string& 
 
 namespace {
 
-constexpr std::uint32_t kWsChild = 0x40000000;
-constexpr std::uint32_t kWsVisible = 0x10000000;
-constexpr std::uint32_t kWsPopup = 0x80000000;
-constexpr std::uint32_t kWsCaption = 0x00C00000;
-constexpr std::uint32_t kWsBorder = 0x00800000;
-constexpr std::uint32_t kWsSysMenu = 0x00080000;
-constexpr std::uint32_t kWsGroup = 0x00020000;
-constexpr std::uint32_t kWsTabStop = 0x00010000;
-constexpr std::uint32_t kDsSetFont = 0x0040;
+using namespace styles;
 
 std::int32_t ToInt32(std::int64_t value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value & 0xFFFFFFFF));
@@ -218,7 +211,9 @@ private:
         const std::string& kind = keyword.text;
         Control control;
         if (kind == "LTEXT" || kind == "CTEXT" || kind == "RTEXT") {
-            const std::uint32_t align = kind == "LTEXT" ? 0 : kind == "CTEXT" ? 1 : 2;
+            const std::uint32_t align = kind == "LTEXT"   ? kSsLeft
+                                       : kind == "CTEXT" ? kSsCenter
+                                                         : kSsRight;
             control.windowClass = "Static";
             control.text = in_.ExpectString();
             in_.Expect(',');
@@ -227,7 +222,7 @@ private:
             Rectangle(control);
             OptionalStyles(control, align | kWsGroup, align);
         } else if (kind == "PUSHBUTTON" || kind == "DEFPUSHBUTTON") {
-            const std::uint32_t type = kind == "PUSHBUTTON" ? 0 : 1;
+            const std::uint32_t type = kind == "PUSHBUTTON" ? kBsPushButton : kBsDefPushButton;
             control.windowClass = "Button";
             control.text = in_.ExpectString();
             in_.Expect(',');
@@ -242,7 +237,6 @@ private:
             Rectangle(control);
             OptionalStyles(control, kWsBorder | kWsTabStop, kWsBorder | kWsTabStop);
         } else if (kind == "ICON") {
-            constexpr std::uint32_t kSsIcon = 3;
             control.windowClass = "Static";
             control.text = TextOrId();
             in_.Expect(',');

@@ -9,12 +9,15 @@
 // repaint of the control would wipe out whatever was drawn on it.
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "platform/win32/dialog_win32.h"
 
 #include "platform/platform_strings.h"
 #include "platform/resources.h"
 #include "platform/win32/gdi_context_win32.h"
+#include "platform/win32/gdi_guards_win32.h"
 #include "platform/win32/unicode_win32.h"
 
 namespace plat {
@@ -22,22 +25,42 @@ namespace plat {
 namespace {
 
 using win32::GdiContext;
+using win32::ScopedDC;
+using win32::ScopedGdiObj;
+using win32::ScopedGetDC;
+using win32::ScopedPaintDC;
+using win32::ScopedSelectObject;
 
 constexpr wchar_t kCanvasProperty[] = L"plat.Canvas";
 
 struct Canvas {
     HWND control = nullptr;  // null once the control is gone
     WNDPROC original = nullptr;
-    HBITMAP bitmap = nullptr;
+    ScopedGdiObj<HBITMAP> bitmap;
     SIZE size{};
 };
 
 void BlitCanvas(const Canvas& canvas, HDC target) {
-    const HDC memory = CreateCompatibleDC(target);
-    const HGDIOBJ previous = SelectObject(memory, canvas.bitmap);
-    BitBlt(target, 0, 0, canvas.size.cx, canvas.size.cy, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
+    const ScopedDC memory(CreateCompatibleDC(target));
+    if (!memory) {
+        return;
+    }
+    const ScopedSelectObject bitmap(memory.get(), canvas.bitmap.get());
+    BitBlt(target, 0, 0, canvas.size.cx, canvas.size.cy, memory.get(), 0, 0, SRCCOPY);
+}
+
+// Returns a white bitmap of the client's size for the control's canvas, compatible with the
+// control's DC; null when GDI cannot make it (out of memory, or of GDI objects).
+ScopedGdiObj<HBITMAP> WhiteBitmap(HWND control, const RECT& client) {
+    const ScopedGetDC screen(control);
+    ScopedGdiObj<HBITMAP> bitmap(CreateCompatibleBitmap(screen.get(), client.right, client.bottom));
+    const ScopedDC memory(CreateCompatibleDC(screen.get()));
+    if (!bitmap || !memory) {
+        return {};
+    }
+    const ScopedSelectObject selected(memory.get(), bitmap.get());
+    ::FillRect(memory.get(), &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    return bitmap;
 }
 
 LRESULT CALLBACK CanvasProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -50,10 +73,8 @@ LRESULT CALLBACK CanvasProcedure(HWND control, UINT message, WPARAM wParam, LPAR
             if (wParam != 0) {
                 BlitCanvas(canvas, reinterpret_cast<HDC>(wParam));
             } else {
-                PAINTSTRUCT paint;
-                const HDC dc = ::BeginPaint(control, &paint);
-                BlitCanvas(canvas, dc);
-                ::EndPaint(control, &paint);
+                const ScopedPaintDC paint(control);
+                BlitCanvas(canvas, paint.get());
             }
             return 0;
         case WM_PRINTCLIENT:
@@ -75,61 +96,43 @@ LRESULT CALLBACK CanvasProcedure(HWND control, UINT message, WPARAM wParam, LPAR
 // DC would have it; releasing it shows the result in the control at once.
 class CanvasDC {
 protected:
-    CanvasDC(Canvas& canvas, HFONT font) : canvas_(canvas) {
-        const HDC screen = GetDC(canvas.control);
-        memory_ = CreateCompatibleDC(screen);
-        ReleaseDC(canvas.control, screen);
-        previousBitmap_ = SelectObject(memory_, canvas.bitmap);
-        previousFont_ = font ? SelectObject(memory_, font) : nullptr;
+    CanvasDC(Canvas& canvas, HFONT font)
+        : canvas_(canvas),
+          memory_(CreateCompatibleDC(ScopedGetDC(canvas.control).get())),
+          bitmap_(memory_.get(), canvas.bitmap.get()) {
+        if (font != nullptr) {
+            font_.emplace(memory_.get(), font);
+        }
     }
     ~CanvasDC() {
-        if (canvas_.control != nullptr) {
-            const HDC screen = GetDC(canvas_.control);
-            BitBlt(screen, 0, 0, canvas_.size.cx, canvas_.size.cy, memory_, 0, 0, SRCCOPY);
-            ReleaseDC(canvas_.control, screen);
+        if (canvas_.control != nullptr && memory_) {
+            const ScopedGetDC screen(canvas_.control);
+            BitBlt(screen.get(), 0, 0, canvas_.size.cx, canvas_.size.cy, memory_.get(), 0, 0,
+                   SRCCOPY);
         }
-        if (previousFont_ != nullptr) {
-            SelectObject(memory_, previousFont_);
-        }
-        SelectObject(memory_, previousBitmap_);
-        DeleteDC(memory_);
     }
     CanvasDC(const CanvasDC&) = delete;
     CanvasDC& operator=(const CanvasDC&) = delete;
 
-    HDC memory_ = nullptr;
+    HDC memory() const { return memory_.get(); }
 
 private:
     Canvas& canvas_;
-    HGDIOBJ previousBitmap_ = nullptr;
-    HGDIOBJ previousFont_ = nullptr;
+    ScopedDC memory_;
+    ScopedSelectObject bitmap_;
+    std::optional<ScopedSelectObject> font_;
 };
 
 class CanvasContext final : private CanvasDC, public GdiContext {
 public:
     CanvasContext(Canvas& canvas, HFONT font)
-        : CanvasDC(canvas, font), GdiContext(memory_, win32::DashScale::Device) {}
+        : CanvasDC(canvas, font), GdiContext(memory(), win32::DashScale::Device) {}
 };
 
-class PaintDC {
-protected:
-    explicit PaintDC(HWND window) : window_(window), dc_(::BeginPaint(window, &paint_)) {}
-    ~PaintDC() { ::EndPaint(window_, &paint_); }
-    PaintDC(const PaintDC&) = delete;
-    PaintDC& operator=(const PaintDC&) = delete;
-
-    HDC dc() const { return dc_; }
-
-private:
-    HWND window_;
-    PAINTSTRUCT paint_{};
-    HDC dc_;
-};
-
-class PaintContext final : private PaintDC, public GdiContext {
+class PaintContext final : private ScopedPaintDC, public GdiContext {
 public:
     explicit PaintContext(HWND window)
-        : PaintDC(window), GdiContext(dc(), win32::DashScale::Device) {}
+        : ScopedPaintDC(window), GdiContext(ScopedPaintDC::get(), win32::DashScale::Device) {}
 };
 
 class SystemMenu final : public Menu {
@@ -166,7 +169,6 @@ struct DialogImpl {
     DialogImpl() = default;
     DialogImpl(const DialogImpl&) = delete;
     DialogImpl& operator=(const DialogImpl&) = delete;
-    ~DialogImpl() { ReleaseCanvases(); }
 
     static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static HWND WindowOf(const Dialog& dialog) { return dialog.impl_->window; }
@@ -269,21 +271,15 @@ Canvas* DialogImpl::CanvasFor(int id) {
 
     RECT client{};
     ::GetClientRect(control, &client);
-    const HDC screen = GetDC(control);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    const HDC memory = CreateCompatibleDC(screen);
-    const HGDIOBJ previous = SelectObject(memory, bitmap);
-    ::FillRect(memory, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    SelectObject(memory, previous);
-    DeleteDC(memory);
-    ReleaseDC(control, screen);
+    // Without a canvas the control keeps its own face, and there is no context to draw on.
+    ScopedGdiObj<HBITMAP> bitmap = WhiteBitmap(control, client);
+    if (!bitmap) {
+        return nullptr;
+    }
 
     Canvas& canvas = canvases[id];
-    if (canvas.bitmap != nullptr) {
-        DeleteObject(canvas.bitmap);
-    }
     canvas.control = control;
-    canvas.bitmap = bitmap;
+    canvas.bitmap = std::move(bitmap);
     canvas.size = {client.right, client.bottom};
     canvas.original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC));
     SetPropW(control, kCanvasProperty, &canvas);
@@ -293,9 +289,6 @@ Canvas* DialogImpl::CanvasFor(int id) {
 }
 
 void DialogImpl::ReleaseCanvases() {
-    for (auto& [id, canvas] : canvases) {
-        DeleteObject(canvas.bitmap);
-    }
     canvases.clear();
 }
 
@@ -321,10 +314,9 @@ void Dialog::DefaultSysCommand(unsigned id) {
     DefWindowProcW(impl_->window, WM_SYSCOMMAND, id, impl_->sysCommandPosition);
 }
 
+// Validates what needs painting and paints nothing, as a window without painting of its own.
 void Dialog::DefaultPaint() {
-    PAINTSTRUCT paint;
-    ::BeginPaint(impl_->window, &paint);
-    ::EndPaint(impl_->window, &paint);
+    const ScopedPaintDC paint(impl_->window);
 }
 
 // The dialog manager cleans up after the handler returns.
@@ -419,7 +411,11 @@ std::unique_ptr<DrawContext> Dialog::ControlDC(int id) {
         return nullptr;
     }
     const auto font = reinterpret_cast<HFONT>(SendMessageW(impl_->window, WM_GETFONT, 0, 0));
-    return std::make_unique<CanvasContext>(*canvas, font);
+    auto context = std::make_unique<CanvasContext>(*canvas, font);
+    if (context->Handle() == nullptr) {
+        return nullptr;
+    }
+    return context;
 }
 
 HWND win32::DialogWindow(const Dialog& dialog) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "platform/line_pixels.h"
 #include "platform/win32/unicode_win32.h"
@@ -26,22 +27,17 @@ HDC HandleOf(DrawContext& dc) {
 }
 
 GdiContext::GdiContext(HDC dc, DashScale dashes)
-    : dc_(dc), dashes_(dashes), pens_{static_cast<HPEN>(GetCurrentObject(dc, OBJ_PEN))} {}
-
-GdiContext::~GdiContext() {
-    SelectObject(dc_, pens_[kDefaultPen]);
-    for (std::size_t i = 1; i < pens_.size(); ++i) {
-        if (pens_[i] != nullptr) {
-            DeleteObject(pens_[i]);
-        }
-    }
-}
+    : dc_(dc),
+      dashes_(dashes),
+      pens_(1),
+      ownPen_(ScopedSelectObject::KeepingCurrent(dc, OBJ_PEN)) {}
 
 void GdiContext::FillRect(const Rect& rect, Color color) {
     const RECT r{rect.left, rect.top, rect.right, rect.bottom};
-    const HBRUSH brush = CreateSolidBrush(ToColorRef(color));
-    ::FillRect(dc_, &r, brush);
-    DeleteObject(brush);
+    const ScopedGdiObj<HBRUSH> brush(CreateSolidBrush(ToColorRef(color)));
+    if (brush) {
+        ::FillRect(dc_, &r, brush.get());
+    }
 }
 
 void GdiContext::MoveTo(std::int32_t x, std::int32_t y) {
@@ -100,24 +96,30 @@ HPEN GdiContext::MakePen(PenStyle style, int width, COLORREF color) const {
 }
 
 PenId GdiContext::CreatePen(PenStyle style, int width, Color color) {
-    const HPEN pen = MakePen(style, width, ToColorRef(color));
-    if (pen == nullptr) {
+    ScopedGdiObj<HPEN> pen(MakePen(style, width, ToColorRef(color)));
+    if (!pen) {
         return kDefaultPen;
     }
-    pens_.push_back(pen);
+    pens_.push_back(std::move(pen));
     return static_cast<PenId>(pens_.size() - 1);
 }
 
-bool GdiContext::IsLive(PenId pen) const {
-    return pen >= 0 && static_cast<std::size_t>(pen) < pens_.size() &&
-           pens_[static_cast<std::size_t>(pen)] != nullptr;
+HGDIOBJ GdiContext::PenObject(PenId pen) const {
+    if (pen == kDefaultPen) {
+        return ownPen_.previous();
+    }
+    if (pen < 0 || static_cast<std::size_t>(pen) >= pens_.size()) {
+        return nullptr;
+    }
+    return pens_[static_cast<std::size_t>(pen)].get();
 }
 
 PenId GdiContext::SelectPen(PenId pen) {
-    if (!IsLive(pen)) {
+    const HGDIOBJ object = PenObject(pen);
+    if (object == nullptr) {
         return selected_;
     }
-    SelectObject(dc_, pens_[static_cast<std::size_t>(pen)]);
+    SelectObject(dc_, object);
     const PenId previous = selected_;
     selected_ = pen;
     return previous;
@@ -125,12 +127,10 @@ PenId GdiContext::SelectPen(PenId pen) {
 
 void GdiContext::DeletePen(PenId pen) {
     // GDI does not delete a selected pen; such a pen goes with the context instead.
-    if (pen == kDefaultPen || pen == selected_ || !IsLive(pen)) {
+    if (pen == kDefaultPen || pen == selected_ || PenObject(pen) == nullptr) {
         return;
     }
-    auto& slot = pens_[static_cast<std::size_t>(pen)];
-    DeleteObject(slot);
-    slot = nullptr;
+    pens_[static_cast<std::size_t>(pen)] = {};
 }
 
 void GdiContext::DrawIcon(std::int32_t x, std::int32_t y, const Icon& icon) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/drawing.h"
+#include "platform/win32/gdi_guards_win32.h"
 #include "platform/win32/windows_api.h"
 
 namespace plat::win32 {
@@ -57,17 +58,21 @@ public:
 
 protected:
     GdiContext(HDC dc, DashScale dashes);
-    // Selects the context's own pen back and deletes every pen still alive.
-    ~GdiContext() override;
+    // Selects the DC's own pen back, then deletes every pen still alive.
+    ~GdiContext() override = default;
 
 private:
-    bool IsLive(PenId pen) const;
+    // Returns the pen's GDI object, or null for a pen that is not there.
+    HGDIOBJ PenObject(PenId pen) const;
     HPEN MakePen(PenStyle style, int width, COLORREF color) const;
 
     HDC dc_;
     DashScale dashes_;
-    // Index = PenId; entry 0 is the pen selected when the context was obtained, not ours.
-    std::vector<HPEN> pens_;
+    // Index = PenId; entry 0 stays empty, since the default pen is the DC's own, not ours.
+    std::vector<ScopedGdiObj<HPEN>> pens_;
+    // The pen selected when the context was obtained; it goes back in before the pens above
+    // are deleted.
+    ScopedSelectObject ownPen_;
     PenId selected_ = kDefaultPen;
 };
 

@@ -7,7 +7,10 @@
 
 #include "platform/win32/dialog_win32.h"
 #include "platform/win32/gdi_context_win32.h"
+#include "platform/win32/gdi_guards_win32.h"
 #include "platform/win32/unicode_win32.h"
+
+#include <utility>
 
 #include <commdlg.h>
 
@@ -15,22 +18,12 @@ namespace plat::win32 {
 
 namespace {
 
-class PrinterDC {
-protected:
-    explicit PrinterDC(HDC dc) : printerDC_(dc) {}
-    ~PrinterDC() { DeleteDC(printerDC_); }
-    PrinterDC(const PrinterDC&) = delete;
-    PrinterDC& operator=(const PrinterDC&) = delete;
-
-    HDC printerDC_;
-};
-
-class Win32PrinterContext final : private PrinterDC, public PrinterContext, public GdiContext {
+// The printer DC comes first among the bases, so that it is deleted after the context's pens.
+class Win32PrinterContext final : private ScopedDC, public PrinterContext, public GdiContext {
 public:
-    // The printer DC is the context's from now on.
-    Win32PrinterContext(HDC dc, std::wstring output)
-        : PrinterDC(dc),
-          GdiContext(printerDC_, DashScale::Resolution),
+    Win32PrinterContext(ScopedDC dc, std::wstring output)
+        : ScopedDC(std::move(dc)),
+          GdiContext(ScopedDC::get(), DashScale::Resolution),
           output_(std::move(output)) {}
 
     ~Win32PrinterContext() override {
@@ -131,8 +124,9 @@ bool ChooseWithPrintDlg(std::uint32_t flags, PrintOptions& options,
         return false;
     }
     options.copies = dialog.nCopies;
-    if (dialog.hDC != nullptr) {
-        printer = std::make_unique<Win32PrinterContext>(dialog.hDC, output);
+    // The DC the dialog made is ours to delete.
+    if (ScopedDC dc(dialog.hDC); dc) {
+        printer = std::make_unique<Win32PrinterContext>(std::move(dc), output);
     }
     return true;
 }

@@ -14,6 +14,7 @@
 
 #include "common/dialog_cases.h"
 #include "common/screen_audit.h"
+#include "platform/win32/gdi_guards_win32.h"
 #include "platform/win32/tests/program_process.h"
 #include "platform/win32/tests/snapshot.h"
 #include "platform/win32/tests/test_printer.h"
@@ -150,7 +151,7 @@ public:
         WNDCLASSW windowClass{};
         windowClass.lpfnWndProc = &DefWindowProcW;
         windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hbrBackground = brush_;
+        windowClass.hbrBackground = brush_.get();
         windowClass.lpszClassName = L"Kalvinty.Cover";
         RegisterClassW(&windowClass);
         window_ =
@@ -161,7 +162,6 @@ public:
     ~Cover() {
         DestroyWindow(window_);
         UnregisterClassW(L"Kalvinty.Cover", GetModuleHandleW(nullptr));
-        DeleteObject(brush_);
     }
     Cover(const Cover&) = delete;
     Cover& operator=(const Cover&) = delete;
@@ -169,7 +169,7 @@ public:
     HWND window() const { return window_; }
 
 private:
-    HBRUSH brush_ = CreateSolidBrush(RGB(0xFF, 0x00, 0xFF));
+    plat::win32::ScopedGdiObj<HBRUSH> brush_{CreateSolidBrush(RGB(0xFF, 0x00, 0xFF))};
     HWND window_ = nullptr;
 };
 

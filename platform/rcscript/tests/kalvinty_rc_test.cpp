@@ -13,6 +13,7 @@
 
 #include "platform/platform_strings.h"
 #include "platform/rcscript/rc_script.h"
+#include "platform/rcscript/rc_styles.h"
 
 namespace {
 
@@ -43,17 +44,12 @@ private:
     static inline plat::rc::Script script_;
 };
 
-constexpr std::uint32_t kChild = 0x40000000;
-constexpr std::uint32_t kVisible = 0x10000000;
-constexpr std::uint32_t kBorder = 0x00800000;
-constexpr std::uint32_t kGroup = 0x00020000;
-constexpr std::uint32_t kTabStop = 0x00010000;
-constexpr std::uint32_t kAutoHScroll = 0x0080;
-constexpr std::uint32_t kReadOnly = 0x0800;
-constexpr std::uint32_t kField = kChild | kVisible | kBorder | kTabStop | kAutoHScroll;
-constexpr std::uint32_t kButton = kChild | kVisible | kTabStop;  // BS_PUSHBUTTON is 0
-constexpr std::uint32_t kText = kChild | kVisible | kGroup;      // SS_LEFT is 0
-constexpr std::uint32_t kChartFrame = kChild | kVisible | kBorder | 0x1000 | 0x6;  // sunken, white
+using namespace plat::rc::styles;
+
+constexpr std::uint32_t kField = kWsChild | kWsVisible | kWsBorder | kWsTabStop | kEsAutoHScroll;
+constexpr std::uint32_t kButton = kWsChild | kWsVisible | kWsTabStop | kBsPushButton;
+constexpr std::uint32_t kText = kWsChild | kWsVisible | kWsGroup | kSsLeft;
+constexpr std::uint32_t kChartFrame = kWsChild | kWsVisible | kWsBorder | kSsSunken | kSsWhiteRect;
 
 struct Expected {
     int id;
@@ -106,7 +102,7 @@ TEST_F(KalvintyScript, MainDialogIsTemplate102) {
                                {2, "Button", "Koniec", {425, 5, 50, 14}, kButton},
                                {-1, "Static", heads, {5, 182, 70, 10}, kText},
                                {-1, "Static", "Godzina", {81, 182, 30, 10}, kText},
-                               {1008, "Edit", "", {270, 192, 40, 14}, kField | kReadOnly},
+                               {1008, "Edit", "", {270, 192, 40, 14}, kField | kEsReadOnly},
                                {-1,
                                 "Static",
                                 "Dni \xC5\xBC"
@@ -131,13 +127,12 @@ TEST_F(KalvintyScript, AboutBoxIsTemplate100) {
     EXPECT_EQ(dialog.fontSize, 8);
     // popup, caption, system menu, modal frame, set-font; not visible
     EXPECT_EQ(dialog.style, 0x80C800C0u) << std::hex << dialog.style;
-    constexpr std::uint32_t kIcon = kChild | kVisible | 0x3;
-    constexpr std::uint32_t kNoPrefix = 0x80;
-    constexpr std::uint32_t kDefButton = kButton | kGroup | 0x1;
+    constexpr std::uint32_t kIcon = kWsChild | kWsVisible | kSsIcon;
+    constexpr std::uint32_t kDefButton = kButton | kWsGroup | kBsDefPushButton;
     ExpectControls(dialog,
                    {
                        {-1, "Static", "128", {11, 17, 20, 20}, kIcon},
-                       {-1, "Static", "kalvinty Version 1.0", {40, 10, 119, 8}, kText | kNoPrefix},
+                       {-1, "Static", "kalvinty Version 1.0", {40, 10, 119, 8}, kText | kSsNoPrefix},
                        {-1, "Static", nullptr, {40, 30, 119, 8}, kText},
                        {1, "Button", "OK", {178, 7, 50, 14}, kDefButton},
                        {-1, "Static", nullptr, {40, 20, 119, 8}, kText},

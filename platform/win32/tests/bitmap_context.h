@@ -6,17 +6,17 @@
 #include <span>
 
 #include "platform/win32/gdi_context_win32.h"
+#include "platform/win32/gdi_guards_win32.h"
 
 namespace plat::win32::testing {
 
 class DibSection {
 public:
     DibSection(int width, int height);
-    ~DibSection();
     DibSection(const DibSection&) = delete;
     DibSection& operator=(const DibSection&) = delete;
 
-    HDC dc() const { return memory_; }
+    HDC dc() const { return memory_.get(); }
     int width() const { return width_; }
     int height() const { return height_; }
     // Returns the pixel as 0xRRGGBB.
@@ -33,10 +33,10 @@ public:
 private:
     int width_;
     int height_;
-    HDC memory_;
-    HBITMAP bitmap_ = nullptr;
-    std::uint32_t* bits_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
+    ScopedDC memory_;
+    std::uint32_t* bits_ = nullptr;  // set where the bitmap is made
+    ScopedGdiObj<HBITMAP> bitmap_;
+    ScopedSelectObject selected_;
 };
 
 class BitmapContext : public DibSection, public GdiContext {

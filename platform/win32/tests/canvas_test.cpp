@@ -7,6 +7,7 @@
 
 #include "form_dialog.h"
 #include "platform/win32/gdi_context_win32.h"
+#include "platform/win32/gdi_guards_win32.h"
 #include "platform/win32/tests/win32_testing.h"
 #include "scripted_user.h"
 #include "snapshot.h"
@@ -16,9 +17,7 @@ namespace {
 
 // Returns the pixel on the screen as 0xRRGGBB.
 std::uint32_t ScreenPixel(HWND window, int x, int y) {
-    const HDC dc = GetDC(window);
-    const COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
+    const COLORREF c = GetPixel(ScopedGetDC(window).get(), x, y);
     return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
 }
 
@@ -99,6 +98,34 @@ TEST(Canvas, DrawingOutsidePaintingStaysThroughRepaints) {
     };
     RunWith(dialog, steps);
     EXPECT_TRUE(fontOfTheDialog) << "labels on the chart are written in the dialog's font";
+}
+
+// A chart control too large for a bitmap of its size has no canvas and so no context to draw
+// on, rather than one that draws into nothing. At its own size again, it gets a canvas.
+TEST(Canvas, ControlWithoutRoomForABitmapGivesNoContext) {
+    FormDialog dialog;
+    bool withoutRoom = false;
+    bool fontOfTheDialog = false;
+    dialog.onCompute = [&](FormDialog& d) {
+        const HWND chart = GetDlgItem(DialogWindow(d), IDC_CHART);
+        RECT frame{};
+        GetWindowRect(chart, &frame);
+        MapWindowPoints(HWND_DESKTOP, DialogWindow(d), reinterpret_cast<POINT*>(&frame), 2);
+        // 30 000 pixels square at 32 bits a pixel: more than a 32-bit process can hold.
+        MoveWindow(chart, frame.left, frame.top, 30000, 30000, FALSE);
+        withoutRoom = d.chart.GetDC() == nullptr;
+        MoveWindow(chart, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                   TRUE);
+        DrawMarks(d, fontOfTheDialog);
+    };
+    const std::vector<Step> steps = {
+        Click(dialog, IDC_COMPUTE),
+        Inspect(dialog,
+                [](HWND window) { ExpectMarks(&ScreenPixel, GetDlgItem(window, IDC_CHART)); }),
+        Click(dialog, IDCANCEL),
+    };
+    RunWith(dialog, steps);
+    EXPECT_TRUE(withoutRoom);
 }
 
 TEST(Canvas, EachContextStartsWithTheDefaults) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/resources.h"
+#include "platform/win32/gdi_guards_win32.h"
 #include "platform/win32/windows_api.h"
 #include "res/resource.h"
 
@@ -48,13 +49,12 @@ TEST(Resources, IconGroupHoldsBothSizes) {
         ASSERT_NE(icon, nullptr) << side;
         ICONINFO info{};
         ASSERT_TRUE(GetIconInfo(icon, &info));
+        // GetIconInfo hands out copies of the icon's bitmaps.
+        const win32::ScopedGdiObj<HBITMAP> maskBitmap(info.hbmMask);
+        const win32::ScopedGdiObj<HBITMAP> colorBitmap(info.hbmColor);
         BITMAP mask{};
-        GetObjectW(info.hbmMask, sizeof mask, &mask);
+        GetObjectW(maskBitmap.get(), sizeof mask, &mask);
         EXPECT_EQ(mask.bmWidth, side);
-        DeleteObject(info.hbmMask);
-        if (info.hbmColor != nullptr) {
-            DeleteObject(info.hbmColor);
-        }
         DestroyIcon(icon);
     }
 }

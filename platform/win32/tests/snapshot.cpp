@@ -1,5 +1,6 @@
 #include "platform/win32/tests/snapshot.h"
 
+#include "platform/win32/gdi_guards_win32.h"
 #include "platform/win32/tests/bitmap_context.h"
 
 namespace plat::win32::testing {
@@ -26,9 +27,8 @@ Snapshot::Snapshot(Source source, HWND window, const RECT& rect)
     : width_(rect.right - rect.left), height_(rect.bottom - rect.top) {
     const DibSection dib(width_, height_);
     if (source == Source::Screen) {
-        const HDC screen = GetDC(nullptr);
-        BitBlt(dib.dc(), 0, 0, width_, height_, screen, rect.left, rect.top, SRCCOPY);
-        ReleaseDC(nullptr, screen);
+        const ScopedGetDC screen(nullptr);
+        BitBlt(dib.dc(), 0, 0, width_, height_, screen.get(), rect.left, rect.top, SRCCOPY);
     } else {
         PrintWindow(window, dib.dc(), PW_CLIENTONLY);
     }
