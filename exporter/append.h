@@ -13,6 +13,8 @@
 #include <string_view>
 #include <utility>
 
+#include "model/calendar.h"
+
 namespace kalvinty::exporter {
 
 // Appends the characters from first to end. (The pair of pointers alone would take
@@ -44,13 +46,12 @@ inline void AppendPadded(std::string& out, std::int32_t value, int width) {
 }
 
 // Appends the date as YYYY-MM-DD.
-inline void AppendIsoDate(std::string& out, std::int32_t year, std::int32_t month,
-                          std::int32_t day) {
-    AppendPadded(out, year, 4);
+inline void AppendIsoDate(std::string& out, const CalendarDate& date) {
+    AppendPadded(out, date.year, 4);
     out += '-';
-    AppendPadded(out, month, 2);
+    AppendPadded(out, date.month, 2);
     out += '-';
-    AppendPadded(out, day, 2);
+    AppendPadded(out, date.day, 2);
 }
 
 // Appends the shortest text that reads back as the same double.

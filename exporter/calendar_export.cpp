@@ -99,7 +99,7 @@ std::string CriticalCalendar(const CriticalList& list, const TextLocale& locale,
     const Words& words = WordsOf(locale.language);
     const std::string stamp = "DTSTAMP:" + UtcValue(utcSeconds);
     std::string person = "birth=";
-    AppendIsoDate(person, request.birth.year, request.birth.month, request.birth.day);
+    AppendIsoDate(person, request.birth);
     person += ";hour=" + std::to_string(request.hour) + ";name=" + request.name;
 
     std::string out;

@@ -13,21 +13,20 @@ std::optional<Comparison> ComparisonOf(const ChartRequest& request, std::int32_t
     Comparison comparison;
     comparison.second = *request.compare;
     comparison.lifeDays =
-        CheckedLifeDays(request.compare->birth, request.compare->hour, request.target).count;
+        CheckedLifeDays({request.compare->birth, request.compare->hour}, request.target).count;
     comparison.compatibility = CompatibilityOf(lifeDays, comparison.lifeDays);
     return comparison;
 }
 
 void AppendComparisonJson(std::string& out, const Comparison& comparison) {
-    const CalendarDate& b = comparison.second.birth;
     out += "\"compare\": {\"birth\": \"";
-    AppendIsoDate(out, b.year, b.month, b.day);
+    AppendIsoDate(out, comparison.second.birth);
     out += "\", ";
     AppendIntegers(out, {{"hour", comparison.second.hour}, {"lifeDays", comparison.lifeDays}});
     out += ", \"compatibility\": {";
     for (const CycleKind kind : kCycles) {
         out += '"';
-        out += CycleName(kind);
+        out += KeyOf(kind);
         out += "\": ";
         AppendDouble(out, comparison.compatibility[kind]);
         out += ", ";
@@ -40,7 +39,7 @@ void AppendComparisonJson(std::string& out, const Comparison& comparison) {
 void AppendComparisonCsvHeader(std::string& out) {
     for (const CycleKind kind : kCycles) {
         out += ",compatibility_";
-        out += CycleName(kind);
+        out += KeyOf(kind);
     }
     out += ",compatibility_average";
 }

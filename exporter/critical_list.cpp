@@ -10,7 +10,7 @@ namespace {
 
 // Returns the life-day count of the request's person on a date, and the date's serial.
 LifeDays LifeDaysOn(const ChartRequest& request, const CalendarDate& date) {
-    return CheckedLifeDays(request.birth, request.hour, date);
+    return CheckedLifeDays({request.birth, request.hour}, date);
 }
 
 }  // namespace
@@ -48,14 +48,14 @@ std::optional<std::string> IsoDateOf(const std::optional<CalendarDate>& date) {
         return std::nullopt;
     }
     std::string text;
-    AppendIsoDate(text, date->year, date->month, date->day);
+    AppendIsoDate(text, *date);
     return text;
 }
 
 std::string CriticalJson(const CriticalList& list) {
     const ChartRequest& request = list.request;
     std::string out = "{\n  \"birth\": \"";
-    AppendIsoDate(out, request.birth.year, request.birth.month, request.birth.day);
+    AppendIsoDate(out, request.birth);
     out += "\",\n  ";
     AppendIntegers(out, {{"hour", request.hour}});
     out += ",\n  \"name\": ";

@@ -13,6 +13,8 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include "chart/chart.h"
+#include "chart/texts.h"
 #include "model/window.h"
 #include "platform/qt/drawing_qt.h"
 #include "platform/qt/resources_qt.h"
@@ -20,7 +22,6 @@
 #include "png/png_writer.h"
 #include "res/embedded.h"
 #include "res/resource.h"
-#include "ui/chart.h"
 
 namespace kalvinty::exporter {
 
@@ -50,8 +51,7 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 // Returns the printout's header line for the report's target date, name and count; the
 // page shows it, and SVG files carry it as their description.
 std::string Header(const ChartReport& report) {
-    const CalendarDate& t = report.request.target;
-    return chart::PageHeader(t.day, t.month, t.year, report.request.name, report.lifeDays);
+    return chart::PageHeader(report.request.target, report.request.name, report.lifeDays);
 }
 
 // Draws the chart as the dialog does: the screen chart in the dialog's font over the whole

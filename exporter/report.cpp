@@ -11,15 +11,14 @@
 #include "exporter/comparison.h"
 #include "model/calendar.h"
 #include "model/window.h"
-#include "ui/chart.h"
 
 namespace kalvinty::exporter {
 
 namespace {
 
-std::string IsoDate(std::int32_t year, std::int32_t month, std::int32_t day) {
+std::string IsoDate(const CalendarDate& date) {
     std::string text;
-    AppendIsoDate(text, year, month, day);
+    AppendIsoDate(text, date);
     return text;
 }
 
@@ -45,7 +44,7 @@ std::vector<std::string_view> CrossingCycleNames(const CriticalDay& day) {
     std::vector<std::string_view> names;
     for (const CycleKind kind : kCycles) {
         if (day.Crosses(kind)) {
-            names.push_back(CycleName(kind));
+            names.push_back(KeyOf(kind));
         }
     }
     return names;
@@ -68,27 +67,12 @@ private:
     std::array<std::optional<std::string>, kChartSamples> dates_;
 };
 
-std::int32_t LabelY(const ChartReport& report) {
-    switch (report.request.layout) {
-        case Layout::Screen:
-            return chart::ScreenStyle(report.frame).labelY;
-        case Layout::Page:
-            return chart::PageStyle(report.units, report.frame).labelY;
-    }
-    return 0;
-}
-
 }  // namespace
-
-LifeDays CheckedLifeDays(const CalendarDate& birth, std::int32_t hour, const CalendarDate& target) {
-    return std::get<LifeDays>(ComputeLifeDays(birth.day, birth.month, birth.year, hour, target.day,
-                                              target.month, target.year));
-}
 
 ChartReport MakeReport(const ChartRequest& request) {
     ChartReport report;
     report.request = request;
-    const LifeDays days = CheckedLifeDays(request.birth, request.hour, request.target);
+    const LifeDays days = CheckedLifeDays({request.birth, request.hour}, request.target);
     report.lifeDays = days.count;
     report.targetSerial = days.targetSerial;
     switch (request.layout) {
@@ -111,19 +95,7 @@ std::optional<std::string> ColumnDate(const ChartReport& report, int column) {
     if (!date) {
         return std::nullopt;
     }
-    return IsoDate(date->year, date->month, date->day);
-}
-
-std::string_view CycleName(CycleKind kind) {
-    switch (kind) {
-        case CycleKind::Physical:
-            return "physical";
-        case CycleKind::Psychic:
-            return "psychic";
-        case CycleKind::Intellectual:
-            return "intellectual";
-    }
-    return {};
+    return IsoDate(*date);
 }
 
 std::string_view MultiplicityName(const CriticalDay& day) {
@@ -171,11 +143,11 @@ std::string JsonReport(const ChartReport& report) {
     out += "{\n  ";
     AppendIntegers(out, {{"lifeDays", report.lifeDays}});
     out += ",\n  \"birth\": \"";
-    AppendIsoDate(out, request.birth.year, request.birth.month, request.birth.day);
+    AppendIsoDate(out, request.birth);
     out += "\",\n  ";
     AppendIntegers(out, {{"hour", request.hour}});
     out += ",\n  \"target\": \"";
-    AppendIsoDate(out, request.target.year, request.target.month, request.target.day);
+    AppendIsoDate(out, request.target);
     out += "\",\n  \"name\": ";
     AppendJsonString(out, request.name);
     out += ",\n  \"layout\": ";
@@ -192,7 +164,7 @@ std::string JsonReport(const ChartReport& report) {
                          {"L", report.frame.L},
                          {"T", report.frame.T}});
     out += "},\n  \"labels\": [";
-    const std::int32_t labelY = LabelY(report);
+    const std::int32_t labelY = LabelY(report.frame, report.variant);
     for (std::size_t i = 0; i < kLabelColumns.size(); ++i) {
         const int k = kLabelColumns[i];
         out += i == 0 ? "\n    {" : ",\n    {";
@@ -210,7 +182,7 @@ std::string JsonReport(const ChartReport& report) {
     out += "\n  ],\n  \"curves\": {";
     for (const CycleKind kind : kCycles) {
         out += kind == kCycles.front() ? "\n    \"" : ",\n    \"";
-        out += CycleName(kind);
+        out += KeyOf(kind);
         out += "\": [";
         for (int k = 0; k < kChartSamples; ++k) {
             const std::int64_t n = DayOfColumn(report.lifeDays, k);
@@ -256,7 +228,7 @@ std::string CsvReport(const ChartReport& report) {
     for (const CycleKind kind : kCycles) {
         for (const std::string_view field : {"value", "x", "y"}) {
             out += ',';
-            out += CycleName(kind);
+            out += KeyOf(kind);
             out += '_';
             out += field;
         }

@@ -24,17 +24,11 @@ struct ChartReport {
     CurveSet curves;
 };
 
-// Returns the days of life of a person born on birth at hour on target, and target's serial,
-// for dates that a request's checks have found to exist (std::bad_variant_access otherwise).
-LifeDays CheckedLifeDays(const CalendarDate& birth, std::int32_t hour, const CalendarDate& target);
-
 // Computes the chart of a request as ParseCommandLine returns it, whose dates exist.
 ChartReport MakeReport(const ChartRequest& request);
 
 // Returns the ISO date (YYYY-MM-DD) of column k, or nothing past the calendar's ends.
 std::optional<std::string> ColumnDate(const ChartReport& report, int column);
-
-std::string_view CycleName(CycleKind kind);
 
 // Returns "single", "double" or "treble" for a critical day's number of crossing cycles.
 std::string_view MultiplicityName(const CriticalDay& day);

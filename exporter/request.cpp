@@ -186,8 +186,8 @@ std::optional<UsageError> ReadSpan(const Arguments& args, ChartRequest& request)
     if (auto error = ReadDate(args, Option::To, span.to)) {
         return error;
     }
-    const double from = DateSerial(span.from.year, span.from.month, span.from.day).value();
-    const double to = DateSerial(span.to.year, span.to.month, span.to.day).value();
+    const double from = DateSerial(span.from).value();
+    const double to = DateSerial(span.to).value();
     if (to < from) {
         return ErrorWithValue("--to lies before --from: ", *args[Option::To]);
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "ui/chart.h"
+#include "chart/texts.h"
 
 namespace kalvinty::exporter {
 
@@ -147,10 +147,9 @@ std::string Fill(std::string_view sentence, std::initializer_list<std::string_vi
     return text;
 }
 
-std::string DateInWords(Language language, std::int32_t year, std::int32_t month,
-                        std::int32_t day) {
-    return std::to_string(day) + ' ' + std::string(MonthName(language, month)) + ' ' +
-           std::to_string(year);
+std::string DateInWords(Language language, const CalendarDate& date) {
+    return std::to_string(date.day) + ' ' + std::string(MonthName(language, date.month)) + ' ' +
+           std::to_string(date.year);
 }
 
 std::string InCharset(std::string_view text, const TextLocale& locale) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/calendar.h"
 #include "model/curves.h"
 
 namespace kalvinty::exporter {
@@ -71,7 +72,7 @@ std::string_view MonthName(Language language, std::int32_t month);
 std::string Fill(std::string_view sentence, std::initializer_list<std::string_view> values);
 
 // Returns the date as a sentence writes it: "5 March 2001", "5 Marzec 2001".
-std::string DateInWords(Language language, std::int32_t year, std::int32_t month, std::int32_t day);
+std::string DateInWords(Language language, const CalendarDate& date);
 
 // Returns the UTF-8 text as the charset shows it: unchanged in UTF-8; in ASCII the Polish
 // letters without their diacritics (Łucja as Lucja) and any other character outside ASCII

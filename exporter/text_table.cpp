@@ -155,7 +155,7 @@ std::string CrossingMarks(const CriticalDay& day) {
 }
 
 std::string InWords(const TextLocale& locale, const CalendarDate& date) {
-    return DateInWords(locale.language, date.year, date.month, date.day);
+    return DateInWords(locale.language, date);
 }
 
 // Returns the line of the name, when there is one, and the line of the birth date and hour.
@@ -274,8 +274,7 @@ std::string CriticalText(const CriticalList& list, const TextLocale& locale) {
     // The span's ends as dates, or "-" past the calendar's ends.
     const auto end = [&](int column) {
         const auto date = list.DateOf(column);
-        return date ? DateInWords(locale.language, date->year, date->month, date->day)
-                    : std::string("-");
+        return date ? DateInWords(locale.language, *date) : std::string("-");
     };
     std::string text = PersonLines(request, locale);
     text += Fill(words.spanLine, {end(0), end(list.days - 1)});

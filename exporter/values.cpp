@@ -64,10 +64,14 @@ std::variant<CalendarDate, UsageError> ParseDate(std::string_view text) {
     const auto day = WholeNumber(parts[0]);
     const auto month = WholeNumber(parts[1]);
     const auto year = WholeNumber(parts[2]);
-    if (!day || !month || !year || !DateSerial(*year, *month, *day)) {
+    if (!day || !month || !year) {
         return ErrorWithValue("no such date: ", text);
     }
-    return CalendarDate{*day, *month, *year};
+    const CalendarDate date{.day = *day, .month = *month, .year = *year};
+    if (!DateSerial(date)) {
+        return ErrorWithValue("no such date: ", text);
+    }
+    return date;
 }
 
 std::optional<std::int32_t> WholeNumberIn(std::string_view text, std::int32_t low,

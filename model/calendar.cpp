@@ -47,6 +47,10 @@ std::optional<double> DateSerial(std::int32_t year, std::int32_t month, std::int
     return static_cast<double>((chr::sys_days{*date} - kSerialEpoch).count());
 }
 
+std::optional<double> DateSerial(const CalendarDate& date) {
+    return DateSerial(date.year, date.month, date.day);
+}
+
 std::optional<CalendarDate> CalendarDateOf(double serial) {
     const auto days = WholeDays(serial);
     if (!days) {
@@ -92,6 +96,15 @@ LifeDayCount ComputeLifeDays(std::int32_t birthDay, std::int32_t birthMonth, std
         --count;
     }
     return LifeDays{count, *target};
+}
+
+LifeDayCount ComputeLifeDays(const Birth& birth, const CalendarDate& target) {
+    return ComputeLifeDays(birth.date.day, birth.date.month, birth.date.year, birth.hour,
+                           target.day, target.month, target.year);
+}
+
+LifeDays CheckedLifeDays(const Birth& birth, const CalendarDate& target) {
+    return std::get<LifeDays>(ComputeLifeDays(birth, target));
 }
 
 std::optional<CalendarDate> LocalToday() {

@@ -2,6 +2,9 @@
 // count, the screen chart and the printout; and the About box.
 #pragma once
 
+#include <string_view>
+
+#include "model/calendar.h"
 #include "model/curves.h"
 #include "model/page.h"
 #include "ui/StdAfx.h"
@@ -31,11 +34,17 @@ private:
     // Transfers from the controls, counts the days of life and shows every member again.
     // Returns false, after telling the user, when the birth or target date does not exist.
     bool RunLifeDayOperation();
+    // The birth and the target date as the members hold them.
+    kalvinty::Birth Birth() const;
+    kalvinty::CalendarDate Target() const;
     // Tells screen readers what the chart shows: the count and the target date, or that it
     // is empty.
     void DescribeChart();
     void PaintMinimized();
-    void PrintPage(plat::PrinterContext& printer, kalvinty::PageUnits units);
+    // Prints the page of the curves sampled for it. Returns what to tell the user when the
+    // document could not be started or the page not be printed, nothing when it was.
+    std::optional<std::string_view> PrintPage(plat::PrinterContext& printer,
+                                              kalvinty::PageUnits units);
 
     plat::PrinterChooser& m_printers;
     plat::StaticControl m_chart;

@@ -116,7 +116,7 @@ TEST(Comparison, AddsTheSecondPersonToTheChartsJsonAndCsv) {
     EXPECT_EQ(compare["hour"].Int(), 18);
     EXPECT_EQ(compare["lifeDays"].Int(), 7663);
     for (const CycleKind kind : kCycles) {
-        EXPECT_EQ(compare["compatibility"][CycleName(kind)].number, expected[kind]);
+        EXPECT_EQ(compare["compatibility"][KeyOf(kind)].number, expected[kind]);
     }
     EXPECT_EQ(compare["compatibility"]["average"].number, expected.average);
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart.h"
 #include "json_reader.h"
 #include "model/calendar.h"
 #include "platform/recording/recording_dc.h"
-#include "ui/chart.h"
 
 namespace kalvinty::exporter {
 
@@ -74,11 +74,11 @@ TEST_P(WorkedExamplePoints, AreTheScreenChartsPoints) {
     const Json json = ReadJson(MakeReport(WorkedExample()));
     const PointCase& c = GetParam();
     for (const CycleKind kind : kCycles) {
-        const Json& point = json["curves"][CycleName(kind)][static_cast<std::size_t>(c.column)];
+        const Json& point = json["curves"][KeyOf(kind)][static_cast<std::size_t>(c.column)];
         EXPECT_EQ(point["column"].Int(), c.column);
         EXPECT_EQ(point["n"].Int(), 9434 - 11 + c.column);
         EXPECT_EQ(point["x"].Int(), c.x);
-        EXPECT_EQ(point["y"].Int(), c.y[static_cast<std::size_t>(kind)]) << CycleName(kind);
+        EXPECT_EQ(point["y"].Int(), c.y[static_cast<std::size_t>(kind)]) << KeyOf(kind);
         EXPECT_EQ(point["value"].number, CycleValue(kind, 9434 - 11 + c.column))
             << "the value reads back to the very same double";
     }
@@ -114,7 +114,7 @@ TEST(Report, JsonCarriesTheRequestTheFrameAndTheLabels) {
     }
     EXPECT_EQ(labels[2]["x"].Int(), 162) << "(10 + 0.5) * 620 / 40";
     for (const CycleKind kind : kCycles) {
-        const Json& curve = json["curves"][CycleName(kind)];
+        const Json& curve = json["curves"][KeyOf(kind)];
         ASSERT_EQ(curve.items.size(), 40u);
         EXPECT_EQ(curve[0]["date"].text, "2001-02-23");
         EXPECT_EQ(curve[10]["date"].text, "2001-03-05");
@@ -134,7 +134,7 @@ TEST(Report, PageLayoutUsesThePageFrameAndFormula) {
     EXPECT_EQ(json["labels"][0]["y"].Int(), 1562);
     for (const CycleKind kind : kCycles) {
         for (std::size_t k = 0; k < 40; ++k) {
-            const Json& point = json["curves"][CycleName(kind)][k];
+            const Json& point = json["curves"][KeyOf(kind)][k];
             const double s = point["value"].number;
             EXPECT_EQ(point["y"].Int(), static_cast<long>((1 - s) * 1440 / 2 + 120));
             EXPECT_EQ(point["x"].Int(), static_cast<long>(k) * 4320 / 40 + 120);
@@ -182,7 +182,7 @@ TEST_P(DrawnPoints, AreTheJsonPointsAndLabels) {
     ASSERT_EQ(drawn.polylines.size(), 3u);
     for (const CycleKind kind : kCycles) {
         std::string expected = "Polyline 40";
-        for (const Json& point : json["curves"][CycleName(kind)].items) {
+        for (const Json& point : json["curves"][KeyOf(kind)].items) {
             expected +=
                 " " + std::to_string(point["x"].Int()) + "," + std::to_string(point["y"].Int());
         }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/screen_audit.h"
+#include "platform/printing.h"
 #include "res/resource.h"
 
 namespace kalvinty::test {
@@ -82,8 +83,10 @@ inline bool AllWhite(const audit::Pixels& pixels) {
 }
 
 // Runs the program's main dialog modally, as its application object runs it, and the script
-// once the dialog has shown itself and painted. Returns the dialog's end code. A script
-// that leaves the dialog open fails the test, and the dialog is then cancelled.
-int RunMainDialog(const std::function<void(Driver&)>& script);
+// once the dialog has shown itself and painted; "Wydrukuj" asks the printers. Returns the
+// dialog's end code. A script that leaves the dialog open fails the test, and the dialog is
+// then cancelled.
+int RunMainDialog(const std::function<void(Driver&)>& script,
+                  plat::PrinterChooser& printers = plat::SystemPrinterChooser());
 
 }  // namespace kalvinty::test

@@ -53,8 +53,8 @@ audit::Pixels OnScreen(QWidget* window) {
     return PixelsOf(window->screen()->grabWindow(window->winId()).toImage());
 }
 
-int RunMainDialog(const std::function<void(Driver&)>& script) {
-    CKalvintyDlg dlg;
+int RunMainDialog(const std::function<void(Driver&)>& script, plat::PrinterChooser& printers) {
+    CKalvintyDlg dlg(nullptr, printers);
     DialogDriver driver(dlg);
     return driver.Run([&script](DialogDriver& d) { script(d); });
 }

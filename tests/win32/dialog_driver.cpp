@@ -6,8 +6,8 @@
 
 #include "platform/win32/tests/scripted_user.h"
 #include "platform/win32/tests/snapshot.h"
-#include "platform/win32/unicode_win32.h"
 #include "platform/win32/tests/win32_testing.h"
+#include "platform/win32/unicode_win32.h"
 
 namespace kalvinty::test {
 
@@ -28,8 +28,8 @@ constexpr int kAnswersPerWindow = 5;
 
 }  // namespace
 
-int RunMainDialog(const std::function<void(Driver&)>& script) {
-    ProgramDialog program;
+int RunMainDialog(const std::function<void(Driver&)>& script, plat::PrinterChooser& printers) {
+    ProgramDialog program(printers);
     return program.Run([&script](DialogDriver& d) { script(d); });
 }
 

@@ -1,6 +1,6 @@
 // The chart's geometry through the recording drawing context: every coordinate the screen
 // and the page draw, without a window system.
-#include "ui/chart.h"
+#include "chart/chart.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "model/calendar.h"
 #include "platform/recording/recording_dc.h"
 
 namespace {
@@ -254,47 +253,6 @@ TEST(PageChartGrid, MarksTheTargetDayWithATripleLine) {
     EXPECT_EQ(
         Select(dc.calls(), "CreatePen"),
         (Calls{"CreatePen 1 0 1 0,0,0", "CreatePen 2 1 1 0,255,0", "CreatePen 3 2 1 255,0,0"}));
-}
-
-struct HeaderCase {
-    int day, month, year;
-    std::string name;
-    int lifeDays;
-    std::string expected;
-    friend void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.expected; }
-};
-
-class PageHeader : public testing::TestWithParam<HeaderCase> {};
-
-TEST_P(PageHeader, ConcatenatesDateNameAndCount) {
-    const HeaderCase& h = GetParam();
-    EXPECT_EQ(kalvinty::chart::PageHeader(h.day, h.month, h.year, h.name, h.lifeDays), h.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PageHeader,
-    testing::Values(HeaderCase{5, 12, 2001, "Anna", 9000, "05 Grudzien 2001 Anna 9000"},
-                    HeaderCase{5, 12, 2001, "", 9000, "05 Grudzien 2001  9000"},
-                    HeaderCase{5, 13, 2001, "Anna", 9000, "05  2001 Anna 9000"},
-                    HeaderCase{31, 10, 1999, "Łucja", -4, "31 Pazdziernik 1999 Łucja -4"},
-                    HeaderCase{1, 1, 2000, "%s%n%d", 1, "01 Styczen 2000 %s%n%d 1"}));
-
-TEST(PolishMonthName, NamesEveryMonthAndNothingElse) {
-    const char* const names[] = {"Styczen",  "Luty",        "Marzec",   "Kwiecien",
-                                 "Maj",      "Czerwiec",    "Lipiec",   "Sierpien",
-                                 "Wrzesien", "Pazdziernik", "Listopad", "Grudzien"};
-    for (int m = 1; m <= 12; ++m) {
-        EXPECT_EQ(kalvinty::chart::PolishMonthName(m), names[m - 1]);
-    }
-    EXPECT_EQ(kalvinty::chart::PolishMonthName(0), "");
-    EXPECT_EQ(kalvinty::chart::PolishMonthName(13), "");
-    EXPECT_EQ(kalvinty::chart::PolishMonthName(INT32_MIN), "");
-}
-
-TEST(DayLabel, LeavesOutDaysPastTheCalendar) {
-    const double lastDay = *kalvinty::DateSerial(9999, 12, 31);
-    EXPECT_EQ(kalvinty::chart::DayLabel(lastDay, 10), "31");
-    EXPECT_EQ(kalvinty::chart::DayLabel(lastDay, 14), std::nullopt);
 }
 
 }  // namespace
