@@ -101,7 +101,7 @@ Compatibility:
 
 Exit status:
   0  done
-  1  a file could not be written
+  1  a file or standard output could not be written
   2  bad usage or input; nothing is written
 )";
     return text;

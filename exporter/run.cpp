@@ -103,31 +103,23 @@ std::string LineTooLong() {
            std::to_string(kMaxBatchLineBytes) + " bytes), the most a batch line may hold";
 }
 
-// Checks every line first and writes nothing unless all of them are good; then reads the
-// lines again and writes each result, going on past one that cannot be written. Only the
-// key of each line's output is held between the two readings.
-int RunBatchFile(const RunBatch& batch, const RequestContext& context,
-                 const Environment& environment, PictureRenderer& renderer, Console console) {
-    auto opened = BatchInput::Open(batch.path, console.in);
-    if (const auto* problem = std::get_if<std::string>(&opened)) {
-        Complain(console.err, *problem);
-        return kExitBadUsage;
-    }
-    BatchInput& input = std::get<BatchInput>(opened);
+// Reads and checks every line of a batch, and names each line that is bad, a line that
+// writes the file of an earlier one among them. Returns the number of lines when all are
+// good; nothing when one is not, or the input cannot be read.
+std::optional<int> CheckBatch(BatchInput& input, BatchReader& reader, std::ostream& err) {
     OutputRegister outputs;
     bool bad = false;
-    BatchReader reader(context);
     int lines = 0;
     std::string_view line;
     for (BatchInput::Got got; (got = input.Next(line)) != BatchInput::Got::End;) {
         ++lines;
         if (got == BatchInput::Got::TooLong) {
-            Complain(console.err, OnLine(lines, LineTooLong()));
-            return kExitBadUsage;
+            Complain(err, OnLine(lines, LineTooLong()));
+            return std::nullopt;
         }
         if (got == BatchInput::Got::Failed) {
-            Complain(console.err, input.Problem());
-            return kExitBadUsage;
+            Complain(err, input.Problem());
+            return std::nullopt;
         }
         if (IsBlankBatchLine(line)) {
             continue;
@@ -141,25 +133,27 @@ int RunBatchFile(const RunBatch& batch, const RequestContext& context,
             problem = output + " is written by line " + std::to_string(*earlier);
         }
         if (problem) {
-            Complain(console.err, OnLine(lines, *problem));
+            Complain(err, OnLine(lines, *problem));
             bad = true;
             input.StopCopying();
         }
     }
-    if (bad) {
-        return kExitBadUsage;
-    }
-    if (!input.Rewind()) {
-        Complain(console.err, input.Problem());
-        return kExitBadUsage;
-    }
+    return bad ? std::nullopt : std::optional<int>(lines);
+}
+
+// Reads the checked lines of a batch again and writes each result, going on past one that
+// cannot be written.
+int WriteBatch(BatchInput& input, int lines, BatchReader& reader, const RunBatch& batch,
+               const Environment& environment, PictureRenderer& renderer, Console console) {
     int status = kExitSuccess;
+    std::string_view line;
     for (int number = 1; number <= lines; ++number) {
         if (input.Next(line) != BatchInput::Got::Line) {
             // Only a regular file that changed since its lines were checked ends early.
-            Complain(console.err, input.Problem().empty()
-                                      ? OnLine(number, batch.path + " changed since it was read")
-                                      : input.Problem());
+            Complain(console.err,
+                     input.Problem().empty()
+                         ? OnLine(number, batch.path + " changed since its lines were checked")
+                         : input.Problem());
             return kExitOutputFailed;
         }
         if (IsBlankBatchLine(line)) {
@@ -176,6 +170,28 @@ int RunBatchFile(const RunBatch& batch, const RequestContext& context,
         }
     }
     return status;
+}
+
+// Checks every line of a batch first and writes nothing unless all of them are good; then
+// writes their results. Between the two readings only a key of each line's output is held.
+int RunBatchFile(const RunBatch& batch, const RequestContext& context,
+                 const Environment& environment, PictureRenderer& renderer, Console console) {
+    auto opened = BatchInput::Open(batch.path, console.in);
+    if (const auto* problem = std::get_if<std::string>(&opened)) {
+        Complain(console.err, *problem);
+        return kExitBadUsage;
+    }
+    BatchInput& input = std::get<BatchInput>(opened);
+    BatchReader reader(context);
+    const std::optional<int> lines = CheckBatch(input, reader, console.err);
+    if (!lines) {
+        return kExitBadUsage;
+    }
+    if (!input.Rewind()) {
+        Complain(console.err, input.Problem());
+        return kExitBadUsage;
+    }
+    return WriteBatch(input, *lines, reader, batch, environment, renderer, console);
 }
 
 }  // namespace

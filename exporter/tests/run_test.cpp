@@ -26,6 +26,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -48,6 +49,9 @@ class StandInRenderer final : public PictureRenderer {
 public:
     std::variant<std::string, RenderError> Render(const ChartReport& report) override {
         ++calls;
+        if (whileDrawing) {
+            whileDrawing();
+        }
         if (fail) {
             return RenderError{"no paint"};
         }
@@ -57,6 +61,7 @@ public:
     std::optional<ChartSize> DialogChartSize() override { return ChartSize{700, 200}; }
     int calls = 0;
     bool fail = false;
+    std::function<void()> whileDrawing;  // what else happens while a picture is drawn
 };
 
 std::string ReadFile(const fs::path& path) {
@@ -426,6 +431,25 @@ TEST_F(Command, ABatchLineHoldsAtMost64KiB) {
     }
 }
 
+// A batch file that loses lines while its results are written (another program cut it
+// short) is read no further, and the run says so instead of ending as if it were done.
+TEST_F(Command, ABatchFileCutShortWhileItIsWrittenEndsWithOne) {
+    std::string batch = "--birth 7.5.1975 -o first.png\n";
+    for (int i = 0; i < 2000; ++i) {
+        batch += "--birth 7.5.1975 -o " + std::to_string(i) + ".json\n";
+    }
+    WriteFile(dir_ / "batch.txt", batch);
+    renderer_.whileDrawing = [this] { fs::resize_file(dir_ / "batch.txt", 0); };
+    EXPECT_EQ(Run({"--batch", "batch.txt"}), kExitOutputFailed);
+    // The line where the reading was cut, read as far as it got, may be named before.
+    const std::string err = err_.str();
+    EXPECT_TRUE(err.starts_with("kalvinty-chart: line ")) << err;
+    EXPECT_TRUE(err.ends_with(": batch.txt changed since its lines were checked\n")) << err;
+    EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_TRUE(fs::exists(dir_ / "first.png"));
+    EXPECT_FALSE(fs::exists(dir_ / "1999.json"));
+}
+
 TEST_F(Command, ABatchThatMustBeCopiedNeedsATemporaryFolder) {
     const TemporaryFolder missing((dir_ / "none").string());
     EXPECT_EQ(Run({"--batch", "-"}, "--birth 7.5.1975 -o a.json\n"), kExitBadUsage);
@@ -626,6 +650,30 @@ TEST_F(Command, AnEndlessLineIsRefusedAtOnceInLittleMemory) {
             << c.name;
     }
     EXPECT_EQ(Files(), std::vector<std::string>{"batch.fifo"});
+}
+
+// The copy of a batch that cannot be read twice takes room in TMPDIR; when there is none, the
+// batch writes nothing and says why. The folder is a small tmpfs, which only root may mount.
+TEST_F(Command, ABatchWhoseCopyFindsNoRoomWritesNothing) {
+    const fs::path small = dir_ / "small";
+    fs::create_directory(small);
+    if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
+        GTEST_SKIP() << "cannot mount a tmpfs on " << small << " (" << std::strerror(errno)
+                     << "); a full temporary folder needs root";
+    }
+    const TemporaryFolder full(small.string());
+    std::string batch;
+    for (int i = 0; i < 100; ++i) {
+        std::string line = "--birth 7.5.1975 -o " + std::to_string(i) + ".json";
+        line.resize(2000, ' ');
+        batch += line + "\n";
+    }
+    EXPECT_EQ(Run({"--batch", "-"}, batch), kExitBadUsage);
+    EXPECT_EQ(err_.str(),
+              "kalvinty-chart: cannot copy - to a temporary file: No space left on device\n");
+    EXPECT_EQ(Files(), std::vector<std::string>{"small"});
+    EXPECT_TRUE(fs::is_empty(small));
+    EXPECT_EQ(umount2(small.c_str(), MNT_DETACH), 0) << std::strerror(errno);
 }
 
 // What -o meets on the disk. Each case sets up its target, the command writes a JSON chart
