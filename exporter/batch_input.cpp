@@ -65,7 +65,7 @@ struct BatchInput::State {
     File file;  // the regular file, or the scratch file that holds the copy
     FileReader reader{file.get()};
     std::istream fromFile{&reader};
-    std::ifstream other;      // a named input that is no regular file
+    std::ifstream other;           // a named input that is no regular file
     std::istream* in = &fromFile;  // what the lines are read from now
     bool copying = false;
     std::vector<char> line = std::vector<char>(kMaxBatchLineBytes + 1);
@@ -114,9 +114,8 @@ BatchInput::Got BatchInput::Next(std::string_view& line) {
     in.getline(state.line.data(), static_cast<std::streamsize>(state.line.size()));
     const auto count = static_cast<std::size_t>(in.gcount());
     if (in.bad() || state.reader.error() != 0) {
-        state.problem =
-            "cannot read " + state.path + ": " +
-            Reason(state.reader.error() != 0 ? state.reader.error() : errno);
+        state.problem = "cannot read " + state.path + ": " +
+                        Reason(state.reader.error() != 0 ? state.reader.error() : errno);
         return Got::Failed;
     }
     if (in.fail() && !in.eof()) {

@@ -50,7 +50,7 @@ Options:
                         svg and pdf)
   --batch FILE          one request a line, with the options above and -o FILE on each
                         (relative to the current directory), at most )" +
-        std::to_string(kMaxBatchLineBytes / 1024) + R"( KiB a line;
+                                    std::to_string(kMaxBatchLineBytes / 1024) + R"( KiB a line;
                         blank lines and lines starting with # are skipped, quotes group
                         words; - reads standard input. Every line is checked first: a bad
                         line writes nothing. An input that is no regular file (-, a pipe)

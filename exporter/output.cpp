@@ -32,9 +32,9 @@ std::optional<int> OutputRegister::Claim(const std::string& path, int line) {
     const std::optional<files::FileIdentity> identity = files::IdentityOf(path);
     // Multiplying by an odd number is one-to-one: two files of one device never share a key.
     const auto [entry, fresh] =
-        identity ? byFile_.emplace(identity->number ^ (identity->device * 0x9E3779B97F4A7C15u),
-                                     line)
-                 : byPath_.emplace(std::hash<std::string>{}(files::ResolvedPath(path)), line);
+        identity
+            ? byFile_.emplace(identity->number ^ (identity->device * 0x9E3779B97F4A7C15u), line)
+            : byPath_.emplace(std::hash<std::string>{}(files::ResolvedPath(path)), line);
     if (fresh) {
         return std::nullopt;
     }

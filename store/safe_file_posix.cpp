@@ -392,8 +392,8 @@ ScratchFile OpenScratchFile() {
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const std::string name = folder + '/' + TemporaryName();
-        Descriptor file(::open(name.c_str(),
-                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+        Descriptor file(::open(
+            name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
         if (!file && errno == EEXIST) {
             continue;
         }

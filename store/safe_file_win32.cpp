@@ -336,8 +336,9 @@ ScratchFile OpenScratchFile() {
     wchar_t folder[MAX_PATH + 1];
     const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
     if (length == 0 || length > MAX_PATH) {
-        return {nullptr, {static_cast<int>(length == 0 ? GetLastError() : ERROR_BUFFER_OVERFLOW),
-                          std::system_category()}};
+        return {nullptr,
+                {static_cast<int>(length == 0 ? GetLastError() : ERROR_BUFFER_OVERFLOW),
+                 std::system_category()}};
     }
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -351,8 +352,8 @@ ScratchFile OpenScratchFile() {
         if (!file) {
             return {nullptr, {static_cast<int>(GetLastError()), std::system_category()}};
         }
-        const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(file.get()),
-                                       _O_RDWR | _O_BINARY);
+        const int fd =
+            _open_osfhandle(reinterpret_cast<std::intptr_t>(file.get()), _O_RDWR | _O_BINARY);
         if (fd == -1) {
             return {nullptr, {ERROR_TOO_MANY_OPEN_FILES, std::system_category()}};
         }

@@ -479,11 +479,11 @@ TEST(Program, RefusesABadListInOneLineAndWritesNoFile) {
 
 TEST(Program, SaysWhyWhenStandardOutputIsFull) {
     Scratch scratch;
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--help"},
-             {"--version"},
-             {"--birth", "7.5.1975"},
-             {"--birth", "7.5.1975", "--format", "json"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--help"},
+                                               {"--version"},
+                                               {"--birth", "7.5.1975"},
+                                               {"--birth", "7.5.1975", "--format", "json"}}) {
         const Ran ran = RunChart(scratch.path(), args, {"LANG=C"}, {"", false, "/dev/full"});
         EXPECT_EQ(ran.status, 1) << args[0];
         EXPECT_EQ(ran.err, "kalvinty-chart: cannot write to standard output\n") << args[0];

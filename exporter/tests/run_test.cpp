@@ -553,8 +553,7 @@ TEST_P(BatchSource, WritesWhatTheSameLinesInAFileWrite) {
 }
 
 TEST_P(BatchSource, WritesNothingWhenALineIsBad) {
-    EXPECT_EQ(RunBatch("--birth 7.5.1975 -o a.json\n--birth 31.2.2001 -o b.json\n"),
-              kExitBadUsage);
+    EXPECT_EQ(RunBatch("--birth 7.5.1975 -o a.json\n--birth 31.2.2001 -o b.json\n"), kExitBadUsage);
     EXPECT_EQ(err_.str(), "kalvinty-chart: line 2: no such date: 31.2.2001\n");
     EXPECT_EQ(Outputs(), std::vector<std::string>{});
 }
@@ -623,7 +622,8 @@ TEST_F(Command, AnEndlessLineIsRefusedAtOnceInLittleMemory) {
     constexpr long kLittleMemoryKilobytes = 16 << 10;
     const std::string overLong =
         "--birth 7.5.1975 -o a.json\n" + std::string(kMaxBatchLineBytes + 100, 'x');
-    const std::string refusal = " longer than 64 KiB (65536 bytes), the most a batch line may hold\n";
+    const std::string refusal =
+        " longer than 64 KiB (65536 bytes), the most a batch line may hold\n";
     const HeldPipe fifo(overLong, Path("batch.fifo"));
     const HeldPipe pipe(overLong, "");
     struct Case {
@@ -640,8 +640,9 @@ TEST_F(Command, AnEndlessLineIsRefusedAtOnceInLittleMemory) {
                           EndlessInput endless;
                           std::istream in(&endless);
                           int status = -1;
-                          const long grown = kalvinty::test::PeakMemoryGrowthKilobytes(
-                              [&] { status = RunWith({"--batch", c.batch}, in, out_); });
+                          const long grown = kalvinty::test::PeakMemoryGrowthKilobytes([&] {
+                              status = RunWith({"--batch", c.batch}, in, out_);
+                          });
                           return status == kExitBadUsage && err_.str() == c.err &&
                                  grown < kLittleMemoryKilobytes;
                       },
