@@ -1,6 +1,8 @@
 // The texts of --help and --version. The manual page is made from them (help2man), so the
 // help keeps help2man's layout: the usage lines, then indented option lines, then
 // paragraphs under headings that end with a colon.
+#include <string>
+
 #include "exporter/request.h"
 
 #ifndef KALVINTY_VERSION
@@ -10,7 +12,7 @@
 namespace kalvinty::exporter {
 
 std::string_view HelpText() {
-    return R"(Usage: kalvinty-chart --birth D.M.YYYY [options] [-o FILE]
+    static const std::string text = R"(Usage: kalvinty-chart --birth D.M.YYYY [options] [-o FILE]
   or:  kalvinty-chart --birth D.M.YYYY --critical [--from D.M.YYYY --to D.M.YYYY]
   or:  kalvinty-chart --birth D.M.YYYY --compare D.M.YYYY [--hour2 H] [options]
   or:  kalvinty-chart --batch FILE
@@ -25,7 +27,7 @@ Options:
   --date D.M.YYYY       target date (default today)
   --name TEXT           first name, for the page's header line, the text and the
                         calendar (default none); at most 4096 characters, and no control
-                        characters
+                        characters or noncharacters (U+FFFE, U+FFFF and the like)
   --layout screen|page  the dialog's chart (default) or the printed page of "Wydrukuj"
   --size WxH|dialog     screen: the chart's width and height, each 1 to 20000 (default
                         620x230), or dialog: the size of the dialog's own chart as this
@@ -47,9 +49,12 @@ Options:
   -o, --output FILE     the file to write; - or none is standard output (all but png,
                         svg and pdf)
   --batch FILE          one request a line, with the options above and -o FILE on each
-                        (relative to the current directory); blank lines and lines
-                        starting with # are skipped, quotes group words; - reads standard
-                        input. Every line is checked first: a bad line writes nothing.
+                        (relative to the current directory), at most )" +
+                                    std::to_string(kMaxBatchLineBytes / 1024) + R"( KiB a line;
+                        blank lines and lines starting with # are skipped, quotes group
+                        words; - reads standard input. Every line is checked first: a bad
+                        line writes nothing. An input that is no regular file (-, a pipe)
+                        is kept meanwhile in a temporary file in $TMPDIR (or /tmp).
   -h, --help            show this text
   --version             show the program's version
 
@@ -96,9 +101,10 @@ Compatibility:
 
 Exit status:
   0  done
-  1  a file could not be written
+  1  a file or standard output could not be written
   2  bad usage or input; nothing is written
 )";
+    return text;
 }
 
 std::string_view VersionText() {

@@ -1,6 +1,7 @@
 #include "exporter/output.h"
 
 #include <filesystem>
+#include <functional>
 
 #include "store/safe_file.h"
 
@@ -23,6 +24,21 @@ std::optional<std::string> WriteOutputFile(const std::string& path, std::string_
             break;
     }
     return result.error.message();
+}
+
+std::optional<int> OutputRegister::Claim(const std::string& path, int line) {
+    // A file that is there has one identity whatever its name, and a file that is not there
+    // yet has no name but its resolved path: one of the two keys says it all.
+    const std::optional<files::FileIdentity> identity = files::IdentityOf(path);
+    // Multiplying by an odd number is one-to-one: two files of one device never share a key.
+    const auto [entry, fresh] =
+        identity
+            ? byFile_.emplace(identity->number ^ (identity->device * 0x9E3779B97F4A7C15u), line)
+            : byPath_.emplace(std::hash<std::string>{}(files::ResolvedPath(path)), line);
+    if (fresh) {
+        return std::nullopt;
+    }
+    return entry->second;
 }
 
 }  // namespace kalvinty::exporter

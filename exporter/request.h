@@ -38,6 +38,12 @@ inline constexpr std::size_t kMaxNameCharacters = 4096;
 // of 365.25 days.
 inline constexpr std::int32_t kMaxSpanDays = 36525;
 
+// The longest line of a batch, in bytes without its line end: far more than any request
+// takes, and what an input without line ends (a device, a stray binary file) is read up to
+// before it is refused.
+inline constexpr std::size_t kMaxBatchLineBytes = 64 * 1024;
+static_assert(kMaxBatchLineBytes % 1024 == 0, "--help and the refusal give it in KiB");
+
 // The days that --critical lists when --from and --to give them instead of the window.
 struct DaySpan {
     CalendarDate from;

@@ -1,25 +1,23 @@
 #include "exporter/run.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <map>
 #include <optional>
-#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "exporter/batch_input.h"
 #include "exporter/calendar_export.h"
 #include "exporter/critical_list.h"
 #include "exporter/output.h"
 #include "exporter/text_table.h"
 #include "model/calendar.h"
-#include "store/safe_file.h"
 
 namespace kalvinty::exporter {
 
 namespace {
+
+constexpr std::string_view kCannotWriteStandardOutput = "cannot write to standard output";
 
 void Complain(std::ostream& err, std::string_view message) {
     err << "kalvinty-chart: " << message << '\n';
@@ -85,7 +83,7 @@ std::optional<std::string> Deliver(const ChartRequest& request, const Environmen
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();
         if (!out) {
-            return std::string("cannot write to standard output");
+            return std::string(kCannotWriteStandardOutput);
         }
         return std::nullopt;
     }
@@ -99,64 +97,101 @@ std::string OnLine(int number, std::string_view message) {
     return "line " + std::to_string(number) + ": " + std::string(message);
 }
 
-// Checks every line first and writes nothing unless all of them are good; then writes each
-// result, going on past one that cannot be written.
-int RunBatchFile(const RunBatch& batch, const RequestContext& context,
-                 const Environment& environment, PictureRenderer& renderer, Console console) {
-    std::ifstream file;
-    std::istream* in = &console.in;
-    if (batch.path != "-") {
-        file.open(batch.path, std::ios::binary);
-        if (!file) {
-            Complain(console.err,
-                     "cannot read " + batch.path + ": " + std::generic_category().message(errno));
-            return kExitBadUsage;
-        }
-        in = &file;
-    }
-    std::vector<std::pair<int, ChartRequest>> requests;
-    // By resolved path: "dup.png", "./dup.png" and a link to it are one output.
-    std::map<std::string, int> lineOfOutput;
+// Returns the refusal of a line longer than a batch line may be.
+std::string LineTooLong() {
+    return "longer than " + std::to_string(kMaxBatchLineBytes / 1024) + " KiB (" +
+           std::to_string(kMaxBatchLineBytes) + " bytes), the most a batch line may hold";
+}
+
+// Reads and checks every line of a batch, and names each line that is bad, a line that
+// writes the file of an earlier one among them. Returns the number of lines when all are
+// good; nothing when one is not, or the input cannot be read.
+std::optional<int> CheckBatch(BatchInput& input, BatchReader& reader, std::ostream& err) {
+    OutputRegister outputs;
     bool bad = false;
-    BatchReader reader(context);
-    std::string line;
-    for (int number = 1; std::getline(*in, line); ++number) {
+    int lines = 0;
+    std::string_view line;
+    for (BatchInput::Got got; (got = input.Next(line)) != BatchInput::Got::End;) {
+        ++lines;
+        if (got == BatchInput::Got::TooLong) {
+            Complain(err, OnLine(lines, LineTooLong()));
+            return std::nullopt;
+        }
+        if (got == BatchInput::Got::Failed) {
+            Complain(err, input.Problem());
+            return std::nullopt;
+        }
         if (IsBlankBatchLine(line)) {
             continue;
         }
         auto parsed = reader.Read(line);
+        std::optional<std::string> problem;
         if (const auto* error = std::get_if<UsageError>(&parsed)) {
-            Complain(console.err, OnLine(number, error->message));
-            bad = true;
-            continue;
+            problem = error->message;
+        } else if (const std::string& output = std::get<ChartRequest>(parsed).output;
+                   const auto earlier = outputs.Claim(output, lines)) {
+            problem = output + " is written by line " + std::to_string(*earlier);
         }
-        auto& request = std::get<ChartRequest>(parsed);
-        const auto [earlier, fresh] =
-            lineOfOutput.emplace(files::ResolvedPath(request.output), number);
-        if (!fresh) {
-            Complain(console.err, OnLine(number, request.output + " is written by line " +
-                                                     std::to_string(earlier->second)));
+        if (problem) {
+            Complain(err, OnLine(lines, *problem));
             bad = true;
-            continue;
+            input.StopCopying();
         }
-        requests.emplace_back(number, std::move(request));
     }
-    if (in->bad()) {
-        Complain(console.err,
-                 "cannot read " + batch.path + ": " + std::generic_category().message(errno));
-        return kExitBadUsage;
-    }
-    if (bad) {
-        return kExitBadUsage;
-    }
+    return bad ? std::nullopt : std::optional<int>(lines);
+}
+
+// Reads the checked lines of a batch again and writes each result, going on past one that
+// cannot be written.
+int WriteBatch(BatchInput& input, int lines, BatchReader& reader, const RunBatch& batch,
+               const Environment& environment, PictureRenderer& renderer, Console console) {
     int status = kExitSuccess;
-    for (const auto& [number, request] : requests) {
-        if (const auto problem = Deliver(request, environment, renderer, console.out)) {
+    std::string_view line;
+    for (int number = 1; number <= lines; ++number) {
+        if (input.Next(line) != BatchInput::Got::Line) {
+            // Only a regular file that changed since its lines were checked ends early.
+            Complain(console.err,
+                     input.Problem().empty()
+                         ? OnLine(number, batch.path + " changed since its lines were checked")
+                         : input.Problem());
+            return kExitOutputFailed;
+        }
+        if (IsBlankBatchLine(line)) {
+            continue;
+        }
+        auto parsed = reader.Read(line);
+        const std::optional<std::string> problem =
+            std::holds_alternative<UsageError>(parsed)
+                ? std::get<UsageError>(parsed).message
+                : Deliver(std::get<ChartRequest>(parsed), environment, renderer, console.out);
+        if (problem) {
             Complain(console.err, OnLine(number, *problem));
             status = kExitOutputFailed;
         }
     }
     return status;
+}
+
+// Checks every line of a batch first and writes nothing unless all of them are good; then
+// writes their results. Between the two readings only a key of each line's output is held.
+int RunBatchFile(const RunBatch& batch, const RequestContext& context,
+                 const Environment& environment, PictureRenderer& renderer, Console console) {
+    auto opened = BatchInput::Open(batch.path, console.in);
+    if (const auto* problem = std::get_if<std::string>(&opened)) {
+        Complain(console.err, *problem);
+        return kExitBadUsage;
+    }
+    BatchInput& input = std::get<BatchInput>(opened);
+    BatchReader reader(context);
+    const std::optional<int> lines = CheckBatch(input, reader, console.err);
+    if (!lines) {
+        return kExitBadUsage;
+    }
+    if (!input.Rewind()) {
+        Complain(console.err, input.Problem());
+        return kExitBadUsage;
+    }
+    return WriteBatch(input, *lines, reader, batch, environment, renderer, console);
 }
 
 }  // namespace
@@ -173,7 +208,11 @@ int RunCommand(std::span<const std::string> args, const Environment& environment
     if (std::holds_alternative<ShowHelp>(command) || std::holds_alternative<ShowVersion>(command)) {
         console.out << (std::holds_alternative<ShowHelp>(command) ? HelpText() : VersionText());
         console.out.flush();
-        return console.out ? kExitSuccess : kExitOutputFailed;
+        if (!console.out) {
+            Complain(console.err, kCannotWriteStandardOutput);
+            return kExitOutputFailed;
+        }
+        return kExitSuccess;
     }
     if (const auto* batch = std::get_if<RunBatch>(&command)) {
         return RunBatchFile(*batch, context, environment, renderer, console);

@@ -18,6 +18,14 @@ bool IsControl(char32_t code) {
     return code < 0x20 || (code >= 0x7F && code <= 0x9F);
 }
 
+// Returns whether a code point is one of Unicode's noncharacters: U+FDD0 to U+FDEF, and the
+// last two of every plane (U+FFFE, U+FFFF, U+1FFFE, ..., U+10FFFF). None is meant for text
+// that leaves a program, and XML cannot carry U+FFFE and U+FFFF at all, not even as
+// character references: an SVG with one is no XML.
+bool IsNoncharacter(char32_t code) {
+    return (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
+}
+
 // Returns the number when text is a decimal integer within the 32-bit range.
 std::optional<std::int32_t> WholeNumber(std::string_view text) {
     std::int32_t value = 0;
@@ -87,12 +95,12 @@ std::optional<UsageError> CheckName(std::string_view name) {
     // Not UTF-8 (overlong forms, surrogates and values past U+10FFFF included) is what JSON
     // and the painters could not carry.
     std::size_t characters = 0;
-    std::optional<char32_t> control;
+    std::optional<char32_t> refused;  // the first control character or noncharacter
     std::size_t at = 0;
     while (const std::optional<char32_t> code = plat::DecodeUtf8At(name, at)) {
         ++characters;
-        if (!control && IsControl(*code)) {
-            control = code;
+        if (!refused && (IsControl(*code) || IsNoncharacter(*code))) {
+            refused = code;
         }
     }
     if (at != name.size()) {
@@ -102,11 +110,12 @@ std::optional<UsageError> CheckName(std::string_view name) {
         return UsageError{"the name has " + std::to_string(characters) + " characters, at most " +
                           std::to_string(kMaxNameCharacters)};
     }
-    if (control) {
+    if (refused) {
         // The character itself would break the message's line or the terminal's state.
         char code[16];
-        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*control));
-        return UsageError{std::string("the name contains the control character ") + code};
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*refused));
+        return UsageError{std::string("the name contains the ") +
+                          (IsControl(*refused) ? "control character " : "noncharacter ") + code};
     }
     return std::nullopt;
 }

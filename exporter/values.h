@@ -27,7 +27,8 @@ std::optional<std::int32_t> WholeNumberIn(std::string_view text, std::int32_t lo
 
 // Returns what is wrong with a first name, or nothing: it must be UTF-8 (no overlong forms,
 // surrogates or values past U+10FFFF), hold no control character (U+0000 to U+001F, U+007F
-// to U+009F) and at most kMaxNameCharacters characters.
+// to U+009F) and no noncharacter (U+FDD0 to U+FDEF, U+FFFE and U+FFFF of every plane), and
+// at most kMaxNameCharacters characters.
 std::optional<UsageError> CheckName(std::string_view name);
 
 // Returns the format a name gives (png, svg, pdf, json, csv, text or ics, in any case).

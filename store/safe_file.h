@@ -20,7 +20,9 @@
 // of the store is standard C++.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -83,5 +85,30 @@ std::string ResolvedPath(const std::string& path);
 // Returns a short name for a new file, different in each call and each process with all but
 // certain probability: a temporary file's name does not grow with the target's name.
 std::string TemporaryName();
+
+// What tells one file from another whatever its name: its device and its number there on
+// POSIX, its volume's serial number and its index there on Win32. Every name of one file
+// (its hard links, the links that lead to it, paths through other folders) gives the same.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t number = 0;
+
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// Returns the identity of the file that path names, its links followed; nothing when there
+// is no such file or it cannot be looked at.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+// A file of the process's own for data that does not fit in memory: empty, open for
+// reading and writing in binary mode, reachable by no name, and gone once it is closed or
+// the process ends. On POSIX it is made in $TMPDIR (/tmp when that is unset or empty) and
+// its name removed at once; on Win32 in the user's temporary folder, shared with nobody and
+// deleted on closing. The caller closes the file; when there is none, error says why.
+struct ScratchFile {
+    std::FILE* file = nullptr;
+    std::error_code error;
+};
+ScratchFile OpenScratchFile();
 
 }  // namespace kalvinty::files

@@ -375,4 +375,39 @@ WriteResult WriteFile(const std::string& path, std::string_view bytes, WriteRule
     return Failure(EAGAIN);
 }
 
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    struct stat seen {};
+    if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &seen) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<std::uint64_t>(seen.st_dev),
+                        static_cast<std::uint64_t>(seen.st_ino)};
+}
+
+ScratchFile OpenScratchFile() {
+    const char* const variable = ::getenv("TMPDIR");
+    const std::string folder = variable != nullptr && *variable != '\0' ? variable : "/tmp";
+    // Made under a fresh name, never through a link planted there, and unnamed at once, so
+    // that no other program can open it; every POSIX system and file system can do this.
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::string name = folder + '/' + TemporaryName();
+        Descriptor file(::open(
+            name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+        if (!file && errno == EEXIST) {
+            continue;
+        }
+        if (!file || ::unlink(name.c_str()) != 0) {
+            return {nullptr, {errno, std::generic_category()}};
+        }
+        std::FILE* const stream = ::fdopen(file.get(), "w+b");
+        if (stream == nullptr) {
+            return {nullptr, {errno, std::generic_category()}};
+        }
+        file.Release();
+        return {stream, {}};
+    }
+    return {nullptr, {EEXIST, std::generic_category()}};
+}
+
 }  // namespace kalvinty::files

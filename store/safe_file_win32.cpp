@@ -317,4 +317,55 @@ WriteResult WriteFile(const std::string& path, std::string_view bytes, WriteRule
     return WriteInPlace(target, bytes, rules.mode, Into::RegularFile);
 }
 
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    if (path.find('\0') != std::string::npos) {
+        return std::nullopt;
+    }
+    Handle file(CreateFileW(Widen(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) {
+        return std::nullopt;
+    }
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
+}
+
+ScratchFile OpenScratchFile() {
+    // GetTempPathW's folder ends with a backslash.
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH) {
+        return {nullptr,
+                {static_cast<int>(length == 0 ? GetLastError() : ERROR_BUFFER_OVERFLOW),
+                 std::system_category()}};
+    }
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::string narrow = TemporaryName();
+        const std::wstring name = folder + std::wstring(narrow.begin(), narrow.end());
+        Handle file(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        if (!file && GetLastError() == ERROR_FILE_EXISTS) {
+            continue;
+        }
+        if (!file) {
+            return {nullptr, {static_cast<int>(GetLastError()), std::system_category()}};
+        }
+        const int fd =
+            _open_osfhandle(reinterpret_cast<std::intptr_t>(file.get()), _O_RDWR | _O_BINARY);
+        if (fd == -1) {
+            return {nullptr, {ERROR_TOO_MANY_OPEN_FILES, std::system_category()}};
+        }
+        file.Release();
+        std::FILE* const stream = _fdopen(fd, "w+b");
+        if (stream == nullptr) {
+            _close(fd);
+            return {nullptr, {ERROR_NOT_ENOUGH_MEMORY, std::system_category()}};
+        }
+        return {stream, {}};
+    }
+    return {nullptr, {ERROR_FILE_EXISTS, std::system_category()}};
+}
+
 }  // namespace kalvinty::files

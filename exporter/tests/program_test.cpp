@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "json_reader.h"
@@ -45,6 +47,15 @@ struct Ran {
     int status = -1;
     std::string out;
     std::string err;
+    long peakKilobytes = 0;  // the process's peak resident memory
+};
+
+// The program's standard input and output where a test chooses them: by default it inherits
+// the test's input, and its output is read back into Ran.
+struct Streams {
+    std::string in;      // a file to read on standard input, or empty
+    bool piped = false;  // the file comes through a pipe, as after "cat FILE |"
+    std::string out;     // a file or device for standard output, or empty
 };
 
 std::string ReadFile(const fs::path& path) {
@@ -75,7 +86,7 @@ private:
 // Runs the program with the arguments in the folder, with no environment but the locale
 // variables given ("NAME=value"), standard output and error going to files.
 Ran RunChart(const fs::path& dir, const std::vector<std::string>& args,
-             const std::vector<std::string>& locale = {"LANG=C"}) {
+             const std::vector<std::string>& locale = {"LANG=C"}, const Streams& streams = {}) {
     std::vector<std::string> words = {KALVINTY_CHART_PROGRAM};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -90,10 +101,17 @@ Ran RunChart(const fs::path& dir, const std::vector<std::string>& args,
     }
     envp.push_back(nullptr);
 
-    const std::string out = (dir / "stdout").string();
+    const std::string out = streams.out.empty() ? (dir / "stdout").string() : streams.out;
     const std::string err = (dir / "stderr").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    int pipeEnds[2] = {-1, -1};
+    if (streams.piped) {
+        EXPECT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], 0);
+    } else if (!streams.in.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 0, streams.in.c_str(), O_RDONLY, 0);
+    }
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     // The program's relative file names are the folder's.
@@ -103,14 +121,32 @@ Ran RunChart(const fs::path& dir, const std::vector<std::string>& args,
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     fs::current_path(previous);
     posix_spawn_file_actions_destroy(&actions);
+    if (streams.piped) {
+        // The program reads all of its input before it writes a file, so the pipe is filled
+        // here while it reads.
+        close(pipeEnds[0]);
+        const std::string bytes = ReadFile(streams.in);
+        for (std::string_view rest = bytes; !rest.empty() && spawned == 0;) {
+            const ssize_t written = write(pipeEnds[1], rest.data(), rest.size());
+            if (written <= 0) {
+                break;
+            }
+            rest.remove_prefix(static_cast<std::size_t>(written));
+        }
+        close(pipeEnds[1]);
+    }
     Ran ran;
     int status = 0;
-    if (spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+    rusage usage{};
+    if (spawned == 0 && wait4(child, &status, 0, &usage) == child && WIFEXITED(status)) {
         ran.status = WEXITSTATUS(status);
+        ran.peakKilobytes = usage.ru_maxrss;
     }
-    ran.out = ReadFile(out);
+    if (streams.out.empty()) {
+        ran.out = ReadFile(out);
+        fs::remove(out);
+    }
     ran.err = ReadFile(err);
-    fs::remove(out);
     fs::remove(err);
     return ran;
 }
@@ -439,6 +475,95 @@ TEST(Program, RefusesABadListInOneLineAndWritesNoFile) {
               "1.1.2200\n");
     EXPECT_EQ(ran.out, "");
     EXPECT_FALSE(fs::exists(scratch.path() / "days.ics"));
+}
+
+TEST(Program, SaysWhyWhenStandardOutputIsFull) {
+    Scratch scratch;
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--help"},
+                                               {"--version"},
+                                               {"--birth", "7.5.1975"},
+                                               {"--birth", "7.5.1975", "--format", "json"}}) {
+        const Ran ran = RunChart(scratch.path(), args, {"LANG=C"}, {"", false, "/dev/full"});
+        EXPECT_EQ(ran.status, 1) << args[0];
+        EXPECT_EQ(ran.err, "kalvinty-chart: cannot write to standard output\n") << args[0];
+    }
+}
+
+// Writes a batch of charts and lists of critical days into FILE.
+void WriteBatch(const fs::path& file) {
+    std::ofstream(file) << "# a batch\n"
+                           "--birth 7.5.1975 --hour 14 --date 5.3.2001 -o a.json\n"
+                           "\n"
+                           "--birth 7.5.1975 --date 5.3.2001 --name 'Anna Maria' -o b.csv\r\n"
+                           "--birth 1.1.2000 --date 5.3.2001 -o \"c d.txt\"\n"
+                           "--birth 1.1.2000 --critical --from 1.1.2001 --to 1.1.2002 -o e.csv\n"
+                           "--birth 1.1.2000 --compare 12.3.1980 --date 5.3.2001 -o f.json";
+}
+
+// Returns every file of a folder with its bytes.
+std::map<std::string, std::string> FilesIn(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        files[entry.path().filename().string()] = ReadFile(entry.path());
+    }
+    return files;
+}
+
+TEST(Program, ABatchThroughAPipeWritesWhatTheSameFileWrites) {
+    Scratch scratch;
+    WriteBatch(scratch.path() / "batch.txt");
+    fs::create_directories(scratch.path() / "file");
+    fs::create_directories(scratch.path() / "pipe");
+    const std::string batch = (scratch.path() / "batch.txt").string();
+    const Ran fromFile = RunChart(scratch.path() / "file", {"--batch", batch});
+    const Ran fromPipe =
+        RunChart(scratch.path() / "pipe", {"--batch", "-"}, {"LANG=C"}, {batch, true, ""});
+    EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromPipe.status, 0) << fromPipe.err;
+    const auto written = FilesIn(scratch.path() / "file");
+    EXPECT_EQ(written.size(), 5u);
+    EXPECT_EQ(FilesIn(scratch.path() / "pipe"), written);
+}
+
+// Between the check of a batch and its writing, a line holds a few bytes, whatever its
+// length: from 10^4 lines to 10^5, the peak memory grows by at most 64 bytes a line, from a
+// file as through a pipe. Each line's file goes into a folder that is not there, so that
+// both readings go through every line, and none is written.
+TEST(Program, ABatchsMemoryHardlyGrowsWithItsLines) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' allocator pads every block and keeps freed ones a while";
+#endif
+    Scratch scratch;
+    const auto batch = [&](int lines) {
+        const fs::path file = scratch.path() / ("batch" + std::to_string(lines) + ".txt");
+        std::ofstream out(file);
+        for (int i = 0; i < lines; ++i) {
+            out << "--birth 7.5.1975 --critical --from 1.1.2000 --to 2.1.2000 -o none/" << i
+                << ".csv\n";
+        }
+        return file.string();
+    };
+    constexpr int kFew = 10'000;
+    constexpr int kMany = 100'000;
+    const std::string few = batch(kFew);
+    const std::string many = batch(kMany);
+    for (const bool piped : {false, true}) {
+        const auto run = [&](const std::string& file, int lines) {
+            const Ran ran = RunChart(scratch.path(), {"--batch", piped ? "-" : file}, {"LANG=C"},
+                                     {piped ? file : "", piped, ""});
+            EXPECT_EQ(ran.status, 1);
+            const std::vector<std::string> errors = Lines(ran.err);
+            EXPECT_EQ(errors.size(), static_cast<std::size_t>(lines));
+            EXPECT_EQ(errors.empty() ? "" : errors.back(),
+                      "kalvinty-chart: line " + std::to_string(lines) + ": cannot write none/" +
+                          std::to_string(lines - 1) + ".csv: No such file or directory");
+            return ran.peakKilobytes;
+        };
+        const long grown = run(many, kMany) - run(few, kFew);
+        EXPECT_LE(grown * 1024 / (kMany - kFew), 64)
+            << (piped ? "through a pipe: " : "from a file: ") << grown << " KiB more";
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "exporter/render_qt.h"
 #include "exporter/report.h"
 #include "exporter/tests/png_reference.h"
+#include "exporter/values.h"
 #include "platform/qt/tests/qt_testing.h"
 #include "png/png_writer.h"
 #include "qt/dialog_driver.h"
@@ -243,9 +244,13 @@ TEST(Svg, IsAnSvgDocumentOfTheCanvas) {
 }
 
 // The name reaches the SVG twice: in the header line's text and in <desc>. Markup in it must
-// stay text: a name that closes <desc> must not open a <script> that a browser runs.
+// stay text: a name that closes <desc> must not open a <script> that a browser runs. The
+// characters next to the noncharacters that a name may not hold are XML's too.
 TEST(Svg, CarriesAnyNameAsTextOfWellFormedXml) {
-    const std::string name = "</desc><script>alert(1)</script><desc> & <b> \"A\" 'B'";
+    const std::string name =
+        "</desc><script>alert(1)</script><desc> & <b> \"A\" 'B' \xef\xb7\x8f\xef\xb7\xb0"
+        "\xef\xbf\xbd\xf0\x9f\xbf\xbd\xf4\x8f\xbf\xbd";
+    ASSERT_FALSE(CheckName(name).has_value());
     ChartRequest request = RequestOf(kAnna, Format::Svg);
     request.layout = Layout::Page;
     request.name = name;

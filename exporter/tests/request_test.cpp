@@ -100,6 +100,18 @@ TEST(CommandLine, TakesANameOfTheLongestLengthInAnyLetters) {
     EXPECT_EQ(ParseGood({"--birth", "1.1.2000", "--name", longest, "-o", "a.json"}).name, longest);
 }
 
+// The characters on each side of the noncharacters are letters of a name like any other.
+TEST(CommandLine, TakesTheCharactersBesideTheNoncharacters) {
+    for (const std::string name : {"\xef\xb7\x8f",         // U+FDCF
+                                   "\xef\xb7\xb0",         // U+FDF0
+                                   "\xef\xbf\xbd",         // U+FFFD
+                                   "\xf0\x90\x80\x80",     // U+10000
+                                   "\xf0\x9f\xbf\xbd",     // U+1FFFD
+                                   "\xf4\x8f\xbf\xbd"}) {  // U+10FFFD
+        EXPECT_EQ(ParseGood({"--birth", "1.1.2000", "--name", name, "-o", "a.json"}).name, name);
+    }
+}
+
 TEST(CommandLine, SizeDialogIsTheDialogsOwnChart) {
     const ChartRequest r = ParseGood({"--birth", "1.1.2000", "--size", "dialog", "-o", "a.png"});
     EXPECT_EQ(r.width, kDialogChart.width);
@@ -359,6 +371,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{With({"--name", "Anna\xc2\x85"}), "the name contains the control character U+0085"},
         BadCase{With({"--name", std::string("An\0na", 5)}),
                 "the name contains the control character U+0000"},
+        // Noncharacters: XML can carry U+FFFE and U+FFFF in no form, and none is meant for text.
+        BadCase{With({"--name", "Anna\xef\xbf\xbe"}), "the name contains the noncharacter U+FFFE"},
+        BadCase{With({"--name", "\xef\xbf\xbf"}), "the name contains the noncharacter U+FFFF"},
+        BadCase{With({"--name", "An\xef\xb7\x90na"}), "the name contains the noncharacter U+FDD0"},
+        BadCase{With({"--name", "An\xef\xb7\xafna"}), "the name contains the noncharacter U+FDEF"},
+        BadCase{With({"--name", "Anna\xf0\x9f\xbf\xbe"}),
+                "the name contains the noncharacter U+1FFFE"},
+        BadCase{With({"--name", "Anna\xf4\x8f\xbf\xbf"}),
+                "the name contains the noncharacter U+10FFFF"},
         BadCase{With({"--name", std::string(kMaxNameCharacters + 1, 'a')}),
                 "the name has 4097 characters, at most 4096"},
         BadCase{With({"--name", std::string(50'000'000, 'a')}),

@@ -6,14 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "json_reader.h"
@@ -21,6 +26,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -43,6 +49,9 @@ class StandInRenderer final : public PictureRenderer {
 public:
     std::variant<std::string, RenderError> Render(const ChartReport& report) override {
         ++calls;
+        if (whileDrawing) {
+            whileDrawing();
+        }
         if (fail) {
             return RenderError{"no paint"};
         }
@@ -52,6 +61,7 @@ public:
     std::optional<ChartSize> DialogChartSize() override { return ChartSize{700, 200}; }
     int calls = 0;
     bool fail = false;
+    std::function<void()> whileDrawing;  // what else happens while a picture is drawn
 };
 
 std::string ReadFile(const fs::path& path) {
@@ -65,13 +75,52 @@ void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// A stream buffer that takes no byte, as a full disk or a closed pipe takes none.
+class RefusingOutput final : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+// Sets TMPDIR for the life of the object, and puts the old value back.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const std::string& folder) {
+        if (const char* old = std::getenv("TMPDIR")) {
+            old_ = old;
+        }
+        Set(folder);
+    }
+    ~TemporaryFolder() { Set(old_); }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+private:
+    static void Set(const std::optional<std::string>& folder) {
+#ifdef _WIN32
+        _putenv_s("TMPDIR", folder ? folder->c_str() : "");
+#else
+        if (folder) {
+            setenv("TMPDIR", folder->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+#endif
+    }
+    std::optional<std::string> old_;
+};
+
 class Command : public testing::Test {
 protected:
     int Run(std::vector<std::string> args, const std::string& input = {}) {
         std::istringstream in(input);
+        return RunWith(std::move(args), in, out_);
+    }
+
+    int RunWith(std::vector<std::string> args, std::istream& in, std::ostream& out) {
         out_.str({});
         err_.str({});
-        return RunCommand(args, environment_, renderer_, {in, out_, err_});
+        return RunCommand(args, environment_, renderer_, {in, out, err_});
     }
 
     std::string Path(const std::string& name) const { return scratch_.File(name); }
@@ -81,6 +130,9 @@ protected:
 
     kalvinty::test::ScratchDirectory scratch_;
     const fs::path dir_ = scratch_.path();
+    // A batch copies what it cannot read twice into the test's own folder, where a copy
+    // left behind would show among the files.
+    const TemporaryFolder temporaryFolder_{dir_.string()};
     Environment environment_{kToday, kNow, {Language::English, false}};
     StandInRenderer renderer_;
     std::ostringstream out_;
@@ -159,6 +211,22 @@ TEST_F(Command, ShowsHelpAndVersionOnStandardOutput) {
     EXPECT_EQ(Run({"--version"}), kExitSuccess);
     EXPECT_EQ(out_.str(), VersionText());
     EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(Command, SaysWhyWhenStandardOutputTakesNothing) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--help"},
+             {"--version"},
+             {"--birth", "7.5.1975"},
+             {"--birth", "7.5.1975", "--format", "json"},
+             {"--birth", "7.5.1975", "--critical", "-o", "-"},
+             {"--birth", "7.5.1975", "--compare", "12.3.1980", "--format", "csv"}}) {
+        RefusingOutput refusing;
+        std::ostream full(&refusing);
+        std::istringstream none;
+        EXPECT_EQ(RunWith(args, none, full), kExitOutputFailed) << args[0];
+        EXPECT_EQ(err_.str(), "kalvinty-chart: cannot write to standard output\n") << args[0];
+    }
 }
 
 TEST_F(Command, SizeDialogTakesTheRenderersDialogChart) {
@@ -309,7 +377,305 @@ TEST_F(Command, ABatchCountsTwoSpellingsOfOneFileAsOneOutput) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"alias.json", "sub"}));
 }
 
+TEST_F(Command, ABatchCountsTwoNamesOfAFileThereAsOneOutput) {
+    WriteFile(dir_ / "one.json", "old");
+    fs::create_hard_link(dir_ / "one.json", dir_ / "two.json");
+    fs::create_symlink("two.json", dir_ / "link.json");
+    fs::create_directory_symlink(".", dir_ / "here");
+    const int status = Run({"--batch", "-"},
+                           "--birth 7.5.1975 -o one.json\n"
+                           "--birth 7.5.1975 -o three.json\n"
+                           "--birth 7.5.1975 -o two.json\n"
+                           "--birth 7.5.1975 -o link.json\n"
+                           "--birth 7.5.1975 -o here/two.json\n"
+                           "--birth 7.5.1975 -o here/three.json\n");
+    EXPECT_EQ(status, kExitBadUsage);
+    EXPECT_EQ(err_.str(),
+              "kalvinty-chart: line 3: two.json is written by line 1\n"
+              "kalvinty-chart: line 4: link.json is written by line 1\n"
+              "kalvinty-chart: line 5: here/two.json is written by line 1\n"
+              "kalvinty-chart: line 6: here/three.json is written by line 2\n");
+    EXPECT_EQ(ReadFile(dir_ / "one.json"), "old");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"here", "link.json", "one.json", "two.json"}));
+}
+
+// A batch line may hold kMaxBatchLineBytes bytes, blanks included, and not one more: the line
+// that runs past them is named, and nothing is written.
+TEST_F(Command, ABatchLineHoldsAtMost64KiB) {
+    const auto batch = [](std::size_t length) {
+        std::string second = "--birth 7.5.1975 -o b.json";
+        second.resize(length, ' ');
+        return "--birth 7.5.1975 -o a.json\n" + second + "\n";
+    };
+    WriteFile(dir_ / "longest.txt", batch(kMaxBatchLineBytes));
+    WriteFile(dir_ / "longer.txt", batch(kMaxBatchLineBytes + 1));
+    const std::string refusal =
+        "kalvinty-chart: line 2: longer than 64 KiB (65536 bytes), the most a batch line may "
+        "hold\n";
+    for (const bool fromFile : {true, false}) {
+        SCOPED_TRACE(fromFile ? "from a file" : "from standard input");
+        EXPECT_EQ(fromFile ? Run({"--batch", "longer.txt"})
+                           : Run({"--batch", "-"}, batch(kMaxBatchLineBytes + 1)),
+                  kExitBadUsage);
+        EXPECT_EQ(err_.str(), refusal);
+        EXPECT_EQ(Files(), (std::vector<std::string>{"longer.txt", "longest.txt"}));
+
+        EXPECT_EQ(fromFile ? Run({"--batch", "longest.txt"})
+                           : Run({"--batch", "-"}, batch(kMaxBatchLineBytes)),
+                  kExitSuccess)
+            << err_.str();
+        EXPECT_EQ(Files(),
+                  (std::vector<std::string>{"a.json", "b.json", "longer.txt", "longest.txt"}));
+        fs::remove(dir_ / "a.json");
+        fs::remove(dir_ / "b.json");
+    }
+}
+
+// A batch file that loses lines while its results are written (another program cut it
+// short) is read no further, and the run says so instead of ending as if it were done.
+TEST_F(Command, ABatchFileCutShortWhileItIsWrittenEndsWithOne) {
+    std::string batch = "--birth 7.5.1975 -o first.png\n";
+    for (int i = 0; i < 2000; ++i) {
+        batch += "--birth 7.5.1975 -o " + std::to_string(i) + ".json\n";
+    }
+    WriteFile(dir_ / "batch.txt", batch);
+    renderer_.whileDrawing = [this] { fs::resize_file(dir_ / "batch.txt", 0); };
+    EXPECT_EQ(Run({"--batch", "batch.txt"}), kExitOutputFailed);
+    // The line where the reading was cut, read as far as it got, may be named before.
+    const std::string err = err_.str();
+    EXPECT_TRUE(err.starts_with("kalvinty-chart: line ")) << err;
+    EXPECT_TRUE(err.ends_with(": batch.txt changed since its lines were checked\n")) << err;
+    EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_TRUE(fs::exists(dir_ / "first.png"));
+    EXPECT_FALSE(fs::exists(dir_ / "1999.json"));
+}
+
+TEST_F(Command, ABatchThatMustBeCopiedNeedsATemporaryFolder) {
+    const TemporaryFolder missing((dir_ / "none").string());
+    EXPECT_EQ(Run({"--batch", "-"}, "--birth 7.5.1975 -o a.json\n"), kExitBadUsage);
+    EXPECT_EQ(err_.str(),
+              "kalvinty-chart: cannot copy - to a temporary file: No such file or directory\n");
+    EXPECT_EQ(Files(), std::vector<std::string>{});
+    // A regular file is read twice and needs no copy.
+    WriteFile(dir_ / "batch.txt", "--birth 7.5.1975 -o a.json\n");
+    EXPECT_EQ(Run({"--batch", "batch.txt"}), kExitSuccess) << err_.str();
+    EXPECT_EQ(Files(), (std::vector<std::string>{"a.json", "batch.txt"}));
+}
+
 #ifndef _WIN32
+
+// Writes bytes into a pipe from a thread of its own and closes it, as the program before a
+// shell's "|" does.
+class PipeWriter {
+public:
+    // open returns the descriptor to write, and may wait for the reader.
+    PipeWriter(std::function<int()> open, std::string bytes)
+        : thread_([open = std::move(open), bytes = std::move(bytes)] {
+              const int fd = open();
+              for (std::string_view rest = bytes; !rest.empty();) {
+                  const ssize_t written = write(fd, rest.data(), rest.size());
+                  if (written <= 0) {
+                      break;
+                  }
+                  rest.remove_prefix(static_cast<std::size_t>(written));
+              }
+              close(fd);
+          }) {}
+    ~PipeWriter() { thread_.join(); }
+    PipeWriter(const PipeWriter&) = delete;
+    PipeWriter& operator=(const PipeWriter&) = delete;
+
+private:
+    std::thread thread_;
+};
+
+enum class Source { File, StandardInput, Fifo, Pipe };
+
+std::ostream& operator<<(std::ostream& out, Source source) {
+    constexpr const char* kNames[] = {"File", "StandardInput", "Fifo", "Pipe"};
+    return out << kNames[static_cast<int>(source)];
+}
+
+class BatchSource : public Command, public testing::WithParamInterface<Source> {
+protected:
+    // Runs the batch read from the source.
+    int RunBatch(const std::string& batch) {
+        switch (GetParam()) {
+            case Source::File:
+                WriteFile(dir_ / "batch.txt", batch);
+                return Run({"--batch", "batch.txt"});
+            case Source::StandardInput:
+                return Run({"--batch", "-"}, batch);
+            case Source::Fifo: {
+                EXPECT_EQ(mkfifo(Path("batch.fifo").c_str(), 0600), 0);
+                const PipeWriter writer(
+                    [fifo = Path("batch.fifo")] { return open(fifo.c_str(), O_WRONLY); }, batch);
+                return Run({"--batch", "batch.fifo"});
+            }
+            case Source::Pipe: {
+                int ends[2];
+                EXPECT_EQ(pipe(ends), 0);
+                const int status = [&] {
+                    const PipeWriter writer([fd = ends[1]] { return fd; }, batch);
+                    return Run({"--batch", "/proc/self/fd/" + std::to_string(ends[0])});
+                }();
+                close(ends[0]);
+                return status;
+            }
+        }
+        return -1;
+    }
+
+    // The names of the folder but the batch's own.
+    std::vector<std::string> Outputs() const {
+        std::vector<std::string> names = Files();
+        std::erase_if(names, [](const std::string& n) { return n.starts_with("batch."); });
+        return names;
+    }
+};
+
+TEST_P(BatchSource, WritesWhatTheSameLinesInAFileWrite) {
+    const std::string batch =
+        "# three charts\n"
+        "--birth 7.5.1975 --hour 14 --date 5.3.2001 -o a.json\n"
+        "\n"
+        "--birth 7.5.1975 --name 'Anna Maria' -o b.png\r\n"
+        "--birth=1.1.2000 --critical -o \"c d.csv\"";
+    EXPECT_EQ(RunBatch(batch), kExitSuccess) << err_.str();
+    EXPECT_EQ(err_.str(), "");
+    EXPECT_EQ(Outputs(), (std::vector<std::string>{"a.json", "b.png", "c d.csv"}))
+        << "nothing else, and no copy left in TMPDIR";
+    const auto json = test::JsonReader::Read(ReadFile(dir_ / "a.json"));
+    ASSERT_TRUE(json.has_value());
+    EXPECT_EQ((*json)["lifeDays"].Int(), 9434);
+    EXPECT_EQ(ReadFile(dir_ / "b.png"), "picture png of 9435");
+    EXPECT_TRUE(ReadFile(dir_ / "c d.csv").starts_with("date,n,critical,critical_cycles\n"));
+}
+
+TEST_P(BatchSource, WritesNothingWhenALineIsBad) {
+    EXPECT_EQ(RunBatch("--birth 7.5.1975 -o a.json\n--birth 31.2.2001 -o b.json\n"), kExitBadUsage);
+    EXPECT_EQ(err_.str(), "kalvinty-chart: line 2: no such date: 31.2.2001\n");
+    EXPECT_EQ(Outputs(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, BatchSource,
+                         testing::Values(Source::File, Source::StandardInput, Source::Fifo,
+                                         Source::Pipe),
+                         [](const testing::TestParamInfo<Source>& param) {
+                             std::ostringstream name;
+                             name << param.param;
+                             return name.str();
+                         });
+
+// Standard input that never ends and holds no line end.
+class EndlessInput final : public std::streambuf {
+protected:
+    int_type underflow() override {
+        block_.fill('x');
+        setg(block_.data(), block_.data(), block_.data() + block_.size());
+        return traits_type::to_int_type('x');
+    }
+
+private:
+    std::array<char, 4096> block_{};
+};
+
+// A pipe, named or not, that holds bytes and whose writing end stays open, so that its reader
+// gets the bytes and then would wait for ever.
+class HeldPipe {
+public:
+    // Makes a FIFO at fifo, or an unnamed pipe when fifo is empty.
+    HeldPipe(const std::string& bytes, const std::string& fifo) : fifo_(fifo) {
+        if (fifo.empty()) {
+            EXPECT_EQ(pipe(ends_), 0);
+        } else {
+            EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+            // Open for reading and writing, a FIFO opens without waiting for a reader.
+            ends_[0] = ends_[1] = open(fifo.c_str(), O_RDWR);
+        }
+        EXPECT_GE(fcntl(ends_[1], F_SETPIPE_SZ, 1 << 20), static_cast<int>(bytes.size()));
+        EXPECT_EQ(write(ends_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    ~HeldPipe() {
+        close(ends_[0]);
+        if (ends_[1] != ends_[0]) {
+            close(ends_[1]);
+        }
+    }
+    HeldPipe(const HeldPipe&) = delete;
+    HeldPipe& operator=(const HeldPipe&) = delete;
+
+    // The path that reads it.
+    std::string Path() const {
+        return fifo_.empty() ? "/proc/self/fd/" + std::to_string(ends_[0]) : fifo_;
+    }
+
+private:
+    std::string fifo_;
+    int ends_[2] = {-1, -1};
+};
+
+// An input without line ends, or with a line that never ends, is refused at the first byte
+// past the limit: without waiting for more, and in little memory. Each runs in a child
+// process under an alarm, which the reading of an endless line would set off.
+TEST_F(Command, AnEndlessLineIsRefusedAtOnceInLittleMemory) {
+    constexpr long kLittleMemoryKilobytes = 16 << 10;
+    const std::string overLong =
+        "--birth 7.5.1975 -o a.json\n" + std::string(kMaxBatchLineBytes + 100, 'x');
+    const std::string refusal =
+        " longer than 64 KiB (65536 bytes), the most a batch line may hold\n";
+    const HeldPipe fifo(overLong, Path("batch.fifo"));
+    const HeldPipe pipe(overLong, "");
+    struct Case {
+        std::string name;
+        std::string batch;
+        std::string err;
+    };
+    for (const Case& c : {Case{"/dev/zero", "/dev/zero", "kalvinty-chart: line 1:" + refusal},
+                          Case{"a FIFO", fifo.Path(), "kalvinty-chart: line 2:" + refusal},
+                          Case{"a pipe", pipe.Path(), "kalvinty-chart: line 2:" + refusal},
+                          Case{"standard input", "-", "kalvinty-chart: line 1:" + refusal}}) {
+        EXPECT_EQ(kalvinty::test::RunInChild(
+                      [&] {
+                          EndlessInput endless;
+                          std::istream in(&endless);
+                          int status = -1;
+                          const long grown = kalvinty::test::PeakMemoryGrowthKilobytes([&] {
+                              status = RunWith({"--batch", c.batch}, in, out_);
+                          });
+                          return status == kExitBadUsage && err_.str() == c.err &&
+                                 grown < kLittleMemoryKilobytes;
+                      },
+                      kalvinty::test::As::ThisUser, 10),
+                  0)
+            << c.name;
+    }
+    EXPECT_EQ(Files(), std::vector<std::string>{"batch.fifo"});
+}
+
+// The copy of a batch that cannot be read twice takes room in TMPDIR; when there is none, the
+// batch writes nothing and says why. The folder is a small tmpfs, which only root may mount.
+TEST_F(Command, ABatchWhoseCopyFindsNoRoomWritesNothing) {
+    const fs::path small = dir_ / "small";
+    fs::create_directory(small);
+    if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
+        GTEST_SKIP() << "cannot mount a tmpfs on " << small << " (" << std::strerror(errno)
+                     << "); a full temporary folder needs root";
+    }
+    const TemporaryFolder full(small.string());
+    std::string batch;
+    for (int i = 0; i < 100; ++i) {
+        std::string line = "--birth 7.5.1975 -o " + std::to_string(i) + ".json";
+        line.resize(2000, ' ');
+        batch += line + "\n";
+    }
+    EXPECT_EQ(Run({"--batch", "-"}, batch), kExitBadUsage);
+    EXPECT_EQ(err_.str(),
+              "kalvinty-chart: cannot copy - to a temporary file: No space left on device\n");
+    EXPECT_EQ(Files(), std::vector<std::string>{"small"});
+    EXPECT_TRUE(fs::is_empty(small));
+    EXPECT_EQ(umount2(small.c_str(), MNT_DETACH), 0) << std::strerror(errno);
+}
 
 // What -o meets on the disk. Each case sets up its target, the command writes a JSON chart
 // there, and the case then looks at what the user would find.
