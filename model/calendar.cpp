@@ -12,12 +12,12 @@ namespace chr = std::chrono;
 // Serial 0: 30 December 1899.
 constexpr chr::sys_days kSerialEpoch = chr::sys_days{chr::year{1899} / chr::December / 30};
 
-// Returns the calendar date of year-month-day when it exists within years 100..9999,
+// Returns the calendar date of year-month-day when it exists within the range's years,
 // nothing otherwise. The field ranges are checked before the chrono types see the values,
 // which hold only small unsigned numbers.
 std::optional<chr::year_month_day> ChronoDate(std::int32_t year, std::int32_t month,
                                               std::int32_t day) {
-    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) {
+    if (year < kFirstYear || year > kLastYear || month < 1 || month > 12 || day < 1 || day > 31) {
         return std::nullopt;
     }
     const chr::year_month_day date{chr::year{year}, chr::month{static_cast<unsigned>(month)},

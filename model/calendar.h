@@ -32,7 +32,10 @@ struct Birth {
     friend bool operator==(const Birth&, const Birth&) = default;
 };
 
-// Serial of 1 January 100 and of 31 December 9999, the ends of the representable range.
+// The years of the representable range, and the serials of its first and last day, 1 January
+// 100 and 31 December 9999.
+inline constexpr std::int32_t kFirstYear = 100;
+inline constexpr std::int32_t kLastYear = 9999;
 inline constexpr double kFirstSerial = -657434.0;
 inline constexpr double kLastSerial = 2958465.0;
 
