@@ -346,8 +346,7 @@ TEST_F(MountedFaultTest, AFullDiskKeepsTheOldFileWrittenInPlace) {
 
     const files::WriteResult result = files::WriteFile(file_, std::string(16 << 10, '7'), {});
     EXPECT_EQ(result.outcome, files::WriteOutcome::Failed);
-    EXPECT_EQ(files::CauseOf(result.error), files::FailureCause::NoSpace)
-        << result.error.message();
+    EXPECT_EQ(files::CauseOf(result.error), files::FailureCause::NoSpace) << result.error.message();
     EXPECT_EQ(Bytes(), FormatBirthData(kOld));
 
     EXPECT_TRUE(SaveBirthData(file_, kNew));

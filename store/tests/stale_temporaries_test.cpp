@@ -18,7 +18,9 @@
 #include "store/tests/file_test.h"
 #include "tests/support/birth_data_on_disk.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,7 +43,19 @@ constexpr const char* kName = ".kalvinty-0123abcd.tmp";
 // path is a link.
 void Age(const fs::path& path, minutes age) {
 #ifdef _WIN32
-    fs::last_write_time(path, fs::file_time_type::clock::now() - age);
+    // Opened as a folder opens too.
+    const HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER then{};
+    then.LowPart = now.dwLowDateTime;
+    then.HighPart = now.dwHighDateTime;
+    then.QuadPart -= static_cast<ULONGLONG>(age.count()) * 60 * 10'000'000;
+    const FILETIME written{then.LowPart, then.HighPart};
+    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
+    CloseHandle(file);
 #else
     const timespec times[2] = {{time(nullptr) - age.count() * 60, 0},
                                {time(nullptr) - age.count() * 60, 0}};
