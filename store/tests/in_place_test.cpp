@@ -2,14 +2,18 @@
 // once leave one whole record in every route (store/tests/save_routes.h): the rename needs
 // no lock, and saves in place take turns on the file's lock. A lock that another program
 // holds longer than a save waits makes the save fail as "in use" and leaves the file as it
-// was; one that goes within the wait only delays it.
+// was; one that goes within the wait only delays it. A file system that cannot reserve room
+// still takes a save in place.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -195,6 +199,26 @@ TEST_F(LockedFile, TheRenameRouteDoesNotWaitForALock) {
     EXPECT_TRUE(SaveBirthData(file_, kLong));
     EXPECT_LT(chr::steady_clock::now() - started, chr::seconds(1));
     EXPECT_EQ(test::ReadBytes(file_), OnDisk(kLong));
+}
+
+// ramfs reserves no room (fallocate answers EOPNOTSUPP): the save in place goes on without.
+TEST(NoRoomToReserve, AFileSystemThatCannotReserveStillTakesASaveInPlace) {
+    const test::ScratchDirectory scratch;
+    if (mount("ramfs", scratch.path().c_str(), "ramfs", 0, nullptr) != 0) {
+        GTEST_SKIP() << "cannot mount a ramfs (" << std::strerror(errno) << "); that needs root";
+    }
+    const std::string file = scratch.File(kBirthDataFileName);
+    test::RouteFolder::Write(file, OnDisk(kShort));
+    std::filesystem::create_hard_link(file, scratch.File("second name.txt"));
+    const int fd = open(file.c_str(), O_WRONLY);
+    EXPECT_NE(fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, 4096), 0);
+    EXPECT_EQ(errno, EOPNOTSUPP);
+    close(fd);
+
+    EXPECT_TRUE(SaveBirthData(file, kLong));
+    EXPECT_EQ(test::ReadBytes(file), OnDisk(kLong));
+    EXPECT_EQ(test::ReadBytes(scratch.File("second name.txt")), OnDisk(kLong));
+    EXPECT_EQ(umount2(scratch.path().c_str(), MNT_DETACH), 0) << std::strerror(errno);
 }
 
 }  // namespace
