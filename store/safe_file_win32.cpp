@@ -379,16 +379,16 @@ std::vector<std::vector<BYTE>> OwnSids() {
     return sids;
 }
 
-// Returns whether the file at path is owned by one of sids.
-bool OwnedByOneOf(const std::wstring& path, const std::vector<std::vector<BYTE>>& sids) {
+// Returns whether the open file is owned by one of sids.
+bool OwnedByOneOf(HANDLE file, const std::vector<std::vector<BYTE>>& sids) {
     DWORD size = 0;
-    win32::GetFileSecurityW(path.c_str(), OWNER_SECURITY_INFORMATION, nullptr, 0, &size);
+    win32::GetKernelObjectSecurity(file, OWNER_SECURITY_INFORMATION, nullptr, 0, &size);
     std::vector<BYTE> descriptor(size);
     PSID owner = nullptr;
     BOOL defaulted = FALSE;
     if (size == 0 ||
-        !win32::GetFileSecurityW(path.c_str(), OWNER_SECURITY_INFORMATION, descriptor.data(), size,
-                                 &size) ||
+        !win32::GetKernelObjectSecurity(file, OWNER_SECURITY_INFORMATION, descriptor.data(), size,
+                                        &size) ||
         !GetSecurityDescriptorOwner(descriptor.data(), &owner, &defaulted) || owner == nullptr) {
         return false;
     }
@@ -403,6 +403,38 @@ bool OwnedByOneOf(const std::wstring& path, const std::vector<std::vector<BYTE>>
 // Returns a FILETIME as one number of 100 ns units.
 std::uint64_t Ticks(const FILETIME& time) {
     return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+}
+
+// Returns whether attributes and a last write describe a file that a killed save left: a
+// plain file, last written over ten minutes before now. A link or a junction is deleted by
+// its own name only, never what it leads to; it is no file of a save's and stays.
+bool IsStaleFile(DWORD attributes, const FILETIME& written, const FILETIME& now) {
+    constexpr DWORD kNoFile =
+        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+    return (attributes & kNoFile) == 0 && Ticks(written) + kStaleTicks <= Ticks(now);
+}
+
+// Deletes the file at path when, opened, it is a stale file of one of sids whose final path
+// is finalPath, through the handle that was looked at. Wine opens a Unix link as the file it
+// leads to, whose final path then differs, and would delete that file by the link's name.
+void RemoveIfOwnStaleFile(const std::wstring& path, const std::wstring& finalPath,
+                          const FILETIME& now, const std::vector<std::vector<BYTE>>& sids) {
+    const Handle file(win32::CreateFileW(path.c_str(), DELETE | READ_CONTROL | FILE_READ_ATTRIBUTES,
+                                         kShareAll, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file || !win32::GetFileInformationByHandle(file.get(), &info) ||
+        !IsStaleFile(info.dwFileAttributes, info.ftLastWriteTime, now)) {
+        return;
+    }
+    const std::optional<std::wstring> named = FinalPath(file.get());
+    if (!named ||
+        CompareStringOrdinal(named->c_str(), -1, finalPath.c_str(), -1, TRUE) != CSTR_EQUAL ||
+        !OwnedByOneOf(file.get(), sids)) {
+        return;
+    }
+    FILE_DISPOSITION_INFO remove{TRUE};
+    win32::SetFileInformationByHandle(file.get(), FileDispositionInfo, &remove, sizeof remove);
 }
 
 }  // namespace
@@ -475,6 +507,8 @@ void RemoveStaleTemporaries(const std::string& path) {
         return;
     }
     const std::wstring folder = FolderOf(FileNamed(Widen(path)));
+    // The folder's final path, which a temporary file's own extends by its name.
+    const std::wstring where = FileNamed(folder);
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
     std::optional<std::vector<std::vector<BYTE>>> own;
@@ -486,20 +520,13 @@ void RemoveStaleTemporaries(const std::string& path) {
         for (const wchar_t c : wide) {
             name += c < 0x80 ? static_cast<char>(c) : '?';
         }
-        // A link or a junction is deleted by its own name only, never what it leads to; it
-        // is no file of a save's and stays. (Wine shows a Unix link as the file it leads to.)
-        constexpr DWORD kNoFile =
-            FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
-        if (!IsTemporaryName(name) || (found->dwFileAttributes & kNoFile) != 0 ||
-            Ticks(found->ftLastWriteTime) + kStaleTicks > Ticks(now)) {
-            continue;
-        }
-        const std::wstring stale = folder + L'\\' + std::wstring(wide);
-        if (!own) {
-            own = OwnSids();
-        }
-        if (OwnedByOneOf(stale, *own)) {
-            win32::DeleteFileW(stale.c_str());
+        if (IsTemporaryName(name) &&
+            IsStaleFile(found->dwFileAttributes, found->ftLastWriteTime, now)) {
+            if (!own) {
+                own = OwnSids();
+            }
+            RemoveIfOwnStaleFile(folder + L'\\' + std::wstring(wide),
+                                 where + L'\\' + std::wstring(wide), now, *own);
         }
     }
 }

@@ -32,9 +32,9 @@ DWORD GetFileAttributesW(LPCWSTR name) {
     return ::GetFileAttributesW(name);
 }
 
-BOOL GetFileSecurityW(LPCWSTR name, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR descriptor,
-                      DWORD size, LPDWORD needed) {
-    return ::GetFileSecurityW(name, what, descriptor, size, needed);
+BOOL GetKernelObjectSecurity(HANDLE handle, SECURITY_INFORMATION what,
+                             PSECURITY_DESCRIPTOR descriptor, DWORD size, LPDWORD needed) {
+    return ::GetKernelObjectSecurity(handle, what, descriptor, size, needed);
 }
 
 BOOL LockFileEx(HANDLE handle, DWORD flags, DWORD reserved, DWORD sizeLow, DWORD sizeHigh,
@@ -57,6 +57,11 @@ BOOL SetFilePointerEx(HANDLE handle, LARGE_INTEGER distance, PLARGE_INTEGER posi
 
 BOOL SetEndOfFile(HANDLE handle) {
     return ::SetEndOfFile(handle);
+}
+
+BOOL SetFileInformationByHandle(HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID info,
+                                DWORD size) {
+    return ::SetFileInformationByHandle(handle, kind, info, size);
 }
 
 BOOL FlushFileBuffers(HANDLE handle) {

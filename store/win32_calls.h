@@ -17,14 +17,16 @@ BOOL GetFileInformationByHandle(HANDLE handle, LPBY_HANDLE_FILE_INFORMATION info
 BOOL GetFileSizeEx(HANDLE handle, PLARGE_INTEGER size);
 DWORD GetFinalPathNameByHandleW(HANDLE handle, LPWSTR path, DWORD size, DWORD flags);
 DWORD GetFileAttributesW(LPCWSTR name);
-BOOL GetFileSecurityW(LPCWSTR name, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR descriptor,
-                      DWORD size, LPDWORD needed);
+BOOL GetKernelObjectSecurity(HANDLE handle, SECURITY_INFORMATION what,
+                             PSECURITY_DESCRIPTOR descriptor, DWORD size, LPDWORD needed);
 BOOL LockFileEx(HANDLE handle, DWORD flags, DWORD reserved, DWORD sizeLow, DWORD sizeHigh,
                 LPOVERLAPPED at);
 BOOL UnlockFileEx(HANDLE handle, DWORD reserved, DWORD sizeLow, DWORD sizeHigh, LPOVERLAPPED at);
 BOOL WriteFile(HANDLE handle, LPCVOID bytes, DWORD size, LPDWORD written, LPOVERLAPPED at);
 BOOL SetFilePointerEx(HANDLE handle, LARGE_INTEGER distance, PLARGE_INTEGER position, DWORD method);
 BOOL SetEndOfFile(HANDLE handle);
+BOOL SetFileInformationByHandle(HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID info,
+                                DWORD size);
 BOOL FlushFileBuffers(HANDLE handle);
 BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
 BOOL DeleteFileW(LPCWSTR name);

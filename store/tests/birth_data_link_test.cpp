@@ -4,7 +4,7 @@
 // that it is still a link (store/tests/link_fixture.cmake). Here: the load reads through
 // it, and the save lands in its target with no temporary file left beside it; of the stale
 // temporary files that the fixture put there, it removes this user's and keeps another
-// user's.
+// user's and a link, whose target it does not touch either.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,12 +26,14 @@ TEST(LinkedFile, ASaveGoesThroughTheLinkIntoItsTarget) {
     const fs::path target = fixture / "synced" / kBirthDataFileName;
     ASSERT_TRUE(fs::exists(target)) << "no link fixture at " << fixture << "; ctest makes it";
     const std::string link = (fixture / kBirthDataFileName).string();
-    // Made where the fixture could give it away, which takes root.
+    // Another user's, made where the fixture could give it away, which takes root; and a
+    // link, which Wine shows as the file it leads to.
     const std::string others = ".kalvinty-0000000b.tmp";
     std::vector<std::string> kept;
     if (fs::exists(target.parent_path() / others)) {
         kept.push_back(others);
     }
+    kept.push_back(".kalvinty-0000000c.tmp");
     kept.push_back(kBirthDataFileName);
 
     BirthData loaded;

@@ -66,10 +66,10 @@ DWORD GetFileAttributesW(LPCWSTR name) {
     return ::GetFileAttributesW(name);
 }
 
-BOOL GetFileSecurityW(LPCWSTR name, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR descriptor,
-                      DWORD size, LPDWORD needed) {
+BOOL GetKernelObjectSecurity(HANDLE handle, SECURITY_INFORMATION what,
+                             PSECURITY_DESCRIPTOR descriptor, DWORD size, LPDWORD needed) {
     Count();
-    return ::GetFileSecurityW(name, what, descriptor, size, needed);
+    return ::GetKernelObjectSecurity(handle, what, descriptor, size, needed);
 }
 
 BOOL LockFileEx(HANDLE handle, DWORD flags, DWORD reserved, DWORD sizeLow, DWORD sizeHigh,
@@ -97,6 +97,12 @@ BOOL SetFilePointerEx(HANDLE handle, LARGE_INTEGER distance, PLARGE_INTEGER posi
 BOOL SetEndOfFile(HANDLE handle) {
     Count();
     return ::SetEndOfFile(handle);
+}
+
+BOOL SetFileInformationByHandle(HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID info,
+                                DWORD size) {
+    Count();
+    return ::SetFileInformationByHandle(handle, kind, info, size);
 }
 
 BOOL FlushFileBuffers(HANDLE handle) {
@@ -129,6 +135,5 @@ BOOL FindClose(HANDLE search) {
     Count();
     return ::FindClose(search);
 }
-
 }  // namespace files::win32
 }  // namespace kalvinty
