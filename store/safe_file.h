@@ -16,11 +16,11 @@
 // takes its mode and owner before any byte is written, and reaches the disk before the
 // rename, as the folder does after it.
 //
-// A file rewritten in place is locked against other in-place saves of it for the length of
-// the save (an advisory lock on the file itself, waited for about two seconds; no lock file),
-// has the room for its new content reserved before any old byte is overwritten, so that a
-// full disk leaves the old content, and is written in one write, then cut to its length and
-// flushed. Where the file system cannot reserve room, the write goes on without.
+// A file rewritten in place is locked against other saves in place of it for the length of
+// the save (a lock on the file itself, waited for about two seconds; no lock file), and is
+// written in one write, then cut to its length and flushed. On Linux the room for its new
+// content is reserved before any old byte is overwritten, so that a full disk leaves the old
+// content; where the file system cannot reserve room, the write goes on without.
 //
 // Only this helper calls the operating system (POSIX or Win32, one source each); the rest
 // of the store is standard C++.
