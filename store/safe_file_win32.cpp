@@ -411,7 +411,7 @@ std::uint64_t Ticks(const FILETIME& time) {
 bool IsStaleFile(DWORD attributes, const FILETIME& written, const FILETIME& now) {
     constexpr DWORD kNoFile =
         FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
-    return (attributes & kNoFile) == 0 && Ticks(written) + kStaleTicks <= Ticks(now);
+    return (attributes & kNoFile) == 0 && Ticks(written) + kStaleTicks < Ticks(now);
 }
 
 // Deletes the file at path when, opened, it is a stale file of one of sids whose final path
