@@ -1,9 +1,10 @@
-// Saves that meet other saves of the same file. Two processes saving different records at
-// once leave one whole record in every route (store/tests/save_routes.h): the rename needs
-// no lock, and saves in place take turns on the file's lock. A lock that another program
-// holds longer than a save waits makes the save fail as "in use" and leaves the file as it
-// was; one that goes within the wait only delays it. A file system that cannot reserve room
-// still takes a save in place.
+// Saves that meet other saves of the same file, or a kill at a random moment. Two processes
+// saving different records at once leave one whole record in every route
+// (store/tests/save_routes.h): the rename needs no lock, and saves in place take turns on
+// the file's lock; a save killed at any moment leaves the old or the new record. A lock that
+// another program holds longer than a save waits makes the save fail as "in use" and leaves the
+// file as it was; one that goes within the wait only delays it. A file system that cannot reserve
+// room still takes a save in place.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,6 +103,49 @@ TEST_P(RacedSave, TwoProcessesSavingAtOnceLeaveOneWholeRecord) {
     }
     std::cout << route.name << ": " << kRounds
               << " rounds of two savers, the longer record last in " << lastLong << "\n";
+}
+
+// Each round lets a process save the two records in turn as fast as it can and kills it at
+// a random moment, which may fall inside a call as well as between two.
+TEST_P(RacedSave, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewRecord) {
+    const SaveRoute& route = GetParam();
+    if (!route.needsRoot.empty() && geteuid() != 0) {
+        GTEST_SKIP() << route.needsRoot;
+    }
+    test::RouteFolder folder(scratch_.path());
+    const std::string file = folder.File();
+    const std::vector<std::string> others = route.arrange(folder, OnDisk(kShort));
+    ASSERT_FALSE(HasFatalFailure());
+
+    std::mt19937 random(20010305);
+    std::uniform_int_distribution<int> microseconds(100, 5000);
+    constexpr int kRounds = 200;
+    int padded = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (route.saver == test::As::Nobody && !test::BecomeNobody()) {
+                _exit(2);
+            }
+            for (unsigned i = 0;; ++i) {
+                SaveBirthData(file, i % 2 == 0 ? kLong : kShort);
+            }
+        }
+        std::this_thread::sleep_for(chr::microseconds(microseconds(random)));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const std::string bytes = test::ReadBytes(file);
+        // Either record may be the old one: the last save began over the other.
+        ASSERT_TRUE(test::OldOrNew(bytes, kLong, kShort) || test::OldOrNew(bytes, kShort, kLong))
+            << "round " << round;
+        for (const std::string& other : others) {
+            ASSERT_EQ(test::ReadBytes(other), bytes) << other << ", round " << round;
+        }
+        padded += bytes != OnDisk(kLong) && bytes != OnDisk(kShort) ? 1 : 0;
+    }
+    std::cout << route.name << ": " << kRounds << " saves killed at random moments, " << padded
+              << " left the new record followed by spaces\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, RacedSave, testing::ValuesIn(test::SaveRoutes()),
