@@ -155,8 +155,12 @@ void LoadBirthData(BirthData& data) {
 }
 
 bool SaveBirthData(const std::string& file, const BirthData& data) {
+    files::RemoveStaleTemporaries(file);
+    // The scan skips white space: a save killed while it rewrites the file in place leaves
+    // the old record, or the new one followed by spaces.
     const files::WriteResult result =
-        files::WriteFile(file, FormatBirthData(data), {files::Mode::Text});
+        files::WriteFile(file, FormatBirthData(data),
+                         {.mode = files::Mode::Text, .inPlace = files::InPlace::PadWithSpaces});
     return result.outcome == files::WriteOutcome::Written;
 }
 

@@ -336,6 +336,24 @@ TEST_F(MountedFaultTest, AFullDiskKeepsTheOldFile) {
     EXPECT_EQ(Load(), kNew);
 }
 
+// A hard-linked file is written in place: the room for the new content is reserved before
+// any old byte is overwritten, so that a content that needs more room than is left fails
+// whole, and a record that fits where the old one lay is still saved.
+TEST_F(MountedFaultTest, AFullDiskKeepsTheOldFileWrittenInPlace) {
+    ASSERT_TRUE(SaveBirthData(file_, kOld));
+    fs::create_hard_link(file_, dir_ / "second name.txt");
+    ASSERT_TRUE(FillUp());
+
+    const files::WriteResult result = files::WriteFile(file_, std::string(16 << 10, '7'), {});
+    EXPECT_EQ(result.outcome, files::WriteOutcome::Failed);
+    EXPECT_EQ(files::CauseOf(result.error), files::FailureCause::NoSpace) << result.error.message();
+    EXPECT_EQ(Bytes(), FormatBirthData(kOld));
+
+    EXPECT_TRUE(SaveBirthData(file_, kNew));
+    EXPECT_EQ(Bytes(), FormatBirthData(kNew));
+    EXPECT_EQ(scratch_.Read("second name.txt"), FormatBirthData(kNew));
+}
+
 // Root writes into read-only directories but not onto a read-only medium.
 TEST_F(MountedFaultTest, AReadOnlyMediumKeepsTheOldFile) {
     ASSERT_TRUE(SaveBirthData(file_, kOld));
