@@ -585,10 +585,10 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     if (path.find('\0') != std::string::npos) {
         return std::nullopt;
     }
-    Handle file(CreateFileW(Widen(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+    Handle file(win32::CreateFileW(Widen(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!file || !GetFileInformationByHandle(file.get(), &info)) {
+    if (!file || !win32::GetFileInformationByHandle(file.get(), &info)) {
         return std::nullopt;
     }
     return FileIdentity{info.dwVolumeSerialNumber,
@@ -608,7 +608,7 @@ ScratchFile OpenScratchFile() {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const std::string narrow = TemporaryName();
         const std::wstring name = folder + std::wstring(narrow.begin(), narrow.end());
-        Handle file(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        Handle file(win32::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
         if (!file && GetLastError() == ERROR_FILE_EXISTS) {
             continue;
