@@ -78,6 +78,7 @@ void EndSession() {
 struct SessionWatch::State {
     std::array<int, 2> pipe{-1, -1};
     std::array<struct sigaction, kStopSignals.size()> previous{};
+    std::array<bool, kStopSignals.size()> caught{};
     std::unique_ptr<QSocketNotifier> notifier;
 };
 
@@ -107,7 +108,12 @@ SessionWatch::SessionWatch() : state_(std::make_unique<State>()) {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
-        ::sigaction(kStopSignals[i], &action, &state_->previous[i]);
+        // A signal that the starter chose to ignore (nohup, a shell's background job) stays
+        // ignored.
+        struct sigaction& previous = state_->previous[i];
+        state_->caught[i] = ::sigaction(kStopSignals[i], nullptr, &previous) == 0 &&
+                            previous.sa_handler != SIG_IGN &&
+                            ::sigaction(kStopSignals[i], &action, nullptr) == 0;
     }
 }
 
@@ -116,7 +122,9 @@ SessionWatch::~SessionWatch() {
         return;
     }
     for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
-        ::sigaction(kStopSignals[i], &state_->previous[i], nullptr);
+        if (state_->caught[i]) {
+            ::sigaction(kStopSignals[i], &state_->previous[i], nullptr);
+        }
     }
     state_->notifier.reset();
     signalPipe = -1;

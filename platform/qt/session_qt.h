@@ -1,10 +1,11 @@
 // The end of the session on Linux, turned into the EndSession message of the application's
 // main window (message_map.h): the signals by which a desktop's logout, systemd and a
 // terminal stop a program (SIGTERM, SIGHUP, SIGINT), and the session manager's request to
-// commit data. A signal handler may do almost nothing, so it only writes a byte into a pipe
-// whose other end the event loop watches; the message is sent from there, between events.
-// Once it has been sent, every modal window is ended and no message box opens any more, so
-// that the process leaves its event loops and ends.
+// commit data; a signal that the process was started ignoring (nohup) stays ignored. A
+// signal handler may do almost nothing, so it only writes a byte into a pipe whose other end
+// the event loop watches; the message is sent from there, between events. Once it has been
+// sent, every modal window is ended and no message box opens any more, so that the process
+// leaves its event loops and ends.
 #pragma once
 
 #include <memory>
