@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # The real program stopped as a desktop's logout, systemd or a terminal stops it: under an X
-# server (ctest runs this with xvfb-run, its access control off, so that another user's
-# program may show too), it is started in a folder of its own with a kalvint.txt, the form
-# is typed and counted as a user would (xdotool), another birth day is typed over it without
-# counting, and the process gets SIGTERM, SIGHUP or SIGINT. It must end within 5 s with
-# status 0, saying nothing, and leave in kalvint.txt what "Koniec" would have saved: the
-# numbers counted. Then the same with a message box open; a file that the program could not
-# read (mode 200), which it must leave as it is; a save that fails, which must be one line
-# on stderr and no box; and a SIGHUP that the starter ignores (nohup), which must stay
-# ignored. The times from each signal to the end are printed.
+# server (ctest runs this with xvfb-run), it is started in a folder of its own with a
+# kalvint.txt, the form is typed and counted as a user would (xdotool), another birth day is
+# typed over it without counting, and the process gets SIGTERM, SIGHUP or SIGINT. It must
+# end within 5 s with status 0, saying nothing, and leave in kalvint.txt what "Koniec"
+# would have saved: the numbers counted. Then the same with a message box open; a file that
+# the program could not read (mode 200), which it must leave as it is; a save that fails,
+# which must be one line on stderr and no box; and a SIGHUP that the starter ignores
+# (nohup), which must stay ignored. The times from each signal to the end are printed.
 #
 #     stop_signals_test.sh PROGRAM WORK_DIR
 set -euo pipefail
@@ -166,7 +165,12 @@ for ending in Escape TERM; do
         chown "$owner" "$dir/kalvint.txt" "$dir/stderr" "$XDG_RUNTIME_DIR"
     fi
     chmod 200 "$dir/kalvint.txt"
-    HOME="$dir" start "$dir" "${as_user[@]}"
+    # The X server's cookie, for the other user.
+    cp "${XAUTHORITY:-$HOME/.Xauthority}" "$dir/Xauthority"
+    if [ -n "$owner" ]; then
+        chown "$owner" "$dir/Xauthority"
+    fi
+    HOME="$dir" XAUTHORITY="$dir/Xauthority" start "$dir" "${as_user[@]}"
     if [ "$ending" = Escape ]; then
         xdotool key Escape
         stop none
