@@ -148,17 +148,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WhatALoadFound,
     testing::Values(
         FoundCase{"NoFile", {}, {false, 0}, true},
-        FoundCase{"AFullRecord", [](const fs::path& f) { WriteBytes(f, "7\n5\n1975\n14"); },
-                  {true, 4}, true},
-        FoundCase{"ThreeNumbers", [](const fs::path& f) { WriteBytes(f, "12 3 1980"); },
-                  {true, 3}, true},
-        FoundCase{"OneNumberThenGarbage", [](const fs::path& f) { WriteBytes(f, "12 x 3"); },
-                  {true, 1}, true},
-        FoundCase{"NoNumber", [](const fs::path& f) { WriteBytes(f, "abc 7 5 1975 14"); },
-                  {true, 0}, false},
+        FoundCase{"AFullRecord",
+                  [](const fs::path& f) { WriteBytes(f, "7\n5\n1975\n14"); },
+                  {true, 4},
+                  true},
+        FoundCase{
+            "ThreeNumbers", [](const fs::path& f) { WriteBytes(f, "12 3 1980"); }, {true, 3}, true},
+        FoundCase{"OneNumberThenGarbage",
+                  [](const fs::path& f) { WriteBytes(f, "12 x 3"); },
+                  {true, 1},
+                  true},
+        FoundCase{"NoNumber",
+                  [](const fs::path& f) { WriteBytes(f, "abc 7 5 1975 14"); },
+                  {true, 0},
+                  false},
         FoundCase{"EmptyFile", [](const fs::path& f) { WriteBytes(f, ""); }, {true, 0}, false},
-        FoundCase{"AFolder", [](const fs::path& f) { fs::create_directory(f); }, {true, 0},
-                  false}),
+        FoundCase{"AFolder", [](const fs::path& f) { fs::create_directory(f); }, {true, 0}, false}),
     [](const testing::TestParamInfo<FoundCase>& param) { return param.param.name; });
 
 TEST_F(BirthDataFileTest, LoadsWhatTheScanReads) {

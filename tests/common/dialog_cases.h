@@ -559,8 +559,9 @@ inline std::vector<DialogCase> StoppedTransferCases() {
 // order, birth day, month and year, the target date, then the hour: one stopped by a message
 // at any field before the hour takes fewer, one stopped by the hour's range has stored the
 // hour and so all four. Values typed but never transferred do not count.
-inline constexpr std::string_view kNoNumber = "\xEF\xBB\xBF"
-                                              "7\n5\n1975\n14";
+inline constexpr std::string_view kNoNumber =
+    "\xEF\xBB\xBF"
+    "7\n5\n1975\n14";
 
 enum class Transfer { None, Compute, Enter };
 enum class Ending { Koniec, CloseButton, EndSession };
@@ -611,7 +612,10 @@ inline std::vector<EndCase> EndCases() {
          .typedAfter = BirthDate("9", "9", "1999"),
          .ending = Ending::CloseButton,
          .saved = typed},
-        {.name = "Enter", .entered = form("1", "3", "3"), .transfer = Transfer::Enter, .saved = typed},
+        {.name = "Enter",
+         .entered = form("1", "3", "3"),
+         .transfer = Transfer::Enter,
+         .saved = typed},
         // The birth day alone arrives: 1.0.0 is then no date either.
         {.name = "StoppedAtTheBirthMonth",
          .entered = form("x", "3", "3"),
