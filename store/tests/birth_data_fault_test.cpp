@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         ContentCase{"NulInTheMiddle", std::string("7\n5\0\n1975\n14", 12), {7, 5, 1988, 6}},
         ContentCase{"LoneCarriageReturns", "7\r5\r1975\r14", kOld},
         ContentCase{"MixedLineEnds", "7\r\n5\n1975\r14\r\n\r\n", kOld},
-        // A byte-order mark is no number: nothing is read, and the next save drops it.
+        // A byte-order mark is no number: nothing is read, and the file is kept until all
+        // four values are given (MayReplace).
         ContentCase{"ByteOrderMark",
                     "\xEF\xBB\xBF"
                     "7\n5\n1975\n14",
