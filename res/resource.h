@@ -21,6 +21,11 @@
 #define IDS_CHART_EMPTY 210
 #define IDS_CHART_SHOWN 211
 
+// What the end of a run says when the birth data could not be saved, by the cause.
+#define IDS_SAVE_NO_SPACE 212
+#define IDS_SAVE_IN_USE 213
+#define IDS_SAVE_ERROR 214
+
 #define IDC_BIRTH_DAY 1000
 #define IDC_BIRTH_MONTH 1001
 #define IDC_BIRTH_YEAR 1002

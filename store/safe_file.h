@@ -84,9 +84,10 @@ struct WriteResult {
 
 // What a failed write is told to the user as.
 enum class FailureCause {
-    NoSpace,     // the disk or the user's quota is full
-    InUse,       // another program holds the file locked or keeps changing it
-    WriteError,  // anything else
+    NoSpace,       // the disk or the user's quota is full
+    InUse,         // another program holds the file locked or keeps changing it
+    NotPermitted,  // a read-only medium, or rights the user lacks
+    WriteError,    // anything else
 };
 
 // Returns the cause of the error of a failed WriteResult.

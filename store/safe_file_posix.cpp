@@ -441,6 +441,10 @@ FailureCause CauseOf(const std::error_code& error) {
         case EBUSY:
         case ETXTBSY:
             return FailureCause::InUse;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return FailureCause::NotPermitted;
         default:
             return FailureCause::WriteError;
     }

@@ -478,6 +478,9 @@ FailureCause CauseOf(const std::error_code& error) {
         case ERROR_LOCK_VIOLATION:
         case ERROR_USER_MAPPED_FILE:
             return FailureCause::InUse;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT:
+            return FailureCause::NotPermitted;
         default:
             return FailureCause::WriteError;
     }
