@@ -44,8 +44,9 @@ set(_kalvinty_std_headers
     unordered_map unordered_set utility variant vector version)
 
 # The operating system's headers that a standard-only library's native helper may include:
-# files and descriptors on POSIX and on Win32, nothing more.
-set(_kalvinty_system_headers fcntl.h io.h stdlib.h sys/stat.h sys/types.h unistd.h windows.h)
+# files, folders and descriptors on POSIX and on Win32, nothing more.
+set(_kalvinty_system_headers
+    dirent.h fcntl.h io.h stdlib.h sys/stat.h sys/types.h unistd.h windows.h)
 
 # kalvinty_restrict_includes(target dir... [USES library...] [FILES header...]
 #                            [HEADERS header...] [HEADER_PATTERN regex [PATTERN_SOURCES source...]]

@@ -1,5 +1,8 @@
 #include "platform/app.h"
 
+#include <cstdio>
+#include <string>
+
 namespace plat {
 
 namespace {
@@ -19,6 +22,17 @@ Application::~Application() {
 
 Application* Application::Instance() {
     return theApplication;
+}
+
+void ReportOnStandardError(std::string_view utf8) {
+    std::string line;
+    if (const Application* app = Application::Instance(); app != nullptr && !app->Name().empty()) {
+        line.append(app->Name()).append(": ");
+    }
+    line.append(utf8).append("\n");
+    // Handed over whole, so that it does not mingle with what another process writes.
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace plat

@@ -10,6 +10,11 @@ namespace plat {
 
 class Dialog;
 
+// Writes the text as one line on the process's standard error, after the application's name
+// ("name: text"), for what has to be said where no window may open any more. A process
+// without a standard error (a Windows program started from its shortcut) writes nothing.
+void ReportOnStandardError(std::string_view utf8);
+
 class Application {
 public:
     // name is the program's name, which the start-up's messages begin with and by which the

@@ -71,6 +71,9 @@ protected:
     virtual bool OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
+    // Runs once the dialog's window has gone, before DoModal returns: what the dialog still
+    // has to say then is said in a window of its own.
+    virtual void PostNcDestroy() {}
 
     // Transfers between the members and the controls; false when a field failed.
     bool UpdateData(bool saveAndValidate = true);

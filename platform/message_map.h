@@ -20,7 +20,14 @@ namespace plat {
 
 class Dialog;
 
-enum class MessageKind { SysCommand, Paint, QueryDragIcon, Destroy, Command };
+// EndSession: the desktop session is ending (a logout, a shutdown) or the process has been
+// asked to stop. The handler saves at once what must survive: the process may end as soon as
+// it returns. Windows sends it to each dialog window when the session ends for certain (the
+// system's WM_ENDSESSION) and ends the process afterwards. On Linux the application's main
+// window gets it, while it runs, for SIGTERM, SIGHUP and SIGINT and for the session manager's
+// request to commit data; the platform then ends every modal window, the dialog's own
+// included, and opens no message box any more, so that the process ends.
+enum class MessageKind { SysCommand, Paint, QueryDragIcon, Destroy, Command, EndSession };
 
 struct Message {
     MessageKind kind = MessageKind::Command;
@@ -84,6 +91,14 @@ constexpr MessageEntry QueryDragIcon() {
 template <auto F>
 constexpr MessageEntry Destroy() {
     return {MessageKind::Destroy, 0, [](Dialog& d, const Message&, MessageResult&) {
+                (static_cast<detail::ClassOf<F>&>(d).*F)();
+            }};
+}
+
+// void OnEndSession()
+template <auto F>
+constexpr MessageEntry EndSession() {
+    return {MessageKind::EndSession, 0, [](Dialog& d, const Message&, MessageResult&) {
                 (static_cast<detail::ClassOf<F>&>(d).*F)();
             }};
 }

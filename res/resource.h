@@ -21,6 +21,15 @@
 #define IDS_CHART_EMPTY 210
 #define IDS_CHART_SHOWN 211
 
+// What the end of a run says when the birth data could not be saved, by the cause.
+#define IDS_SAVE_NO_SPACE 212
+#define IDS_SAVE_IN_USE 213
+#define IDS_SAVE_ERROR 214
+
+// What "Wydrukuj" says when the printer did not take the printout.
+#define IDS_PRINT_NOT_STARTED 215
+#define IDS_PRINT_NOT_PRINTED 216
+
 #define IDC_BIRTH_DAY 1000
 #define IDC_BIRTH_MONTH 1001
 #define IDC_BIRTH_YEAR 1002

@@ -20,9 +20,9 @@ run_packages=(
 )
 # Testing: GoogleTest and Google Benchmark; the Windows cross build and Wine with an X
 # server; readers of PDF, PostScript, iCalendar, icons and packages, lintian and man for the
-# package checks; NSIS; clang for the fuzzers.
+# package checks; NSIS; clang for the fuzzers; strace, which kills saves at chosen calls.
 test_packages=(
-    libgtest-dev googletest libbenchmark-dev
+    libgtest-dev googletest libbenchmark-dev strace
     poppler-utils ghostscript python3-icalendar
     g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 wine64 fonts-wine
     xvfb xauth icoutils

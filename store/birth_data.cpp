@@ -142,26 +142,51 @@ std::string FormatBirthData(const BirthData& data) {
     return std::string(text.data(), static_cast<std::size_t>(size));
 }
 
-void LoadBirthData(const std::string& file, BirthData& data) {
+LoadResult LoadBirthData(const std::string& file, BirthData& data) {
     const std::unique_ptr<std::FILE, FileCloser> in(files::OpenRegularFile(file));
-    if (in) {
-        ByteSource source(in.get());
-        Scan(source, data);
+    if (!in) {
+        return {files::NameIsTaken(file), 0};
     }
+    ByteSource source(in.get());
+    return {true, Scan(source, data)};
 }
 
-void LoadBirthData(BirthData& data) {
-    LoadBirthData(kBirthDataFileName, data);
+LoadResult LoadBirthData(BirthData& data) {
+    return LoadBirthData(kBirthDataFileName, data);
 }
 
-bool SaveBirthData(const std::string& file, const BirthData& data) {
+bool MayReplace(const LoadResult& found, bool allReplaced) {
+    return allReplaced || !found.nameTaken || found.assigned > 0;
+}
+
+SaveResult SaveBirthData(const std::string& file, const BirthData& data) {
+    files::RemoveStaleTemporaries(file);
+    // The scan skips white space: a save killed while it rewrites the file in place leaves
+    // the old record, or the new one followed by spaces.
     const files::WriteResult result =
-        files::WriteFile(file, FormatBirthData(data), {files::Mode::Text});
-    return result.outcome == files::WriteOutcome::Written;
+        files::WriteFile(file, FormatBirthData(data),
+                         {.mode = files::Mode::Text, .inPlace = files::InPlace::PadWithSpaces});
+    switch (result.outcome) {
+        case files::WriteOutcome::Written:
+            return {SaveOutcome::Saved};
+        case files::WriteOutcome::WriteProtected:
+            return {SaveOutcome::NotAllowed};
+        case files::WriteOutcome::NotRegular:
+            return {SaveOutcome::Failed, files::FailureCause::WriteError};
+        case files::WriteOutcome::Failed:
+            break;
+    }
+    // A file that could not even be made (a folder the user may not write, a read-only
+    // medium) is as write-protected as one that is there.
+    const files::FailureCause cause = files::CauseOf(result.error);
+    if (cause == files::FailureCause::NotPermitted) {
+        return {SaveOutcome::NotAllowed};
+    }
+    return {SaveOutcome::Failed, cause};
 }
 
-void SaveBirthData(const BirthData& data) {
-    SaveBirthData(kBirthDataFileName, data);
+SaveResult SaveBirthData(const BirthData& data) {
+    return SaveBirthData(kBirthDataFileName, data);
 }
 
 }  // namespace kalvinty

@@ -1,6 +1,8 @@
-// The part of the file rules that needs no operating system: naming temporary files.
+// The part of the file rules that needs no operating system: naming temporary files, and the
+// bytes of a write in place.
 #include "store/safe_file.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -9,6 +11,15 @@
 namespace kalvinty::files {
 
 namespace {
+
+// A temporary file's name: the prefix, kNameDigits lowercase hexadecimal digits, the suffix.
+constexpr std::string_view kNamePrefix = ".kalvinty-";
+constexpr std::string_view kNameSuffix = ".tmp";
+constexpr std::size_t kNameDigits = 8;
+
+// The spaces of a padded write end the new content for its reader; past a page they would
+// only cost writing (a huge old file keeps its tail beyond them until the cut).
+constexpr std::uint64_t kMaxPaddedSize = 4096;
 
 // Returns 64 bits of the system's entropy, read once for the process: a batch saves
 // thousands of files, and each std::random_device made costs more than the rest of a name
@@ -37,6 +48,28 @@ std::uint64_t Mixed(std::uint64_t seed) {
 
 }  // namespace
 
+std::string InPlaceWrite(std::string_view bytes, std::uint64_t oldSize, InPlace inPlace) {
+    std::string written(bytes);
+    if (inPlace == InPlace::PadWithSpaces && oldSize > bytes.size()) {
+        // At least one space, so that a number at the end of the new content never runs on
+        // into what is left of the old one.
+        const std::uint64_t size =
+            std::min(oldSize, std::max<std::uint64_t>(bytes.size() + 1, kMaxPaddedSize));
+        written.resize(static_cast<std::size_t>(size), ' ');
+    }
+    return written;
+}
+
+bool IsTemporaryName(std::string_view name) {
+    if (name.size() != kNamePrefix.size() + kNameDigits + kNameSuffix.size() ||
+        !name.starts_with(kNamePrefix) || !name.ends_with(kNameSuffix)) {
+        return false;
+    }
+    const std::string_view digits = name.substr(kNamePrefix.size(), kNameDigits);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 std::string TemporaryName() {
     // The clock tells the calls of one process apart; the entropy and the stack's address,
     // which is randomised per process, tell two programs saving at once apart, and the
@@ -48,11 +81,11 @@ std::string TemporaryName() {
     seed ^= ProcessEntropy();
     std::uint64_t bits = Mixed(seed);
     // Eight hexadecimal digits: a collision costs only a retry with a new name.
-    std::string name = ".kalvinty-";
-    for (int digit = 0; digit < 8; ++digit, bits >>= 4) {
+    std::string name(kNamePrefix);
+    for (std::size_t digit = 0; digit < kNameDigits; ++digit, bits >>= 4) {
         name += "0123456789abcdef"[bits & 0xF];
     }
-    return name + ".tmp";
+    return name.append(kNameSuffix);
 }
 
 }  // namespace kalvinty::files

@@ -16,6 +16,12 @@
 // takes its mode and owner before any byte is written, and reaches the disk before the
 // rename, as the folder does after it.
 //
+// A file rewritten in place is locked against other saves in place of it for the length of
+// the save (a lock on the file itself, waited for about two seconds; no lock file), and is
+// written in one write, then cut to its length and flushed. On Linux the room for its new
+// content is reserved before any old byte is overwritten, so that a full disk leaves the old
+// content; where the file system cannot reserve room, the write goes on without.
+//
 // Only this helper calls the operating system (POSIX or Win32, one source each); the rest
 // of the store is standard C++.
 #pragma once
@@ -47,9 +53,21 @@ enum class OtherKinds {
     WriteDirectly,  // write the bytes into it, as a plain open for writing would
 };
 
+// What a file rewritten in place holds while the save is under way.
+enum class InPlace {
+    // The new bytes over the old ones: a save killed before the cut leaves the old content's
+    // tail after them.
+    Exact,
+    // The new bytes followed by spaces up to the old content's length (at most a page), in
+    // the same write: a save killed at any point leaves the old content, or the new one
+    // followed by white space. For files whose reader skips trailing white space.
+    PadWithSpaces,
+};
+
 struct WriteRules {
     Mode mode = Mode::Binary;  // Text writes each '\n' as the platform's line end
     OtherKinds otherKinds = OtherKinds::LeaveAlone;
+    InPlace inPlace = InPlace::Exact;
 };
 
 enum class WriteOutcome {
@@ -66,9 +84,10 @@ struct WriteResult {
 
 // What a failed write is told to the user as.
 enum class FailureCause {
-    NoSpace,     // the disk or the user's quota is full
-    InUse,       // another program holds the file locked or keeps changing it
-    WriteError,  // anything else
+    NoSpace,       // the disk or the user's quota is full
+    InUse,         // another program holds the file locked or keeps changing it
+    NotPermitted,  // a read-only medium, or rights the user lacks
+    WriteError,    // anything else
 };
 
 // Returns the cause of the error of a failed WriteResult.
@@ -76,6 +95,19 @@ FailureCause CauseOf(const std::error_code& error);
 
 // Writes bytes as the whole content of the file that path names, by the rules above.
 WriteResult WriteFile(const std::string& path, std::string_view bytes, WriteRules rules);
+
+// Returns what the one write of a file rewritten in place puts over its old content of
+// oldSize bytes: bytes themselves, or for PadWithSpaces bytes and the spaces after them.
+std::string InPlaceWrite(std::string_view bytes, std::uint64_t oldSize, InPlace inPlace);
+
+// Removes the temporary files that saves killed before their rename left in the folder where
+// WriteFile would create one for path: regular files of this user named as TemporaryName
+// names them, last written more than ten minutes ago. Links, folders, other users' files and
+// other names stay; so does anything that cannot be removed.
+void RemoveStaleTemporaries(const std::string& path);
+
+// Returns whether name (without its folder) is one that TemporaryName gives.
+bool IsTemporaryName(std::string_view name);
 
 // Returns the absolute path of the file that WriteFile would write for path, its links
 // followed (the file need not exist yet), so that two spellings of one file compare equal;

@@ -1,16 +1,23 @@
 // The file rules on POSIX. A file is judged by the descriptor that then writes it where
 // there is one, so that a file swapped between a look and the open is not mistaken for the
-// one looked at. POSIX's text mode is its binary mode: Mode changes nothing here.
+// one looked at. POSIX's text mode is its binary mode: Mode changes nothing here. A write in
+// place is locked with an open file description's lock, which only the save's own
+// descriptor holds and which conflicts with the record locks of lockf and fcntl, and its
+// room is reserved with fallocate: both are Linux's.
 #include "store/safe_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <ctime>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace kalvinty::files {
@@ -22,6 +29,14 @@ constexpr int kMaxLinks = 40;
 // Looks at a file that keeps changing under a save (other programs saving it at the same
 // time) before the save gives up.
 constexpr int kLooks = 10;
+
+// How long a save in place waits for another one's lock on the file, and how often it looks.
+constexpr std::chrono::milliseconds kLockWait{2000};
+constexpr std::chrono::milliseconds kLockRetry{10};
+
+// How old a temporary file must be before it counts as a killed save's: no save takes as
+// long.
+constexpr std::time_t kStaleSeconds = 10 * 60;
 
 // An open file descriptor, closed when the guard ends.
 class Descriptor {
@@ -105,10 +120,12 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Writes all of bytes at the descriptor's position. Returns whether all were written.
-bool WriteAll(int fd, std::string_view bytes) {
+// Writes all of bytes at the descriptor's position, or from offset at when one is given.
+// Returns whether all were written.
+bool WriteAll(int fd, std::string_view bytes, std::optional<off_t> at = std::nullopt) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t written = at ? ::pwrite(fd, bytes.data(), bytes.size(), *at)
+                                   : ::write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -116,6 +133,9 @@ bool WriteAll(int fd, std::string_view bytes) {
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
+        if (at) {
+            *at += written;
+        }
     }
     return true;
 }
@@ -222,10 +242,60 @@ Attempt ReplaceByRename(const std::string& target, const struct stat* old, std::
     return {Written(), false};
 }
 
-// Rewrites the open regular file with bytes. Its old bytes are overwritten where they lie and
-// the rest is cut off, so it never needs more room than the longer of the two contents.
-WriteResult WriteInPlace(Descriptor& file, std::string_view bytes) {
-    if (::lseek(file.get(), 0, SEEK_SET) != 0 || !WriteAll(file.get(), bytes) ||
+// Locks the whole open file for writing until its descriptor closes, waiting kLockWait for
+// another save's lock to go. Returns false, errno EAGAIN, when it stays taken. A file system
+// that keeps no locks is written without.
+bool LockForSave(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    while (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EAGAIN && errno != EACCES) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            errno = EAGAIN;
+            return false;
+        }
+        std::this_thread::sleep_for(kLockRetry);
+    }
+    return true;
+}
+
+// Reserves the disk's room for the first size bytes of the open file, its size unchanged.
+// Returns false, errno set, when the disk cannot give it; a file system that cannot reserve
+// counts as success, the write then finding out for itself.
+bool ReserveRoom(int fd, std::size_t size) {
+    if (size == 0) {
+        return true;
+    }
+    int result = 0;
+    do {
+        result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+    } while (result != 0 && errno == EINTR);
+    return result == 0 || errno == EOPNOTSUPP;
+}
+
+// Rewrites the open regular file with bytes, locked against other saves in place. Its old
+// bytes are overwritten where they lie in one write and the rest is cut off, so it never
+// needs more room than the longer of the two contents; that room is reserved first, so that
+// a full disk leaves the old content as it was.
+WriteResult WriteInPlace(Descriptor& file, std::string_view bytes, InPlace inPlace) {
+    if (!LockForSave(file.get())) {
+        return Failure();
+    }
+    // Looked at under the lock: the save before this one may have changed it.
+    struct stat old {};
+    if (::fstat(file.get(), &old) != 0) {
+        return Failure();
+    }
+    const std::string written =
+        InPlaceWrite(bytes, static_cast<std::uint64_t>(old.st_size), inPlace);
+    if (!ReserveRoom(file.get(), written.size()) || !WriteAll(file.get(), written, 0) ||
         ::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0 ||
         !FlushToDisk(file.get()) || !file.Close()) {
         return Failure();
@@ -298,8 +368,33 @@ std::optional<WriteResult> WriteAsSeen(const std::string& path, std::string_view
             return attempt.result;
         }
     }
-    return WriteInPlace(file, bytes);
+    return WriteInPlace(file, bytes, rules.inPlace);
 }
+
+// A folder's listing, closed when the guard ends.
+class Listing {
+public:
+    explicit Listing(const std::string& folder) : listing_(::opendir(folder.c_str())) {}
+    ~Listing() {
+        if (listing_ != nullptr) {
+            ::closedir(listing_);
+        }
+    }
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+
+    explicit operator bool() const { return listing_ != nullptr; }
+    // The folder's descriptor, for calls on its entries by name.
+    int fd() const { return ::dirfd(listing_); }
+    // Returns the next entry's name, or null after the last.
+    const char* Next() {
+        const dirent* entry = ::readdir(listing_);
+        return entry != nullptr ? entry->d_name : nullptr;
+    }
+
+private:
+    DIR* listing_;
+};
 
 }  // namespace
 
@@ -346,6 +441,10 @@ FailureCause CauseOf(const std::error_code& error) {
         case EBUSY:
         case ETXTBSY:
             return FailureCause::InUse;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return FailureCause::NotPermitted;
         default:
             return FailureCause::WriteError;
     }
@@ -360,6 +459,27 @@ std::string ResolvedPath(const std::string& path) {
     const std::string_view where(folder);
     const std::string name = target.substr(target.find_last_of('/') + 1);
     return std::string(where) + (where.ends_with('/') ? "" : "/") + name;
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+    if (path.find('\0') != std::string::npos) {
+        return;
+    }
+    Listing listing(FolderOf(FollowLinks(path).value_or(path)));
+    if (!listing) {
+        return;
+    }
+    const std::time_t staleBefore = std::time(nullptr) - kStaleSeconds;
+    while (const char* name = listing.Next()) {
+        // Looked at by name in the folder, a link never followed; the unlink removes a name,
+        // never what a link leads to.
+        struct stat seen {};
+        if (IsTemporaryName(name) &&
+            ::fstatat(listing.fd(), name, &seen, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(seen.st_mode) && seen.st_uid == ::geteuid() && seen.st_mtime < staleBefore) {
+            ::unlinkat(listing.fd(), name, 0);
+        }
+    }
 }
 
 WriteResult WriteFile(const std::string& path, std::string_view bytes, WriteRules rules) {

@@ -1,8 +1,13 @@
 // The file rules on Win32. Windows (and Wine, for a Unix link) opens a symbolic link or a
 // junction as the file it leads to, and the final path of that open file names the file to
-// replace. A file with the read-only attribute is left alone. Text mode is the C runtime's
-// own, through a descriptor on the Win32 handle. The new file takes the old one's
-// attributes; its security descriptor comes from its folder, as for any new file there.
+// replace. A file with the read-only attribute is left alone. Text mode writes each '\n' as
+// CR LF, as the C runtime's "wt" does; the bytes are written with WriteFile itself, so that a
+// write in place is one call. The new file takes the old one's attributes; its security
+// descriptor comes from its folder, as for any new file there.
+//
+// Every file call goes through store/win32_calls.h, so that the store's tests can end the
+// process at any one of them. A write in place reserves no room first: Wine does not
+// implement the call that would (FileAllocationInfo), so it could not be tested.
 #include "store/safe_file.h"
 
 #include <windows.h>
@@ -10,9 +15,14 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
+
+#include "store/win32_calls.h"
 
 namespace kalvinty::files {
 namespace {
@@ -22,6 +32,19 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // The attributes that a replacing file takes over; the others describe the storage.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// A save in place locks one byte far past any content: Windows' byte-range locks are
+// mandatory, and a lock over the content would shut readers out while the save lasts.
+constexpr DWORD kLockOffsetLow = 0xFFFFFFFE;
+constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
+
+// How long a save in place waits for another one's lock on the file, and how often it looks.
+constexpr std::chrono::milliseconds kLockWait{2000};
+constexpr DWORD kLockRetryMilliseconds = 10;
+
+// How old a temporary file must be before it counts as a killed save's, in the 100 ns units
+// of a FILETIME: ten minutes, which no save takes.
+constexpr std::uint64_t kStaleTicks = 10ull * 60 * 10'000'000;
 
 // An open Win32 file handle, closed when the guard ends.
 class Handle {
@@ -35,14 +58,59 @@ public:
     explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
     // Returns the handle, which the caller now owns.
     HANDLE Release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
-    void Close() {
-        if (handle_ != INVALID_HANDLE_VALUE) {
-            CloseHandle(Release());
+    // Closes now. Returns whether the close reported no error.
+    bool Close() { return handle_ == INVALID_HANDLE_VALUE || win32::CloseHandle(Release()) != 0; }
+
+private:
+    HANDLE handle_;
+};
+
+// The save's lock on an open file, released when the guard ends.
+class SaveLock {
+public:
+    explicit SaveLock(HANDLE file) : file_(file) {}
+    ~SaveLock() {
+        if (locked_) {
+            OVERLAPPED at = Where();
+            win32::UnlockFileEx(file_, 0, 1, 0, &at);
+        }
+    }
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+
+    // Takes the lock, waiting kLockWait for another save's to go. Returns false, with
+    // ERROR_LOCK_VIOLATION as the last error, when it stays taken. A file system that keeps
+    // no locks is written without.
+    bool Take() {
+        const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+        for (;;) {
+            OVERLAPPED at = Where();
+            if (win32::LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1,
+                                  0, &at)) {
+                locked_ = true;
+                return true;
+            }
+            if (GetLastError() != ERROR_LOCK_VIOLATION) {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                SetLastError(ERROR_LOCK_VIOLATION);
+                return false;
+            }
+            Sleep(kLockRetryMilliseconds);
         }
     }
 
 private:
-    HANDLE handle_;
+    static OVERLAPPED Where() {
+        OVERLAPPED at{};
+        at.Offset = kLockOffsetLow;
+        at.OffsetHigh = kLockOffsetHigh;
+        return at;
+    }
+
+    HANDLE file_;
+    bool locked_ = false;
 };
 
 // A temporary file's name, deleted when the guard ends unless the file was moved.
@@ -51,7 +119,7 @@ public:
     explicit PendingFile(std::wstring name) : name_(std::move(name)) {}
     ~PendingFile() {
         if (!moved_) {
-            DeleteFileW(name_.c_str());
+            win32::DeleteFileW(name_.c_str());
         }
     }
     PendingFile(const PendingFile&) = delete;
@@ -59,14 +127,47 @@ public:
 
     // Moves the file over target. Returns whether it moved; GetLastError says why not.
     bool MoveTo(const std::wstring& target) {
-        moved_ = MoveFileExW(name_.c_str(), target.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        moved_ = win32::MoveFileExW(name_.c_str(), target.c_str(),
+                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
         return moved_;
     }
 
 private:
     std::wstring name_;
     bool moved_ = false;
+};
+
+// A search of a folder's names, closed when the guard ends.
+class Search {
+public:
+    explicit Search(const std::wstring& pattern)
+        : search_(win32::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found_,
+                                          FindExSearchNameMatch, nullptr, 0)) {}
+    ~Search() {
+        if (search_ != INVALID_HANDLE_VALUE) {
+            win32::FindClose(search_);
+        }
+    }
+    Search(const Search&) = delete;
+    Search& operator=(const Search&) = delete;
+
+    // Returns the next name found, or null after the last.
+    const WIN32_FIND_DATAW* Next() {
+        if (search_ == INVALID_HANDLE_VALUE) {
+            return nullptr;
+        }
+        if (first_) {
+            first_ = false;
+        } else if (!win32::FindNextFileW(search_, &found_)) {
+            return nullptr;
+        }
+        return &found_;
+    }
+
+private:
+    WIN32_FIND_DATAW found_{};
+    HANDLE search_;
+    bool first_ = true;
 };
 
 WriteResult Written() {
@@ -99,12 +200,13 @@ std::wstring FolderOf(const std::wstring& path) {
 
 // Returns the full path of the file open in handle, links resolved, or nothing.
 std::optional<std::wstring> FinalPath(HANDLE handle) {
-    const DWORD size = GetFinalPathNameByHandleW(handle, nullptr, 0, FILE_NAME_NORMALIZED);
+    const DWORD size = win32::GetFinalPathNameByHandleW(handle, nullptr, 0, FILE_NAME_NORMALIZED);
     if (size == 0) {
         return std::nullopt;
     }
     std::wstring path(size, L'\0');
-    const DWORD length = GetFinalPathNameByHandleW(handle, path.data(), size, FILE_NAME_NORMALIZED);
+    const DWORD length =
+        win32::GetFinalPathNameByHandleW(handle, path.data(), size, FILE_NAME_NORMALIZED);
     if (length == 0 || length >= size) {
         return std::nullopt;
     }
@@ -112,32 +214,58 @@ std::optional<std::wstring> FinalPath(HANDLE handle) {
     return path;
 }
 
-// Writes bytes at the position of the open file through the C runtime, in text or binary
-// mode as "wt" and "wb" write; then, when asked, ends the file there and flushes it to the
-// disk. Returns 0 when all of it succeeded, else the error. The handle is closed either way.
-DWORD WriteAndClose(Handle& file, std::string_view bytes, Mode mode, bool toDisk) {
-    const bool text = mode == Mode::Text;
-    const int fd =
-        _open_osfhandle(reinterpret_cast<std::intptr_t>(file.get()), text ? _O_TEXT : _O_BINARY);
-    if (fd == -1) {
-        return ERROR_TOO_MANY_OPEN_FILES;
+// Returns the file that path names now, links resolved, or path itself when nothing opens
+// there.
+std::wstring FileNamed(const std::wstring& path) {
+    const Handle existing(win32::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const std::optional<std::wstring> resolved =
+        existing ? FinalPath(existing.get()) : std::nullopt;
+    return resolved.value_or(path);
+}
+
+// Returns bytes as they lie on the disk: in text mode each '\n' as CR LF.
+std::string OnDisk(std::string_view bytes, Mode mode) {
+    if (mode == Mode::Binary) {
+        return std::string(bytes);
     }
-    const HANDLE handle = file.Release();
-    std::FILE* stream = _fdopen(fd, text ? "wt" : "wb");
-    if (stream == nullptr) {
-        _close(fd);
-        return ERROR_NOT_ENOUGH_MEMORY;
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 8);
+    for (const char c : bytes) {
+        if (c == '\n') {
+            text += '\r';
+        }
+        text += c;
     }
-    DWORD error = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() ||
-        std::fflush(stream) != 0 ||
-        (toDisk && (!SetEndOfFile(handle) || !FlushFileBuffers(handle)))) {
-        error = GetLastError() != 0 ? GetLastError() : ERROR_WRITE_FAULT;
+    return text;
+}
+
+// Writes all of bytes at the file's position, in one call where the system takes them at
+// once. Returns whether all were written.
+bool WriteAll(HANDLE file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        constexpr std::size_t kMaxCall = 1u << 30;
+        DWORD written = 0;
+        const DWORD size = static_cast<DWORD>(std::min(bytes.size(), kMaxCall));
+        if (!win32::WriteFile(file, bytes.data(), size, &written, nullptr) || written == 0) {
+            return false;
+        }
+        bytes.remove_prefix(written);
     }
-    if (std::fclose(stream) != 0 && error == 0) {
-        error = ERROR_WRITE_FAULT;
-    }
-    return error;
+    return true;
+}
+
+// Ends the open file after its first size bytes.
+bool EndAt(HANDLE file, std::size_t size) {
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(size);
+    return win32::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && win32::SetEndOfFile(file);
+}
+
+// Returns the last error, or ERROR_WRITE_FAULT where a call failed without setting one.
+DWORD LastError() {
+    const DWORD error = GetLastError();
+    return error != 0 ? error : ERROR_WRITE_FAULT;
 }
 
 // Creates a new file in folder under a fresh temporary name, retrying while the name is
@@ -148,8 +276,8 @@ HANDLE CreateTemporary(const std::wstring& folder, DWORD attributes, std::wstrin
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const std::string narrow = TemporaryName();
         name = folder + L'\\' + std::wstring(narrow.begin(), narrow.end());
-        const HANDLE handle =
-            CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+        const HANDLE handle = win32::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                 CREATE_NEW, attributes, nullptr);
         if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
             return handle;
         }
@@ -175,8 +303,9 @@ Attempt ReplaceByMove(const std::wstring& target, const BY_HANDLE_FILE_INFORMATI
         return {Failure(error), old != nullptr && error == ERROR_ACCESS_DENIED};
     }
     PendingFile temporary(name);
-    if (const DWORD error = WriteAndClose(file, bytes, mode, true)) {
-        return {Failure(error), false};
+    if (!WriteAll(file.get(), OnDisk(bytes, mode)) || !win32::FlushFileBuffers(file.get()) ||
+        !file.Close()) {
+        return {Failure(LastError()), false};
     }
     if (!temporary.MoveTo(target)) {
         const DWORD error = GetLastError();
@@ -185,21 +314,127 @@ Attempt ReplaceByMove(const std::wstring& target, const BY_HANDLE_FILE_INFORMATI
     return {Written(), false};
 }
 
-enum class Into { RegularFile, Device };
-
-// Writes bytes into the existing file at path, neither created nor truncated first: a
-// regular file is then ended after them and flushed to the disk; a device or the like takes
-// them as they come.
-WriteResult WriteInPlace(const std::wstring& path, std::string_view bytes, Mode mode, Into into) {
-    Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+// Rewrites the existing regular file at path in place, locked against other saves in place:
+// one write over its old bytes, then the end of the file after the new ones, then a flush.
+WriteResult WriteInPlace(const std::wstring& path, std::string_view bytes, WriteRules rules) {
+    Handle file(win32::CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         return GetLastError() == ERROR_ACCESS_DENIED ? Protected() : Failure();
     }
-    if (const DWORD error = WriteAndClose(file, bytes, mode, into == Into::RegularFile)) {
-        return Failure(error);
+    SaveLock lock(file.get());
+    if (!lock.Take()) {
+        return Failure();
+    }
+    // Looked at under the lock: the save before this one may have changed it.
+    LARGE_INTEGER old{};
+    if (!win32::GetFileSizeEx(file.get(), &old)) {
+        return Failure();
+    }
+    const std::string content = OnDisk(bytes, rules.mode);
+    const std::string written =
+        InPlaceWrite(content, static_cast<std::uint64_t>(old.QuadPart), rules.inPlace);
+    if (!WriteAll(file.get(), written) || !EndAt(file.get(), content.size()) ||
+        !win32::FlushFileBuffers(file.get())) {
+        return Failure(LastError());
     }
     return Written();
+}
+
+// Writes bytes into the device or the like at path as they come, neither created nor
+// truncated first.
+WriteResult WriteDirectly(const std::wstring& path, std::string_view bytes, Mode mode) {
+    Handle file(win32::CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        return GetLastError() == ERROR_ACCESS_DENIED ? Protected() : Failure();
+    }
+    if (!WriteAll(file.get(), OnDisk(bytes, mode)) || !file.Close()) {
+        return Failure(LastError());
+    }
+    return Written();
+}
+
+// Returns the SIDs that this process's new files are owned by: its user's, and the default
+// owner of what it creates (the Administrators group for an elevated administrator).
+std::vector<std::vector<BYTE>> OwnSids() {
+    std::vector<std::vector<BYTE>> sids;
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        return sids;
+    }
+    for (const TOKEN_INFORMATION_CLASS kind : {TokenUser, TokenOwner}) {
+        DWORD size = 0;
+        GetTokenInformation(token, kind, nullptr, 0, &size);
+        std::vector<BYTE> info(size);
+        if (size == 0 || !GetTokenInformation(token, kind, info.data(), size, &size)) {
+            continue;
+        }
+        const PSID sid = kind == TokenUser ? reinterpret_cast<TOKEN_USER*>(info.data())->User.Sid
+                                           : reinterpret_cast<TOKEN_OWNER*>(info.data())->Owner;
+        const BYTE* start = static_cast<const BYTE*>(sid);
+        sids.emplace_back(start, start + GetLengthSid(sid));
+    }
+    ::CloseHandle(token);
+    return sids;
+}
+
+// Returns whether the open file is owned by one of sids.
+bool OwnedByOneOf(HANDLE file, const std::vector<std::vector<BYTE>>& sids) {
+    DWORD size = 0;
+    win32::GetKernelObjectSecurity(file, OWNER_SECURITY_INFORMATION, nullptr, 0, &size);
+    std::vector<BYTE> descriptor(size);
+    PSID owner = nullptr;
+    BOOL defaulted = FALSE;
+    if (size == 0 ||
+        !win32::GetKernelObjectSecurity(file, OWNER_SECURITY_INFORMATION, descriptor.data(), size,
+                                        &size) ||
+        !GetSecurityDescriptorOwner(descriptor.data(), &owner, &defaulted) || owner == nullptr) {
+        return false;
+    }
+    for (const std::vector<BYTE>& sid : sids) {
+        if (EqualSid(owner, const_cast<BYTE*>(sid.data()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Returns a FILETIME as one number of 100 ns units.
+std::uint64_t Ticks(const FILETIME& time) {
+    return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+}
+
+// Returns whether attributes and a last write describe a file that a killed save left: a
+// plain file, last written over ten minutes before now. A link or a junction is deleted by
+// its own name only, never what it leads to; it is no file of a save's and stays.
+bool IsStaleFile(DWORD attributes, const FILETIME& written, const FILETIME& now) {
+    constexpr DWORD kNoFile =
+        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+    return (attributes & kNoFile) == 0 && Ticks(written) + kStaleTicks < Ticks(now);
+}
+
+// Deletes the file at path when, opened, it is a stale file of one of sids whose final path
+// is finalPath, through the handle that was looked at. Wine opens a Unix link as the file it
+// leads to, whose final path then differs, and would delete that file by the link's name.
+void RemoveIfOwnStaleFile(const std::wstring& path, const std::wstring& finalPath,
+                          const FILETIME& now, const std::vector<std::vector<BYTE>>& sids) {
+    const Handle file(win32::CreateFileW(path.c_str(), DELETE | READ_CONTROL | FILE_READ_ATTRIBUTES,
+                                         kShareAll, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file || !win32::GetFileInformationByHandle(file.get(), &info) ||
+        !IsStaleFile(info.dwFileAttributes, info.ftLastWriteTime, now)) {
+        return;
+    }
+    const std::optional<std::wstring> named = FinalPath(file.get());
+    if (!named ||
+        CompareStringOrdinal(named->c_str(), -1, finalPath.c_str(), -1, TRUE) != CSTR_EQUAL ||
+        !OwnedByOneOf(file.get(), sids)) {
+        return;
+    }
+    FILE_DISPOSITION_INFO remove{TRUE};
+    win32::SetFileInformationByHandle(file.get(), FileDispositionInfo, &remove, sizeof remove);
 }
 
 }  // namespace
@@ -208,9 +443,9 @@ std::FILE* OpenRegularFile(const std::string& path) {
     if (path.find('\0') != std::string::npos) {
         return nullptr;
     }
-    Handle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) {
+    Handle file(win32::CreateFileW(Widen(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file || win32::GetFileType(file.get()) != FILE_TYPE_DISK) {
         return nullptr;
     }
     const int fd =
@@ -228,7 +463,7 @@ std::FILE* OpenRegularFile(const std::string& path) {
 
 bool NameIsTaken(const std::string& path) {
     return path.find('\0') == std::string::npos &&
-           GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+           win32::GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 FailureCause CauseOf(const std::error_code& error) {
@@ -243,6 +478,9 @@ FailureCause CauseOf(const std::error_code& error) {
         case ERROR_LOCK_VIOLATION:
         case ERROR_USER_MAPPED_FILE:
             return FailureCause::InUse;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT:
+            return FailureCause::NotPermitted;
         default:
             return FailureCause::WriteError;
     }
@@ -250,8 +488,8 @@ FailureCause CauseOf(const std::error_code& error) {
 
 std::string ResolvedPath(const std::string& path) {
     std::wstring wide = Widen(path);
-    Handle existing(CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    Handle existing(win32::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (const auto resolved = existing ? FinalPath(existing.get()) : std::nullopt) {
         wide = *resolved;
     } else if (const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr)) {
@@ -267,6 +505,35 @@ std::string ResolvedPath(const std::string& path) {
     return narrow;
 }
 
+void RemoveStaleTemporaries(const std::string& path) {
+    if (path.find('\0') != std::string::npos) {
+        return;
+    }
+    const std::wstring folder = FolderOf(FileNamed(Widen(path)));
+    // The folder's final path, which a temporary file's own extends by its name.
+    const std::wstring where = FileNamed(folder);
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    std::optional<std::vector<std::vector<BYTE>>> own;
+    Search search(folder + L"\\.kalvinty-*.tmp");
+    while (const WIN32_FIND_DATAW* found = search.Next()) {
+        // The pattern also matches short names and other lengths: the name decides.
+        const std::wstring_view wide(found->cFileName);
+        std::string name;
+        for (const wchar_t c : wide) {
+            name += c < 0x80 ? static_cast<char>(c) : '?';
+        }
+        if (IsTemporaryName(name) &&
+            IsStaleFile(found->dwFileAttributes, found->ftLastWriteTime, now)) {
+            if (!own) {
+                own = OwnSids();
+            }
+            RemoveIfOwnStaleFile(folder + L'\\' + std::wstring(wide),
+                                 where + L'\\' + std::wstring(wide), now, *own);
+        }
+    }
+}
+
 WriteResult WriteFile(const std::string& path, std::string_view bytes, WriteRules rules) {
     // A NUL would silently cut the name short.
     if (path.find('\0') != std::string::npos) {
@@ -274,22 +541,22 @@ WriteResult WriteFile(const std::string& path, std::string_view bytes, WriteRule
     }
     const std::wstring wide = Widen(path);
     // Opened only to look at it; a directory opens too, to be told apart.
-    Handle existing(CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    Handle existing(win32::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!existing) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND
                    ? ReplaceByMove(wide, nullptr, bytes, rules.mode).result
                    : Failure(error);
     }
-    if (GetFileType(existing.get()) != FILE_TYPE_DISK) {
+    if (win32::GetFileType(existing.get()) != FILE_TYPE_DISK) {
         existing.Close();
         return rules.otherKinds == OtherKinds::WriteDirectly
-                   ? WriteInPlace(wide, bytes, rules.mode, Into::Device)
+                   ? WriteDirectly(wide, bytes, rules.mode)
                    : WriteResult{WriteOutcome::NotRegular, {}};
     }
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(existing.get(), &info)) {
+    if (!win32::GetFileInformationByHandle(existing.get(), &info)) {
         return Failure();
     }
     if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -301,8 +568,8 @@ WriteResult WriteFile(const std::string& path, std::string_view bytes, WriteRule
     const std::wstring target = FinalPath(existing.get()).value_or(wide);
     existing.Close();
     // A file that this user may not write is not replaced either.
-    Handle writable(CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle writable(win32::CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!writable) {
         return GetLastError() == ERROR_ACCESS_DENIED ? Protected() : Failure();
     }
@@ -314,17 +581,17 @@ WriteResult WriteFile(const std::string& path, std::string_view bytes, WriteRule
             return attempt.result;
         }
     }
-    return WriteInPlace(target, bytes, rules.mode, Into::RegularFile);
+    return WriteInPlace(target, bytes, rules);
 }
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
     if (path.find('\0') != std::string::npos) {
         return std::nullopt;
     }
-    Handle file(CreateFileW(Widen(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+    Handle file(win32::CreateFileW(Widen(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!file || !GetFileInformationByHandle(file.get(), &info)) {
+    if (!file || !win32::GetFileInformationByHandle(file.get(), &info)) {
         return std::nullopt;
     }
     return FileIdentity{info.dwVolumeSerialNumber,
@@ -344,7 +611,7 @@ ScratchFile OpenScratchFile() {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const std::string narrow = TemporaryName();
         const std::wstring name = folder + std::wstring(narrow.begin(), narrow.end());
-        Handle file(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        Handle file(win32::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
         if (!file && GetLastError() == ERROR_FILE_EXISTS) {
             continue;

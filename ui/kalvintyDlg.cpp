@@ -1,11 +1,15 @@
 // The main dialog. Values travel between the members and the fields only through the data
 // exchange; each command transfers from the fields, counts, and shows every member again.
 // The chart is drawn straight into the chart control, both when the dialog paints and at
-// the end of each command, so it appears without waiting for the next repaint.
+// the end of each command, so it appears without waiting for the next repaint. The birth
+// data is loaded at the start and saved once at the end, whether the dialog closes or the
+// session ends; a file that gave nothing at the start is kept until the user has given all
+// four values, and a save that loses data is told.
 #include "ui/kalvintyDlg.h"
 
 #include <cstdio>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "chart/chart.h"
@@ -13,6 +17,7 @@
 #include "model/calendar.h"
 #include "model/page.h"
 #include "store/birth_data.h"
+#include "store/safe_file.h"
 
 namespace {
 
@@ -34,9 +39,22 @@ std::string NoSuchDateMessage(const kalvinty::CalendarDate& date) {
     return "Nie ma takiej daty: " + DateText(date) + ".";
 }
 
-// What "Wydrukuj" tells the user when the printer did not take the printout.
-constexpr std::string_view kDocumentNotStarted = "Nie udało się rozpocząć wydruku.";
-constexpr std::string_view kPageNotPrinted = "Nie udało się wydrukować strony.";
+// Returns what a save that failed for the cause says, with the file's name.
+std::string UnsavedMessage(kalvinty::files::FailureCause cause) {
+    int text = IDS_SAVE_ERROR;
+    switch (cause) {
+        case kalvinty::files::FailureCause::NoSpace:
+            text = IDS_SAVE_NO_SPACE;
+            break;
+        case kalvinty::files::FailureCause::InUse:
+            text = IDS_SAVE_IN_USE;
+            break;
+        case kalvinty::files::FailureCause::NotPermitted:
+        case kalvinty::files::FailureCause::WriteError:
+            break;
+    }
+    return plat::WithArguments(plat::LoadResourceString(text), {kalvinty::kBirthDataFileName});
+}
 
 // The fields and the chart with the string that names each for screen readers.
 struct AccessibleName {
@@ -72,6 +90,7 @@ const plat::MessageMap& CKalvintyDlg::GetMessageMap() const {
         plat::msg::Command<&CKalvintyDlg::OnPrint>(IDC_PRINT),
         plat::msg::Destroy<&CKalvintyDlg::OnDestroy>(),
         plat::msg::Command<&CKalvintyDlg::OnAbout>(IDC_ABOUT),
+        plat::msg::EndSession<&CKalvintyDlg::OnEndSession>(),
     };
     static constexpr plat::MessageMap kMap{&plat::Dialog::BaseMessageMap, kEntries};
     return kMap;
@@ -91,6 +110,11 @@ void CKalvintyDlg::DoDataExchange(plat::DataExchange& dx) {
     dx.MinMax(m_month, 1, 12);
     dx.Text(IDC_YEAR, m_year);
     dx.Text(IDC_HOUR, m_hour);
+    // The hour is the last birth value the transfer takes: stored, it completes the four,
+    // whatever its range check then says.
+    if (dx.saving() && !dx.failed()) {
+        m_birthTaken = true;
+    }
     dx.MinMax(m_hour, 0, 24);
     dx.Text(IDC_LIFE_DAYS, m_lifeDays);
     dx.Text(IDC_NAME, m_name);
@@ -115,7 +139,8 @@ bool CKalvintyDlg::OnInitDialog() {
     DescribeChart();
 
     kalvinty::BirthData birth{m_birthDay, m_birthMonth, m_birthYear, m_hour};
-    kalvinty::LoadBirthData(birth);
+    m_found = kalvinty::LoadBirthData(birth);
+    m_loaded = birth;
     m_birthDay = birth.day;
     m_birthMonth = birth.month;
     m_birthYear = birth.year;
@@ -255,37 +280,75 @@ void CKalvintyDlg::OnPrint() {
     }
     kalvinty::SampleCurves(*m_lifeDays, kalvinty::PageFrame(units), kalvinty::ChartVariant::Page,
                            m_curves);
-    const std::optional<std::string_view> failure = PrintPage(*printer, units);
+    const std::optional<int> failure = PrintPage(*printer, units);
     printer.reset();
 
     // Puts the screen's coordinates back into the curves and redraws the screen chart, before
     // a message box can make the dialog paint the page's.
     OnCompute();
     if (failure) {
-        ShowMessage(*failure);
+        ShowMessage(plat::LoadResourceString(*failure));
     }
 }
 
-std::optional<std::string_view> CKalvintyDlg::PrintPage(plat::PrinterContext& printer,
-                                                        kalvinty::PageUnits units) {
+std::optional<int> CKalvintyDlg::PrintPage(plat::PrinterContext& printer,
+                                           kalvinty::PageUnits units) {
     const std::string header = kalvinty::chart::PageHeader(Target(), m_name, *m_lifeDays);
     if (!printer.BeginDocument("Kalvinty")) {
-        return kDocumentNotStarted;
+        return IDS_PRINT_NOT_STARTED;
     }
     // A document left open here goes with the printer context, unfinished.
     if (!printer.BeginPage()) {
-        return kPageNotPrinted;
+        return IDS_PRINT_NOT_PRINTED;
     }
     kalvinty::chart::DrawPage(printer, units, header, m_targetSerial, m_curves);
     if (!printer.EndPage() || !printer.EndDocument()) {
-        return kPageNotPrinted;
+        return IDS_PRINT_NOT_PRINTED;
     }
     return std::nullopt;
 }
 
 void CKalvintyDlg::OnDestroy() {
     DefaultDestroy();
-    kalvinty::SaveBirthData({m_birthDay, m_birthMonth, m_birthYear, m_hour});
+    SaveBirthDataOnce(Telling::InABox);
+}
+
+// The process may end as soon as this returns, before the dialog is destroyed: the save
+// cannot wait for the destruction. The dialog then ends as "Koniec" ends it.
+void CKalvintyDlg::OnEndSession() {
+    SaveBirthDataOnce(Telling::OnStandardError);
+    EndDialog(plat::kIdCancel);
+}
+
+void CKalvintyDlg::SaveBirthDataOnce(Telling telling) {
+    if (std::exchange(m_saved, true)) {
+        return;
+    }
+    const kalvinty::BirthData held{m_birthDay, m_birthMonth, m_birthYear, m_hour};
+    // A file that gave nothing at the start keeps its data, which the user never saw,
+    // until all four values have come from the fields.
+    if (!kalvinty::MayReplace(m_found, m_birthTaken)) {
+        return;
+    }
+    const kalvinty::SaveResult saved = kalvinty::SaveBirthData(held);
+    // A read-only medium or a folder without rights is as silent as running from a CD; a
+    // file that still gives what is held loses nothing.
+    const bool fileGivesHeld = m_found.assigned > 0 && held == m_loaded;
+    if (saved.outcome != kalvinty::SaveOutcome::Failed || fileGivesHeld) {
+        return;
+    }
+    const std::string message = UnsavedMessage(saved.cause);
+    if (telling == Telling::OnStandardError) {
+        plat::ReportOnStandardError(message);
+    } else {
+        m_unsaved = message;
+    }
+}
+
+void CKalvintyDlg::PostNcDestroy() {
+    if (!m_unsaved.empty()) {
+        ShowMessage(std::exchange(m_unsaved, {}));
+    }
 }
 
 void CKalvintyDlg::OnAbout() {

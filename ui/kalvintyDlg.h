@@ -2,11 +2,10 @@
 // count, the screen chart and the printout; and the About box.
 #pragma once
 
-#include <string_view>
-
 #include "model/calendar.h"
 #include "model/curves.h"
 #include "model/page.h"
+#include "store/birth_data.h"
 #include "ui/StdAfx.h"
 
 class CKalvintyDlg : public plat::Dialog {
@@ -29,6 +28,8 @@ protected:
     void OnPrint();
     void OnDestroy();
     void OnAbout();
+    void OnEndSession();
+    void PostNcDestroy() override;
 
 private:
     // Transfers from the controls, counts the days of life and shows every member again.
@@ -41,10 +42,15 @@ private:
     // is empty.
     void DescribeChart();
     void PaintMinimized();
-    // Prints the page of the curves sampled for it. Returns what to tell the user when the
-    // document could not be started or the page not be printed, nothing when it was.
-    std::optional<std::string_view> PrintPage(plat::PrinterContext& printer,
-                                              kalvinty::PageUnits units);
+    // Prints the page of the curves sampled for it. Returns the string of what to tell the
+    // user when the document could not be started or the page not be printed, nothing when
+    // it was.
+    std::optional<int> PrintPage(plat::PrinterContext& printer, kalvinty::PageUnits units);
+    // The save of the end, once however the end comes: the birth members as held, unless
+    // the file keeps what it holds. A failure that loses data is told in a box once the
+    // window has gone, or at the end of the session on the standard error.
+    enum class Telling { InABox, OnStandardError };
+    void SaveBirthDataOnce(Telling telling);
 
     plat::PrinterChooser& m_printers;
     plat::StaticControl m_chart;
@@ -62,6 +68,16 @@ private:
     double m_targetSerial = 0.0;
     std::string m_name;
     plat::Icon m_hIcon;
+
+    // What the load at the start found and the values it left, which a later start reads
+    // again as long as the file is not replaced; whether a transfer from the fields has
+    // taken all four birth values since; whether the end has saved, and what it still has to
+    // say once the window has gone.
+    kalvinty::LoadResult m_found;
+    kalvinty::BirthData m_loaded;
+    bool m_birthTaken = false;
+    bool m_saved = false;
+    std::string m_unsaved;
 
     // The chart's state. One dialog lives per process, so keeping it here rather than
     // beside the dialog changes nothing, and lets every dialog start from a clean state.

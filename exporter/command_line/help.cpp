@@ -73,8 +73,10 @@ Options:
 An option takes its value as the next word, or after '=' (--output=FILE, -o=FILE), and a
 short one also directly (-oFILE). A PNG holds at most {million_pixels} million pixels. A file is
 replaced whole or not at all where its folder allows, keeping its mode and owner, and
-written in place where it does not; a symbolic link is written through; a FIFO or a
-device is written directly; a write-protected file is left alone (exit 1).
+written in place where it does not (or it has a second name), its room reserved first
+where the file system can, so that a full disk leaves it as it was; a symbolic link is
+written through; a FIFO or a device is written directly; a write-protected file is left
+alone (exit 1).
 
 Text:
   Standard output gets text unless --format names another format, whether it is a

@@ -96,6 +96,8 @@ struct DialogImpl {
     static DialogImpl& Of(const Dialog& dialog) { return *dialog.impl_; }
     // Returns the window of the dialog while it runs; null for none or no dialog.
     static QWidget* WindowOf(const Dialog* dialog);
+    // Returns the running dialog whose window this is, or null for another window.
+    static DialogImpl* OfWindow(QWidget* window);
 
     // Builds the window from the template, runs it modally and tears it down; returns the
     // code it ended with, or -1 when it could not run.

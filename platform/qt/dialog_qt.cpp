@@ -17,6 +17,7 @@
 #include "platform/qt/dialog_impl_qt.h"
 #include "platform/qt/drawing_qt.h"
 #include "platform/qt/resources_qt.h"
+#include "platform/qt/session_qt.h"
 #include "platform/resources.h"
 
 namespace plat {
@@ -167,6 +168,10 @@ void Dialog::FocusItem(int id) {
 }
 
 void Dialog::ShowMessage(std::string_view utf8) {
+    // The desktop is going away: nobody is left to answer a box.
+    if (SessionHasEnded()) {
+        return;
+    }
     // Over the dialog, or over the window it would be modal over while it is not running.
     QWidget* owner = DialogImpl::WindowOf(impl_->window ? this : OwnerFor(this));
     QMessageBox box(QMessageBox::Warning, FromUtf8(PlatformText(IDS_PLAT_MESSAGE_TITLE)),

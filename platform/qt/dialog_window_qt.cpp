@@ -80,6 +80,8 @@ public:
     DialogWindow(DialogImpl& impl, QWidget* parent, Qt::WindowFlags flags)
         : QDialog(parent, flags), impl_(impl) {}
 
+    DialogImpl& impl() const { return impl_; }
+
 protected:
     void paintEvent(QPaintEvent*) override { impl_.Paint(); }
 
@@ -131,6 +133,11 @@ QWidget* DialogImpl::WindowOf(const Dialog* dialog) {
     return dialog != nullptr ? Of(*dialog).window.get() : nullptr;
 }
 
+DialogImpl* DialogImpl::OfWindow(QWidget* window) {
+    auto* ours = dynamic_cast<DialogWindow*>(window);
+    return ours != nullptr ? &ours->impl() : nullptr;
+}
+
 int DialogImpl::Run() {
     if (window) {
         return -1;
@@ -162,6 +169,7 @@ int DialogImpl::Run() {
         owner.DefaultDestroy();
     }
     Teardown();
+    owner.PostNcDestroy();
     return result;
 }
 

@@ -1,6 +1,7 @@
 // The process start-up on Qt: the application object was constructed during static
 // initialisation; its initialisation runs the program, and a false result ends the process
-// instead of entering the application's message loop.
+// instead of entering the application's message loop. The end of the session is watched
+// meanwhile (session_qt.h).
 #include <cstdio>
 #include <string>
 
@@ -8,6 +9,7 @@
 
 #include "platform/app.h"
 #include "platform/qt/resources_qt.h"
+#include "platform/qt/session_qt.h"
 
 int main() {
     plat::Application* app = plat::Application::Instance();
@@ -32,6 +34,8 @@ int main() {
         return 1;
     }
 
+    // From here on the end of the session reaches the program's main window.
+    const plat::qt::SessionWatch session;
     if (!app->InitInstance()) {
         return 0;
     }

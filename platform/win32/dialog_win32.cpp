@@ -228,6 +228,13 @@ INT_PTR DialogImpl::Handle(Dialog& dialog, UINT message, WPARAM wParam, LPARAM l
                 return FALSE;
             }
             return reinterpret_cast<INT_PTR>(result.icon.handle());
+        case WM_ENDSESSION:
+            // The session ends for certain only when wParam says so; the system ends the
+            // process once every window has answered.
+            if (wParam == FALSE || !dialog.Dispatch({MessageKind::EndSession, 0}, result)) {
+                return FALSE;
+            }
+            return Handled();
         case WM_DESTROY:
             dialog.Dispatch({MessageKind::Destroy, 0}, result);
             // The dialog manager's own clean-up follows in any case.
@@ -301,6 +308,9 @@ int Dialog::DoModal() {
     const INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId_),
                                            win32::DialogWindow(OwnerFor(this)),
                                            &DialogImpl::Procedure, reinterpret_cast<LPARAM>(this));
+    if (result != -1) {
+        PostNcDestroy();
+    }
     return static_cast<int>(result);
 }
 

@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         ContentCase{"NulInTheMiddle", std::string("7\n5\0\n1975\n14", 12), {7, 5, 1988, 6}},
         ContentCase{"LoneCarriageReturns", "7\r5\r1975\r14", kOld},
         ContentCase{"MixedLineEnds", "7\r\n5\n1975\r14\r\n\r\n", kOld},
-        // A byte-order mark is no number: nothing is read, and the next save drops it.
+        // A byte-order mark is no number: nothing is read, and the file is kept until all
+        // four values are given (MayReplace).
         ContentCase{"ByteOrderMark",
                     "\xEF\xBB\xBF"
                     "7\n5\n1975\n14",
@@ -145,14 +146,32 @@ TEST(TemporaryName, DiffersFromOneCallToTheNext) {
     }
 }
 
-TEST_F(FaultTest, AFileWithoutReadPermissionLoadsNothingAndASaveReplacesIt) {
+// The run that could not read the file keeps it, however its end comes, until all four
+// values have been replaced; then the save replaces it, permissions kept.
+TEST_F(FaultTest, AFileWithoutReadPermissionLoadsNothingAndIsKeptUntilAllFourAreReplaced) {
     fs::permissions(dir_, fs::perms::all);
-    const int result = InChildWithoutPrivileges([this] {
-        Write(FormatBirthData(kOld));
-        fs::permissions(file_, fs::perms::owner_write);
-        return Load() == kHeld && SaveBirthData(file_, kNew);
-    });
-    EXPECT_EQ(result, 0);
+    Write(FormatBirthData(kOld));
+    const auto endOfRun = [this](bool allReplaced) {
+        return InChildWithoutPrivileges([this, allReplaced] {
+            fs::permissions(file_, fs::perms::owner_write);
+            BirthData data = kHeld;
+            const LoadResult found = LoadBirthData(file_, data);
+            if (data != kHeld || found != LoadResult{true, 0}) {
+                return false;
+            }
+            return MayReplace(found, allReplaced) == allReplaced &&
+                   (!allReplaced || SaveBirthData(file_, kNew));
+        });
+    };
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(file_.c_str(), test::kNobody, test::kNobody), 0);
+    }
+    EXPECT_EQ(endOfRun(false), 0);
+    EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_write);
+    fs::permissions(file_, fs::perms::owner_read, fs::perm_options::add);
+    EXPECT_EQ(Bytes(), FormatBirthData(kOld));
+
+    EXPECT_EQ(endOfRun(true), 0);
     EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_write);
     // Readable again for a test that does not run as root.
     fs::permissions(file_, fs::perms::owner_read, fs::perm_options::add);
@@ -165,12 +184,24 @@ TEST_F(FaultTest, AWriteProtectedFileIsLoadedAndLeftAsItIs) {
     const int result = InChildWithoutPrivileges([this] {
         Write(FormatBirthData(kOld));
         fs::permissions(file_, fs::perms::owner_read);
-        return Load() == kOld && !SaveBirthData(file_, kNew);
+        return Load() == kOld && SaveBirthData(file_, kNew).outcome == SaveOutcome::NotAllowed;
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Bytes(), FormatBirthData(kOld));
     EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_read);
     EXPECT_EQ(Names(), std::vector<std::string>{kBirthDataFileName});
+}
+
+// No file is made where the user may not make one: the save is not allowed, as on a
+// read-only medium, and says so apart from the failures that lose data.
+TEST_F(FaultTest, NoFileIsMadeInAFolderTheUserMayNotWrite) {
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+    const int result = InChildWithoutPrivileges(
+        [this] { return SaveBirthData(file_, kNew).outcome == SaveOutcome::NotAllowed; });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(Names().empty());
 }
 
 TEST_F(FaultTest, ASaveKeepsTheFilesPermissions) {
@@ -323,7 +354,9 @@ TEST_F(MountedFaultTest, AFullDiskKeepsTheOldFile) {
     ASSERT_TRUE(SaveBirthData(file_, kOld));
     ASSERT_TRUE(FillUp());
 
-    EXPECT_FALSE(SaveBirthData(file_, kNew));
+    const SaveResult saved = SaveBirthData(file_, kNew);
+    EXPECT_EQ(saved.outcome, SaveOutcome::Failed);
+    EXPECT_EQ(saved.cause, files::FailureCause::NoSpace);
     EXPECT_EQ(Bytes(), FormatBirthData(kOld));
     EXPECT_EQ(Load(), kOld);
     std::vector<std::string> names = Names();
@@ -336,19 +369,44 @@ TEST_F(MountedFaultTest, AFullDiskKeepsTheOldFile) {
     EXPECT_EQ(Load(), kNew);
 }
 
+// A hard-linked file is written in place: the room for the new content is reserved before
+// any old byte is overwritten, so that a content that needs more room than is left fails
+// whole, and a record that fits where the old one lay is still saved.
+TEST_F(MountedFaultTest, AFullDiskKeepsTheOldFileWrittenInPlace) {
+    ASSERT_TRUE(SaveBirthData(file_, kOld));
+    fs::create_hard_link(file_, dir_ / "second name.txt");
+    ASSERT_TRUE(FillUp());
+
+    const files::WriteResult result = files::WriteFile(file_, std::string(16 << 10, '7'), {});
+    EXPECT_EQ(result.outcome, files::WriteOutcome::Failed);
+    EXPECT_EQ(files::CauseOf(result.error), files::FailureCause::NoSpace) << result.error.message();
+    EXPECT_EQ(Bytes(), FormatBirthData(kOld));
+
+    EXPECT_TRUE(SaveBirthData(file_, kNew));
+    EXPECT_EQ(Bytes(), FormatBirthData(kNew));
+    EXPECT_EQ(scratch_.Read("second name.txt"), FormatBirthData(kNew));
+}
+
 // Root writes into read-only directories but not onto a read-only medium.
 TEST_F(MountedFaultTest, AReadOnlyMediumKeepsTheOldFile) {
     ASSERT_TRUE(SaveBirthData(file_, kOld));
     ASSERT_TRUE(Remount(MS_RDONLY)) << std::strerror(errno);
     fs::current_path(dir_);
 
-    SaveBirthData(kNew);
-    EXPECT_FALSE(SaveBirthData(file_, kNew));
+    EXPECT_EQ(SaveBirthData(kNew).outcome, SaveOutcome::NotAllowed);
+    EXPECT_EQ(SaveBirthData(file_, kNew).outcome, SaveOutcome::NotAllowed);
     BirthData loaded = kHeld;
     LoadBirthData(loaded);
     EXPECT_EQ(loaded, kOld);
     EXPECT_EQ(Bytes(), FormatBirthData(kOld));
     EXPECT_EQ(Names(), std::vector<std::string>{kBirthDataFileName});
+}
+
+// A program started from a CD with no file beside it.
+TEST_F(MountedFaultTest, NoFileIsMadeOnAReadOnlyMedium) {
+    ASSERT_TRUE(Remount(MS_RDONLY)) << std::strerror(errno);
+    EXPECT_EQ(SaveBirthData(file_, kNew).outcome, SaveOutcome::NotAllowed);
+    EXPECT_TRUE(Names().empty());
 }
 
 #endif  // KALVINTY_HAVE_MOUNT

@@ -2,9 +2,12 @@
 // leads to, as Windows opens a reparse point, and can neither make one nor show one as a
 // link; so ctest makes the link before this test and checks after it, on the Linux side,
 // that it is still a link (store/tests/link_fixture.cmake). Here: the load reads through
-// it, and the save lands in its target with no temporary file left beside it.
+// it, and the save lands in its target with no temporary file left beside it; of the stale
+// temporary files that the fixture put there, it removes this user's and keeps another
+// user's and a link, whose target it does not touch either.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +26,15 @@ TEST(LinkedFile, ASaveGoesThroughTheLinkIntoItsTarget) {
     const fs::path target = fixture / "synced" / kBirthDataFileName;
     ASSERT_TRUE(fs::exists(target)) << "no link fixture at " << fixture << "; ctest makes it";
     const std::string link = (fixture / kBirthDataFileName).string();
+    // Another user's, made where the fixture could give it away, which takes root; and a
+    // link, which Wine shows as the file it leads to.
+    const std::string others = ".kalvinty-0000000b.tmp";
+    std::vector<std::string> kept;
+    if (fs::exists(target.parent_path() / others)) {
+        kept.push_back(others);
+    }
+    kept.push_back(".kalvinty-0000000c.tmp");
+    kept.push_back(kBirthDataFileName);
 
     BirthData loaded;
     LoadBirthData(link, loaded);
@@ -37,7 +49,8 @@ TEST(LinkedFile, ASaveGoesThroughTheLinkIntoItsTarget) {
     for (const auto& entry : fs::directory_iterator(target.parent_path())) {
         names.push_back(entry.path().filename().string());
     }
-    EXPECT_EQ(names, std::vector<std::string>{kBirthDataFileName});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, kept);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <ostream>
@@ -107,10 +108,63 @@ using BirthDataFileTest = StoreFileTest;
 
 TEST_F(BirthDataFileTest, NoFileLeavesTheMembersAlone) {
     BirthData data{1, 2, 3, 4};
-    LoadBirthData(file_, data);
+    EXPECT_EQ(LoadBirthData(file_, data), (LoadResult{false, 0}));
     EXPECT_EQ(data, (BirthData{1, 2, 3, 4}));
     EXPECT_TRUE(Names().empty());
 }
+
+// What a load reports of what it found, and whether the save at the end of a run may then
+// replace it, before and after all four values have come from the user.
+struct FoundCase {
+    std::string name;
+    std::function<void(const fs::path& file)> arrange;  // nothing: no file
+    LoadResult found;
+    bool mayReplace;  // before all four values are replaced; after, always
+};
+
+std::ostream& operator<<(std::ostream& out, const FoundCase& c) {
+    return out << c.name;
+}
+
+class WhatALoadFound : public StoreFileTest, public testing::WithParamInterface<FoundCase> {};
+
+TEST_P(WhatALoadFound, DecidesWhetherTheEndMayReplaceIt) {
+    const FoundCase& c = GetParam();
+    if (c.arrange) {
+        c.arrange(file_);
+    }
+    BirthData data;
+    const LoadResult found = LoadBirthData(file_, data);
+    EXPECT_EQ(found, c.found);
+    EXPECT_EQ(MayReplace(found, false), c.mayReplace);
+    EXPECT_TRUE(MayReplace(found, true));
+}
+
+void WriteBytes(const fs::path& file, std::string_view bytes) {
+    std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WhatALoadFound,
+    testing::Values(
+        FoundCase{"NoFile", {}, {false, 0}, true},
+        FoundCase{"AFullRecord",
+                  [](const fs::path& f) { WriteBytes(f, "7\n5\n1975\n14"); },
+                  {true, 4},
+                  true},
+        FoundCase{
+            "ThreeNumbers", [](const fs::path& f) { WriteBytes(f, "12 3 1980"); }, {true, 3}, true},
+        FoundCase{"OneNumberThenGarbage",
+                  [](const fs::path& f) { WriteBytes(f, "12 x 3"); },
+                  {true, 1},
+                  true},
+        FoundCase{"NoNumber",
+                  [](const fs::path& f) { WriteBytes(f, "abc 7 5 1975 14"); },
+                  {true, 0},
+                  false},
+        FoundCase{"EmptyFile", [](const fs::path& f) { WriteBytes(f, ""); }, {true, 0}, false},
+        FoundCase{"AFolder", [](const fs::path& f) { fs::create_directory(f); }, {true, 0}, false}),
+    [](const testing::TestParamInfo<FoundCase>& param) { return param.param.name; });
 
 TEST_F(BirthDataFileTest, LoadsWhatTheScanReads) {
     Write("12\r\n3\r\n1980");
@@ -143,7 +197,9 @@ TEST_F(BirthDataFileTest, SaveReplacesAnOlderFileAndRoundTrips) {
 
 TEST_F(BirthDataFileTest, SaveInTheWayOfADirectoryFailsAndCleansUp) {
     fs::create_directory(file_);
-    EXPECT_FALSE(SaveBirthData(file_, {7, 5, 1975, 14}));
+    const SaveResult saved = SaveBirthData(file_, {7, 5, 1975, 14});
+    EXPECT_EQ(saved.outcome, SaveOutcome::Failed);
+    EXPECT_EQ(saved.cause, files::FailureCause::WriteError);
     EXPECT_TRUE(fs::is_directory(file_));
     EXPECT_EQ(Names(), std::vector<std::string>{kBirthDataFileName});
 }
@@ -203,11 +259,12 @@ TEST_F(BirthDataFileTest, SaveThatFailsMidwayKeepsTheOldFile) {
     small.rlim_cur = 3;
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = SaveBirthData(file_, {7, 5, 1975, 14});
+    const SaveResult saved = SaveBirthData(file_, {7, 5, 1975, 14});
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.outcome, SaveOutcome::Failed);
+    EXPECT_EQ(saved.cause, files::FailureCause::WriteError);
     EXPECT_EQ(Bytes(), "1\n2\n3\n4");
     EXPECT_EQ(Names(), std::vector<std::string>{kBirthDataFileName});
 }

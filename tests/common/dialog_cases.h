@@ -21,8 +21,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -548,6 +550,94 @@ inline std::vector<DialogCase> StoppedTransferCases() {
          .count = "9460",
          .shown = {{IDC_MONTH, "3"}},
          .saved = kBaseBirth},
+    };
+}
+
+// What the end of the dialog does with a "kalvint.txt" that gave no number at the start
+// (common/dialog_test.cpp runs it): the file keeps its bytes, however the dialog ends, until
+// a transfer has taken all four birth values from the fields. The transfer takes them in its
+// order, birth day, month and year, the target date, then the hour: one stopped by a message
+// at any field before the hour takes fewer, one stopped by the hour's range has stored the
+// hour and so all four. Values typed but never transferred do not count.
+inline constexpr std::string_view kNoNumber =
+    "\xEF\xBB\xBF"
+    "7\n5\n1975\n14";
+
+enum class Transfer { None, Compute, Enter };
+enum class Ending { Koniec, CloseButton, EndSession };
+
+struct EndCase {
+    std::string name;
+    std::vector<Entry> entered = {};
+    Transfer transfer = Transfer::None;
+    // The boxes the transfer shows; a failed Enter leaves the dialog open.
+    std::vector<std::string> messages = {};
+    // Typed after the transfer and never transferred.
+    std::vector<Entry> typedAfter = {};
+    // How the dialog then ends, when it is still open.
+    Ending ending = Ending::Koniec;
+    // What the file then holds: the data saved, or nothing for its old bytes.
+    std::optional<BirthData> saved = std::nullopt;
+
+    friend void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+};
+
+inline std::vector<EndCase> EndCases() {
+    // A form that counts without a word, and one with a field that is no integer.
+    const auto form = [](std::string birthMonth, std::string hour, std::string month) {
+        return Form("1", std::move(birthMonth), "2000", std::move(hour), "5", std::move(month),
+                    "2001");
+    };
+    const BirthData typed{1, 1, 2000, 3};
+    return {
+        {.name = "NothingTyped_Koniec"},
+        {.name = "NothingTyped_CloseButton", .ending = Ending::CloseButton},
+        {.name = "NothingTyped_EndOfSession", .ending = Ending::EndSession},
+        {.name = "TypedNotTransferred", .entered = form("1", "3", "3")},
+        {.name = "TypedNotTransferred_EndOfSession",
+         .entered = form("1", "3", "3"),
+         .ending = Ending::EndSession},
+        {.name = "Counted",
+         .entered = form("1", "3", "3"),
+         .transfer = Transfer::Compute,
+         .saved = typed},
+        {.name = "Counted_EndOfSession",
+         .entered = form("1", "3", "3"),
+         .transfer = Transfer::Compute,
+         .ending = Ending::EndSession,
+         .saved = typed},
+        {.name = "CountedThenTypedOver",
+         .entered = form("1", "3", "3"),
+         .transfer = Transfer::Compute,
+         .typedAfter = BirthDate("9", "9", "1999"),
+         .ending = Ending::CloseButton,
+         .saved = typed},
+        {.name = "Enter",
+         .entered = form("1", "3", "3"),
+         .transfer = Transfer::Enter,
+         .saved = typed},
+        // The birth day alone arrives: 1.0.0 is then no date either.
+        {.name = "StoppedAtTheBirthMonth",
+         .entered = form("x", "3", "3"),
+         .transfer = Transfer::Compute,
+         .messages = {kNotAnInteger, NoSuchDate("01.00.0")}},
+        {.name = "StoppedAtTheTargetMonth",
+         .entered = form("1", "3", "x"),
+         .transfer = Transfer::Compute,
+         .messages = {kNotAnInteger}},
+        {.name = "StoppedAtTheHour",
+         .entered = form("1", "x", "3"),
+         .transfer = Transfer::Compute,
+         .messages = {kNotAnInteger}},
+        {.name = "EnterStoppedAtTheHour",
+         .entered = form("1", "x", "3"),
+         .transfer = Transfer::Enter,
+         .messages = {kNotAnInteger}},
+        {.name = "HourOutOfRange",
+         .entered = form("1", "25", "3"),
+         .transfer = Transfer::Compute,
+         .messages = {OutOfRange(0, 24)},
+         .saved = BirthData{1, 1, 2000, 25}},
     };
 }
 

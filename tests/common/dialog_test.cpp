@@ -142,6 +142,62 @@ INSTANTIATE_TEST_SUITE_P(Dates, ComputeCommand, testing::ValuesIn(DateCases()), 
 INSTANTIATE_TEST_SUITE_P(StoppedTransfers, ComputeCommand,
                          testing::ValuesIn(StoppedTransferCases()), CaseName);
 
+class DialogEnding : public testing::TestWithParam<EndCase> {};
+
+void Enter(Driver& d, const std::vector<Entry>& entries) {
+    for (const Entry& entry : entries) {
+        d.SetText(entry.id, entry.text);
+    }
+}
+
+TEST_P(DialogEnding, KeepsAFileThatGaveNothingUntilAllFourBirthValuesAreTaken) {
+    const EndCase& c = GetParam();
+    const ScratchDirectory scratch;
+    scratch.Write(kBirthDataFileName, kNoNumber);
+    const DialogEnd end = RunMainDialogToItsEnd([&](Driver& d) {
+        EXPECT_EQ(d.Text(IDC_BIRTH_DAY), "0");
+        EXPECT_EQ(d.Text(IDC_HOUR), "0");
+        Enter(d, c.entered);
+        switch (c.transfer) {
+            case Transfer::None:
+                break;
+            case Transfer::Compute:
+                d.Click(IDC_COMPUTE);
+                break;
+            case Transfer::Enter:
+                d.PressEnter(IDC_NAME);
+                break;
+        }
+        EXPECT_EQ(d.TakeMessages(), c.messages);
+        if (!d.IsOpen()) {
+            return;
+        }
+        Enter(d, c.typedAfter);
+        switch (c.ending) {
+            case Ending::Koniec:
+                d.Click(plat::kIdCancel);
+                break;
+            case Ending::CloseButton:
+                d.CloseWindow();
+                break;
+            case Ending::EndSession:
+                d.EndSession();
+                break;
+        }
+        EXPECT_EQ(d.TakeMessages(), Messages{});
+        EXPECT_FALSE(d.IsOpen());
+    });
+    EXPECT_EQ(end.messages, Messages{});
+    EXPECT_EQ(scratch.Read(kBirthDataFileName), c.saved ? OnDisk(*c.saved) : kNoNumber);
+}
+
+std::string EndCaseName(const testing::TestParamInfo<EndCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FileThatGaveNoNumber, DialogEnding, testing::ValuesIn(EndCases()),
+                         EndCaseName);
+
 // The dialog in a directory of its own, with or without a birth-data file.
 class MainDialog : public testing::Test {
 protected:
@@ -197,16 +253,29 @@ TEST_F(MainDialog, ADamagedFileIsReadAsFarAsItGoesAndReplacedWhole) {
     EXPECT_EQ(Stored(), OnDisk({12, 3, 0, 0}));
 }
 
+const std::string kWriteError = "Nie udało się zapisać kalvint.txt: błąd zapisu.";
+
+// The birth data counted cannot be kept: the end says so, once the dialog has gone.
 TEST_F(MainDialog, AFolderNamedLikeTheFileIsNeitherReadNorReplaced) {
     fs::create_directory(scratch.path() / kBirthDataFileName);
-    RunMainDialog([](Driver& d) {
+    const DialogEnd end = RunMainDialogToItsEnd([](Driver& d) {
         EXPECT_EQ(d.Text(IDC_BIRTH_DAY), "0");
         EXPECT_EQ(d.Text(IDC_HOUR), "0");
         d.TypeWorkedExample();
         d.Click(IDC_COMPUTE);
         EXPECT_EQ(d.Text(IDC_LIFE_DAYS), kWorkedExampleDays);
         d.Click(plat::kIdCancel);
+        EXPECT_EQ(d.TakeMessages(), Messages{});
     });
+    EXPECT_EQ(end.code, plat::kIdCancel);
+    EXPECT_EQ(end.messages, Messages{kWriteError});
+    EXPECT_TRUE(fs::is_directory(scratch.path() / kBirthDataFileName));
+}
+
+// Nothing was read and nothing given: nothing is lost, and nothing is said.
+TEST_F(MainDialog, AFolderNamedLikeTheFileIsLeftWithoutAWordWhenNothingWasGiven) {
+    fs::create_directory(scratch.path() / kBirthDataFileName);
+    EXPECT_EQ(RunMainDialog([](Driver& d) { d.Click(plat::kIdCancel); }), plat::kIdCancel);
     EXPECT_TRUE(fs::is_directory(scratch.path() / kBirthDataFileName));
 }
 
@@ -282,6 +351,43 @@ TEST_F(MainDialog, TheCaptionsCloseEndsTheDialogAndOpensNoBox) {
         EXPECT_FALSE(d.IsOpen());
     });
     EXPECT_EQ(code, plat::kIdCancel);
+}
+
+// The end of the session saves the members as held, as "Koniec" would, and ends the dialog.
+TEST_F(MainDialog, TheEndOfTheSessionSavesWhatTheEndOfTheDialogWould) {
+    Store("7\n5\n1975\n14");
+    const DialogEnd end = RunMainDialogToItsEnd([](Driver& d) {
+        d.Type(kNewForm);
+        d.Click(IDC_COMPUTE);
+        d.SetText(IDC_BIRTH_DAY, "9");
+        d.EndSession();
+        EXPECT_EQ(d.TakeMessages(), Messages{});
+        EXPECT_FALSE(d.IsOpen());
+    });
+    EXPECT_EQ(end.code, plat::kIdCancel);
+    EXPECT_EQ(end.messages, Messages{});
+    EXPECT_EQ(Stored(), OnDisk({1, 1, 2000, 3}));
+}
+
+// The desktop is going away: a save that fails then opens no box, it says so in one line
+// on the standard error, and the dialog's own end does not save a second time.
+TEST_F(MainDialog, AFailedSaveAtTheEndOfTheSessionIsOneLineOnTheStandardError) {
+    fs::create_directory(scratch.path() / kBirthDataFileName);
+    testing::internal::CaptureStderr();
+    const DialogEnd end = RunMainDialogToItsEnd([](Driver& d) {
+        d.TypeWorkedExample();
+        d.Click(IDC_COMPUTE);
+        d.EndSession();
+        EXPECT_EQ(d.TakeMessages(), Messages{});
+    });
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(end.code, plat::kIdCancel);
+    EXPECT_EQ(end.messages, Messages{});
+    const std::string line = "kalvinty: " + kWriteError + "\n";
+    const std::size_t first = errors.find(line);
+    EXPECT_NE(first, std::string::npos) << errors;
+    EXPECT_EQ(errors.find(line, first + 1), std::string::npos) << errors;
+    EXPECT_TRUE(fs::is_directory(scratch.path() / kBirthDataFileName));
 }
 
 // Returns whether the pixel or one of its eight neighbours has the colour.

@@ -10,6 +10,8 @@
 // waiting for a user.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -50,6 +52,10 @@ public:
     virtual void PressEnter(int id) = 0;
     // Closes the window as the close button of its caption does.
     virtual void CloseWindow() = 0;
+    // Ends the desktop session as the system tells a program: the signal SIGTERM on Linux,
+    // WM_QUERYENDSESSION and then WM_ENDSESSION on Windows. Returns once the dialog has
+    // handled it.
+    virtual void EndSession() = 0;
 
     // Returns the text the control shows, in UTF-8.
     virtual std::string Text(int id) const = 0;
@@ -82,11 +88,26 @@ inline bool AllWhite(const audit::Pixels& pixels) {
     return !pixels.rgb.empty();
 }
 
+// How a run of the main dialog ended: its end code, and the texts of the message boxes that
+// its end showed after the script's last action, each answered with OK.
+struct DialogEnd {
+    int code = 0;
+    std::vector<std::string> messages;
+};
+
 // Runs the program's main dialog modally, as its application object runs it, and the script
-// once the dialog has shown itself and painted; "Wydrukuj" asks the printers. Returns the
-// dialog's end code. A script that leaves the dialog open fails the test, and the dialog is
-// then cancelled.
-int RunMainDialog(const std::function<void(Driver&)>& script,
-                  plat::PrinterChooser& printers = plat::SystemPrinterChooser());
+// once the dialog has shown itself and painted; "Wydrukuj" asks the printers. A script that
+// leaves the dialog open fails the test, and the dialog is then cancelled.
+DialogEnd RunMainDialogToItsEnd(const std::function<void(Driver&)>& script,
+                                plat::PrinterChooser& printers = plat::SystemPrinterChooser());
+
+// Runs the main dialog as RunMainDialogToItsEnd does, for an end that shows no box (any box
+// fails the test). Returns the dialog's end code.
+inline int RunMainDialog(const std::function<void(Driver&)>& script,
+                         plat::PrinterChooser& printers = plat::SystemPrinterChooser()) {
+    const DialogEnd end = RunMainDialogToItsEnd(script, printers);
+    EXPECT_EQ(end.messages, std::vector<std::string>{}) << "boxes at the dialog's end";
+    return end.code;
+}
 
 }  // namespace kalvinty::test

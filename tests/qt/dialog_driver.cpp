@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -18,6 +21,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/app.h"
+#include "platform/qt/session_qt.h"
 #include "platform/qt/tests/qt_testing.h"
 #include "res/resource.h"
 #include "ui/kalvintyDlg.h"
@@ -53,14 +58,44 @@ audit::Pixels OnScreen(QWidget* window) {
     return PixelsOf(window->screen()->grabWindow(window->winId()).toImage());
 }
 
-int RunMainDialog(const std::function<void(Driver&)>& script, plat::PrinterChooser& printers) {
+namespace {
+
+// The program's application object as the tests have it: its name, and its main window.
+class Program final : public plat::Application {
+public:
+    Program() : plat::Application("kalvinty") {}
+    bool InitInstance() override { return false; }
+};
+
+}  // namespace
+
+DialogEnd RunMainDialogToItsEnd(const std::function<void(Driver&)>& script,
+                                plat::PrinterChooser& printers) {
+    // As the start-up and the application object run the dialog.
+    Program app;
+    const plat::qt::SessionWatch session;
     CKalvintyDlg dlg(nullptr, printers);
+    app.SetMainWindow(&dlg);
     DialogDriver driver(dlg);
-    return driver.Run([&script](DialogDriver& d) { script(d); });
+    DialogEnd end;
+    end.code = driver.Run([&script](DialogDriver& d) { script(d); });
+    end.messages = driver.TakeEndMessages();
+    app.SetMainWindow(nullptr);
+    return end;
 }
 
 int DialogDriver::Run(const std::function<void(DialogDriver&)>& script) {
-    QTimer::singleShot(0, [this, script] {
+    endMessages_.clear();
+    QTimer endWatch;
+    endWatch.setInterval(5);
+    QObject::connect(&endWatch, &QTimer::timeout, [this] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box != nullptr && box->isVisible()) {
+            endMessages_.push_back(box->text().toStdString());
+            box->accept();
+        }
+    });
+    QTimer::singleShot(0, [this, script, &endWatch] {
         QWidget* window = Widget();
         if (window == nullptr) {
             ADD_FAILURE() << "the dialog did not open";
@@ -75,8 +110,22 @@ int DialogDriver::Run(const std::function<void(DialogDriver&)>& script) {
             ADD_FAILURE() << "the script left the dialog open";
             CloseWindow();
         }
+        endWatch.start();
     });
     return dialog_.DoModal();
+}
+
+std::vector<std::string> DialogDriver::TakeEndMessages() {
+    std::vector<std::string> out;
+    out.swap(endMessages_);
+    return out;
+}
+
+void DialogDriver::EndSession() {
+    ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+    // The signal reaches the dialog through the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !IsOpen(); }, 5000))
+        << "the dialog is still open 5 s after SIGTERM";
 }
 
 QWidget* DialogDriver::Widget() const {

@@ -36,13 +36,19 @@ public:
     explicit DialogDriver(plat::Dialog& dialog) : dialog_(dialog) {}
 
     // Runs the dialog modally; script runs once it shows. Returns the dialog's end code.
+    // The message boxes that open after the script (the dialog's end) are answered with OK
+    // and their texts kept (TakeEndMessages).
     int Run(const std::function<void(DialogDriver&)>& script);
+    std::vector<std::string> TakeEndMessages();
 
     void SetText(int id, std::string_view utf8) override;
     void Paste(int id, std::string_view utf8) override;
     void Click(int id) override { Click(id, {}); }
     void PressEnter(int id) override { PressKey(id, Qt::Key_Return); }
     void CloseWindow() override { CloseWindow({}); }
+    // Needs the session watch of the program's start-up (plat::qt::SessionWatch), which
+    // RunMainDialog has: without one the signal ends the test.
+    void EndSession() override;
     std::string Text(int id) const override;
     std::vector<std::string> TakeMessages() override;
     int FocusedId() override;
@@ -63,6 +69,7 @@ private:
 
     plat::Dialog& dialog_;
     std::vector<std::string> messages_;
+    std::vector<std::string> endMessages_;
 };
 
 }  // namespace kalvinty::test

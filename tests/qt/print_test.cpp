@@ -11,6 +11,8 @@
 #include "platform/qt/tests/qt_testing.h"
 #include "qt/dialog_driver.h"
 #include "res/resource.h"
+#include "store/birth_data.h"
+#include "tests/support/birth_data_on_disk.h"
 #include "ui/kalvintyDlg.h"
 
 namespace kalvinty::test {
@@ -125,6 +127,25 @@ TEST_F(Printout, CancelPrintsNothingAndTransfersNothing) {
     });
     EXPECT_EQ(dialogsShown, 1);
     EXPECT_FALSE(fs::exists(pdf));
+}
+
+// A print takes the four birth values from the fields as "Licz kalvint" does: a
+// "kalvint.txt" that gave no number at the start is then replaced at the end; a print
+// cancelled in its dialog takes nothing, and the file keeps its bytes.
+TEST_F(Printout, TakesTheBirthValuesOverAFileThatGaveNoNumber) {
+    for (const bool printed : {false, true}) {
+        accept = printed;
+        scratch.Write(kBirthDataFileName, "no number");
+        CKalvintyDlg dialog{nullptr, printers};
+        DialogDriver(dialog).Run([](DialogDriver& d) {
+            FillAnna(d);
+            d.Click(IDC_PRINT);
+            d.Click(plat::kIdCancel);
+        });
+        EXPECT_EQ(scratch.Read(kBirthDataFileName),
+                  printed ? OnDisk({7, 5, 1975, 14}) : std::string("no number"))
+            << (printed ? "printed" : "cancelled");
+    }
 }
 
 TEST_F(Printout, EachPrintAsksAfresh) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "platform/win32/tests/scripted_user.h"
 #include "platform/win32/tests/snapshot.h"
@@ -28,9 +29,13 @@ constexpr int kAnswersPerWindow = 5;
 
 }  // namespace
 
-int RunMainDialog(const std::function<void(Driver&)>& script, plat::PrinterChooser& printers) {
+DialogEnd RunMainDialogToItsEnd(const std::function<void(Driver&)>& script,
+                                plat::PrinterChooser& printers) {
     ProgramDialog program(printers);
-    return program.Run([&script](DialogDriver& d) { script(d); });
+    DialogEnd end;
+    end.code = program.Run([&script](DialogDriver& d) { script(d); });
+    end.messages = program.TakeEndMessages();
+    return end;
 }
 
 HWND DialogDriver::Window() const {
@@ -40,13 +45,37 @@ HWND DialogDriver::Window() const {
 int DialogDriver::Run(const std::function<void(DialogDriver&)>& script) {
     active_ = this;
     script_ = &script;
+    endMessages_.clear();
     const UINT_PTR timer = SetTimer(nullptr, 0, kTickMilliseconds, &DialogDriver::OnStart);
     const int result = dialog_.DoModal();
     KillTimer(nullptr, timer);
+    if (endTimer_ != 0) {
+        KillTimer(nullptr, std::exchange(endTimer_, 0));
+    }
     EXPECT_EQ(script_, nullptr) << "the dialog ended before the script ran";
     script_ = nullptr;
     active_ = nullptr;
     return result;
+}
+
+std::vector<std::string> DialogDriver::TakeEndMessages() {
+    std::vector<std::string> out;
+    out.swap(endMessages_);
+    return out;
+}
+
+// A box of the dialog's end has no owner: the dialog's window has gone by then.
+void CALLBACK DialogDriver::OnEndAnswer(HWND, UINT, UINT_PTR, DWORD) {
+    DialogDriver* const driver = active_;
+    if (driver == nullptr) {
+        return;
+    }
+    const HWND box = FrontBox(driver->endedWindow_);
+    if (box != nullptr && IsWindowVisible(box) && box != driver->answered_) {
+        driver->answered_ = box;
+        driver->endMessages_.push_back(MessageBoxText(box));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
 }
 
 // The first tick of the dialog's modal loop comes after the dialog has been shown and
@@ -66,6 +95,9 @@ void CALLBACK DialogDriver::OnStart(HWND, UINT, UINT_PTR timer, DWORD) {
         ADD_FAILURE() << "the script left the dialog open";
         PostMessageW(driver->Window(), WM_COMMAND, IDCANCEL, 0);
     }
+    driver->endedWindow_ = driver->Window();
+    driver->answered_ = nullptr;
+    driver->endTimer_ = SetTimer(nullptr, 0, kTickMilliseconds, &DialogDriver::OnEndAnswer);
 }
 
 void CALLBACK DialogDriver::OnAnswer(HWND, UINT, UINT_PTR, DWORD) {
@@ -191,6 +223,17 @@ void DialogDriver::SysCommand(unsigned id, const ModalHandler& onModal) {
     ASSERT_NE(window, nullptr);
     WithModalHandler(onModal, [this, window, id] {
         SendMessageW(window, WM_SYSCOMMAND, id, 0);
+        Pump();
+    });
+}
+
+void DialogDriver::EndSession() {
+    const HWND window = Window();
+    ASSERT_NE(window, nullptr);
+    WithModalHandler({}, [this, window] {
+        // The system asks first; a dialog that lets the session end answers TRUE.
+        EXPECT_NE(SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0);
+        SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
         Pump();
     });
 }

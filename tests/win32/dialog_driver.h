@@ -34,13 +34,17 @@ public:
     DialogDriver& operator=(const DialogDriver&) = delete;
 
     // Runs the dialog modally; script runs once it shows. Returns the dialog's end code.
+    // The message boxes that open after the script (the dialog's end) are answered with OK
+    // and their texts kept (TakeEndMessages).
     int Run(const std::function<void(DialogDriver&)>& script);
+    std::vector<std::string> TakeEndMessages();
 
     void SetText(int id, std::string_view utf8) override;
     void Paste(int id, std::string_view utf8) override;
     void Click(int id) override { Click(id, {}); }
     void PressEnter(int id) override;
     void CloseWindow() override { SysCommand(SC_CLOSE); }
+    void EndSession() override;
     std::string Text(int id) const override;
     std::vector<std::string> TakeMessages() override;
     int FocusedId() override;
@@ -61,6 +65,7 @@ public:
 private:
     static void CALLBACK OnStart(HWND, UINT, UINT_PTR timer, DWORD);
     static void CALLBACK OnAnswer(HWND, UINT, UINT_PTR, DWORD);
+    static void CALLBACK OnEndAnswer(HWND, UINT, UINT_PTR, DWORD);
     void Answer();
     void WithModalHandler(const ModalHandler& onModal, const std::function<void()>& action);
 
@@ -74,6 +79,10 @@ private:
     int answeredTicks_ = 0;
     int answers_ = 0;
     std::vector<std::string> messages_;
+    // The dialog's window as the script left it, and the boxes answered after the script.
+    HWND endedWindow_ = nullptr;
+    UINT_PTR endTimer_ = 0;
+    std::vector<std::string> endMessages_;
 };
 
 // The program's main dialog, run as its application object runs it: as the application's
@@ -81,6 +90,7 @@ private:
 class ProgramDialog {
     class Program final : public plat::Application {
     public:
+        Program() : plat::Application("kalvinty") {}
         bool InitInstance() override { return false; }
     };
     Program app_;
@@ -95,6 +105,7 @@ public:
     ProgramDialog& operator=(const ProgramDialog&) = delete;
 
     int Run(const std::function<void(DialogDriver&)>& script) { return driver.Run(script); }
+    std::vector<std::string> TakeEndMessages() { return driver.TakeEndMessages(); }
 
     CKalvintyDlg dialog;
     DialogDriver driver{dialog};

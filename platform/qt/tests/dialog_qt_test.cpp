@@ -3,6 +3,9 @@
 // the system menu and the chart control.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <functional>
 #include <iostream>
@@ -23,7 +26,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/app.h"
 #include "platform/dialog.h"
+#include "platform/qt/session_qt.h"
 #include "platform/qt/tests/qt_testing.h"
 #include "res/resource.h"
 
@@ -521,6 +526,75 @@ TEST(AboutBox, ShowsTheIconAtItsSizeAndTakesEnterAsOk) {
         QTest::keyClick(ok, Qt::Key_Return);
     });
     EXPECT_EQ(code, plat::kIdOk);
+}
+
+// A main window that counts the ends of the session it is told of, and leaves its own end
+// to the platform.
+class SessionDialog : public plat::Dialog {
+public:
+    SessionDialog() : plat::Dialog(IDD_KALVINTY_DIALOG) {}
+
+    int endsOfSession = 0;
+    int destroys = 0;
+
+protected:
+    const plat::MessageMap& GetMessageMap() const override {
+        static constexpr plat::MessageEntry kEntries[] = {
+            plat::msg::EndSession<&SessionDialog::OnEndSession>(),
+            plat::msg::Destroy<&SessionDialog::OnDestroy>(),
+        };
+        static const plat::MessageMap kMap{&plat::Dialog::BaseMessageMap, kEntries};
+        return kMap;
+    }
+
+private:
+    void OnEndSession() { ++endsOfSession; }
+    void OnDestroy() { ++destroys; }
+};
+
+class Program final : public plat::Application {
+public:
+    bool InitInstance() override { return false; }
+};
+
+// Two stop signals while a message box stands over a dialog over the main window: the main
+// window hears of it once, every modal window ends, and no box opens afterwards.
+TEST(EndOfSession, ReachesTheMainWindowOnceAndEndsEveryModalWindow) {
+    Program app;
+    const plat::qt::SessionWatch session;
+    SessionDialog main;
+    app.SetMainWindow(&main);
+    PlainDialog about(IDD_ABOUTBOX);
+    int aboutCode = kStillOpen;
+    bool boxReturned = false;
+    QTimer signaller;
+    QObject::connect(&signaller, &QTimer::timeout, [&] {
+        if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr) {
+            signaller.stop();
+            ::kill(::getpid(), SIGTERM);
+            ::kill(::getpid(), SIGINT);
+        }
+    });
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            signaller.start(5);
+            about.ShowMessage("over the About box");
+            boxReturned = true;
+        });
+        aboutCode = about.DoModal();
+    });
+    const int mainCode = main.DoModal();
+
+    const std::vector<Box> later = AnsweringBoxes([&] { main.ShowMessage("after the end"); });
+    app.SetMainWindow(nullptr);
+
+    EXPECT_EQ(main.endsOfSession, 1);
+    EXPECT_EQ(main.destroys, 1);
+    EXPECT_EQ(mainCode, plat::kIdCancel);
+    EXPECT_EQ(aboutCode, plat::kIdCancel);
+    EXPECT_TRUE(boxReturned);
+    EXPECT_TRUE(plat::qt::SessionHasEnded());
+    EXPECT_TRUE(later.empty()) << "a box opened after the end of the session";
 }
 
 TEST(Dialog, WithoutTheTemplateDoesNotRun) {
