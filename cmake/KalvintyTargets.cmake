@@ -48,18 +48,30 @@ set(_kalvinty_std_headers
 set(_kalvinty_system_headers
     dirent.h fcntl.h io.h stdlib.h sys/stat.h sys/types.h unistd.h windows.h)
 
-# kalvinty_restrict_includes(target dir... [HEADERS header...] [HEADER_PATTERN regex]
+# kalvinty_restrict_includes(target dir... [USES library...] [FILES header...]
+#                            [HEADERS header...] [HEADER_PATTERN regex [PATTERN_SOURCES source...]]
 #                            [NATIVE source...])
-# Fails the configuration when a source or header of target includes anything but standard
-# headers, the library headers named after HEADERS or matched by the HEADER_PATTERN (a
-# toolkit's, such as Qt's <QWidget>) and headers in the given directories of the tree (a
-# directory's own files: its subdirectories count as directories of their own). The NATIVE
-# sources may include the system headers above as well.
+# The target's include wall. Fails the configuration when a C++ source or header of target
+# includes anything but standard headers, the library headers named after HEADERS or matched
+# by the HEADER_PATTERN (a toolkit's, such as Qt's <QWidget>), headers in the given
+# directories of the tree (a directory's own files: its subdirectories count as directories
+# of their own), in the directories of the libraries it USES, or the single headers of the
+# tree named after FILES. Each library it USES must be in its links (checked once every link
+# is declared). Given PATTERN_SOURCES, only those sources and their headers may include what
+# the HEADER_PATTERN matches. The NATIVE sources may include the system headers above as
+# well. Sources generated into the build tree and sources of other languages (a resource
+# script) are not read.
 function(kalvinty_restrict_includes target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "HEADER_PATTERN" "HEADERS;NATIVE")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "HEADER_PATTERN"
+                          "HEADERS;NATIVE;USES;FILES;PATTERN_SOURCES")
     get_target_property(_sources ${target} SOURCES)
     get_target_property(_dir ${target} SOURCE_DIR)
     set(_dirs ${arg_UNPARSED_ARGUMENTS})
+    foreach(_library IN LISTS arg_USES)
+        _kalvinty_source_dirs(${_library} _used)
+        list(APPEND _dirs ${_used})
+    endforeach()
+    list(REMOVE_DUPLICATES _dirs)
     list(JOIN _dirs "|" _allowed)
     set(_native)
     foreach(_source IN LISTS arg_NATIVE)
@@ -68,6 +80,14 @@ function(kalvinty_restrict_includes target)
         endif()
         list(APPEND _native ${_source})
     endforeach()
+    set(_patterned)
+    foreach(_source IN LISTS arg_PATTERN_SOURCES)
+        if(NOT IS_ABSOLUTE ${_source})
+            set(_source ${_dir}/${_source})
+        endif()
+        string(REGEX REPLACE "\\.cpp$" ".h" _header ${_source})
+        list(APPEND _patterned ${_source} ${_header})
+    endforeach()
     set(_files)
     foreach(_source IN LISTS _sources)
         if(_source MATCHES "^\\$<")
@@ -75,6 +95,10 @@ function(kalvinty_restrict_includes target)
         endif()
         if(NOT IS_ABSOLUTE ${_source})
             set(_source ${_dir}/${_source})
+        endif()
+        string(FIND "${_source}" "${PROJECT_BINARY_DIR}/" _generated)
+        if(NOT _source MATCHES "\\.(cpp|h)$" OR _generated EQUAL 0)
+            continue()
         endif()
         list(APPEND _files ${_source})
         # A source's own header is part of what it may include.
@@ -89,24 +113,77 @@ function(kalvinty_restrict_includes target)
         if(_file IN_LIST _native)
             list(APPEND _headers ${_kalvinty_system_headers})
         endif()
+        set(_pattern "${arg_HEADER_PATTERN}")
+        if(arg_PATTERN_SOURCES AND NOT _file IN_LIST _patterned)
+            set(_pattern "")
+        endif()
         file(STRINGS ${_file} _includes REGEX "^[ \t]*#[ \t]*include")
         foreach(_line IN LISTS _includes)
             if(_line MATCHES "<([^>]+)>")
                 set(_name ${CMAKE_MATCH_1})
                 if(NOT _name IN_LIST _headers AND
-                   NOT (arg_HEADER_PATTERN AND _name MATCHES "${arg_HEADER_PATTERN}"))
+                   NOT (_pattern AND _name MATCHES "${_pattern}"))
                     message(FATAL_ERROR "${_file}: <${_name}> is not a standard header; "
                                         "${target} may include only the standard library, "
-                                        "${_dirs} ${arg_HEADERS} ${arg_HEADER_PATTERN}")
+                                        "${_dirs} ${arg_HEADERS} ${_pattern}")
                 endif()
             elseif(_line MATCHES "\"([^\"]+)\"")
                 set(_name ${CMAKE_MATCH_1})
-                if(NOT _name MATCHES "^(${_allowed})/[^/]+$")
-                    message(FATAL_ERROR "${_file}: \"${_name}\" lies outside ${_dirs}; "
-                                        "${target} may not depend on it")
+                if(NOT _name MATCHES "^(${_allowed})/[^/]+$" AND NOT _name IN_LIST arg_FILES)
+                    message(FATAL_ERROR "${_file}: \"${_name}\" lies outside ${_dirs} "
+                                        "${arg_FILES}; ${target} may not depend on it")
                 endif()
             endif()
         endforeach()
+    endforeach()
+    set_property(TARGET ${target} PROPERTY KALVINTY_WALL ON)
+    if(arg_USES)
+        cmake_language(EVAL CODE "
+            cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL
+                           _kalvinty_check_uses ${target} \"${arg_USES}\")")
+    endif()
+endfunction()
+
+# Sets out to the folders of the tree, relative to its top, that hold the sources of library
+# (those generated into the build tree aside): the folders whose headers are the library's.
+function(_kalvinty_source_dirs library out)
+    get_target_property(_sources ${library} SOURCES)
+    get_target_property(_source_dir ${library} SOURCE_DIR)
+    set(_dirs)
+    foreach(_source IN LISTS _sources)
+        if(_source MATCHES "^\\$<")
+            continue()
+        endif()
+        if(NOT IS_ABSOLUTE ${_source})
+            set(_source ${_source_dir}/${_source})
+        endif()
+        cmake_path(NORMAL_PATH _source)
+        string(FIND "${_source}" "${PROJECT_BINARY_DIR}/" _generated)
+        string(FIND "${_source}" "${PROJECT_SOURCE_DIR}/" _in_tree)
+        if(_generated EQUAL 0 OR NOT _in_tree EQUAL 0)
+            continue()
+        endif()
+        cmake_path(GET _source PARENT_PATH _parent)
+        file(RELATIVE_PATH _relative ${PROJECT_SOURCE_DIR} ${_parent})
+        list(APPEND _dirs ${_relative})
+    endforeach()
+    list(REMOVE_DUPLICATES _dirs)
+    set(${out} ${_dirs} PARENT_SCOPE)
+endfunction()
+
+# Fails unless target links each library it uses, itself or in its interface.
+function(_kalvinty_check_uses target uses)
+    get_target_property(_libs ${target} LINK_LIBRARIES)
+    get_target_property(_ilibs ${target} INTERFACE_LINK_LIBRARIES)
+    set(_linked)
+    foreach(_lib IN LISTS _libs _ilibs)
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _lib "${_lib}")
+        list(APPEND _linked ${_lib})
+    endforeach()
+    foreach(_use IN LISTS uses)
+        if(NOT _use IN_LIST _linked)
+            message(FATAL_ERROR "${target} includes the headers of ${_use} but does not link it")
+        endif()
     endforeach()
 endfunction()
 
@@ -117,12 +194,9 @@ endfunction()
 # call the operating system through its file headers.
 function(kalvinty_standard_only target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "NATIVE;USES")
-    get_target_property(_dir ${target} SOURCE_DIR)
-    file(RELATIVE_PATH _own ${PROJECT_SOURCE_DIR} ${_dir})
-    set(_dirs ${_own})
+    _kalvinty_source_dirs(${target} _dirs)
     foreach(_library IN LISTS arg_USES)
-        get_target_property(_used_dir ${_library} SOURCE_DIR)
-        file(RELATIVE_PATH _used ${PROJECT_SOURCE_DIR} ${_used_dir})
+        _kalvinty_source_dirs(${_library} _used)
         list(APPEND _dirs ${_used})
     endforeach()
     kalvinty_restrict_includes(${target} ${_dirs} NATIVE ${arg_NATIVE})
@@ -186,5 +260,56 @@ function(_kalvinty_check_no_testing program target)
         if(_lib AND TARGET ${_lib})
             _kalvinty_check_no_testing(${program} ${_lib})
         endif()
+    endforeach()
+endfunction()
+
+# kalvinty_require_walls()
+# Fails the configuration, once the whole tree is configured, on any library or program of
+# the product that has no include wall (kalvinty_restrict_includes or kalvinty_standard_only).
+# The product is what is built from the tree's sources outside its tests, benchmarks, fuzz
+# targets and tools (folders named tests, bench or fuzz at any depth, and tools/ at the top):
+# a target that has no such source, a test program or a benchmark, may include what it tests.
+function(kalvinty_require_walls)
+    cmake_language(EVAL CODE "
+        cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL
+                       _kalvinty_check_walls \"${PROJECT_SOURCE_DIR}\")")
+endfunction()
+
+function(_kalvinty_check_walls dir)
+    get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(_target IN LISTS _targets)
+        get_target_property(_type ${_target} TYPE)
+        if(NOT _type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+            continue()
+        endif()
+        get_target_property(_wall ${_target} KALVINTY_WALL)
+        if(_wall)
+            continue()
+        endif()
+        get_target_property(_sources ${_target} SOURCES)
+        get_target_property(_source_dir ${_target} SOURCE_DIR)
+        foreach(_source IN LISTS _sources)
+            if(_source MATCHES "^\\$<")
+                continue()
+            endif()
+            if(NOT IS_ABSOLUTE ${_source})
+                set(_source ${_source_dir}/${_source})
+            endif()
+            cmake_path(NORMAL_PATH _source)
+            string(FIND "${_source}" "${PROJECT_BINARY_DIR}/" _generated)
+            string(FIND "${_source}" "${PROJECT_SOURCE_DIR}/" _in_tree)
+            if(_generated EQUAL 0 OR NOT _in_tree EQUAL 0)
+                continue()
+            endif()
+            file(RELATIVE_PATH _relative ${PROJECT_SOURCE_DIR} ${_source})
+            if(NOT _relative MATCHES "(^|/)(tests|bench|fuzz)/" AND NOT _relative MATCHES "^tools/")
+                message(FATAL_ERROR "${_target} (${_relative}) has no include wall: give it one "
+                                    "with kalvinty_restrict_includes or kalvinty_standard_only")
+            endif()
+        endforeach()
+    endforeach()
+    get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(_subdir IN LISTS _subdirs)
+        _kalvinty_check_walls(${_subdir})
     endforeach()
 endfunction()

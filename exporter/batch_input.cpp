@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "exporter/request.h"
+#include "exporter/command_line/batch_line.h"
 #include "store/safe_file.h"
 
 namespace kalvinty::exporter {

@@ -4,7 +4,7 @@
 // is first read into a scratch file of the file rules (store/safe_file.h), which the second
 // reading reads. A line holds at most kMaxBatchLineBytes: the reading stops at the first
 // byte past them, so that an input without line ends (/dev/zero) costs neither memory nor
-// time. What the lines say is the batch reader's business (request.h).
+// time. What the lines say is command_line/batch_line.h's business.
 #pragma once
 
 #include <istream>

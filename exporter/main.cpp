@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "exporter/render_qt.h"
+#include "exporter/render/render_qt.h"
 #include "exporter/run.h"
 
 int main(int argc, char** argv) {

@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "exporter/batch_input.h"
-#include "exporter/calendar_export.h"
-#include "exporter/critical_list.h"
+#include "exporter/command_line/batch_line.h"
+#include "exporter/command_line/help.h"
+#include "exporter/command_line/request.h"
+#include "exporter/formats/csv.h"
+#include "exporter/formats/icalendar.h"
+#include "exporter/formats/json.h"
+#include "exporter/formats/text.h"
 #include "exporter/output.h"
-#include "exporter/text_table.h"
-#include "model/calendar.h"
+#include "exporter/reports/chart_report.h"
+#include "exporter/reports/critical_list.h"
 
 namespace kalvinty::exporter {
 
@@ -27,7 +32,7 @@ void Complain(std::ostream& err, std::string_view message) {
 // formats of lists.
 std::variant<std::string, RenderError> ProduceList(const ChartRequest& request,
                                                    const Environment& environment) {
-    const CriticalList list = MakeCriticalList(request);
+    const CriticalList list = CriticalListOf(request);
     switch (request.format) {
         case Format::Text:
             return CriticalText(list, environment.text);
@@ -51,18 +56,18 @@ std::variant<std::string, RenderError> Produce(const ChartRequest& request,
     if (request.critical) {
         return ProduceList(request, environment);
     }
-    const ChartReport report = MakeReport(request);
+    const ChartReport report = ReportOf(request);
     switch (request.format) {
         case Format::Json:
-            return JsonReport(report);
+            return ChartJson(report);
         case Format::Csv:
-            return CsvReport(report);
+            return ChartCsv(report);
         case Format::Text:
             return ChartTable(report, environment.text);
         case Format::Png:
         case Format::Svg:
         case Format::Pdf:
-            return renderer.Render(report);
+            return renderer.Render(report, request.format);
         case Format::Ics:
             break;
     }
@@ -195,6 +200,14 @@ int RunBatchFile(const RunBatch& batch, const RequestContext& context,
 }
 
 }  // namespace
+
+ChartReport ReportOf(const ChartRequest& request) {
+    return MakeReport(request.person, request.target, request.layout, request.compare);
+}
+
+CriticalList CriticalListOf(const ChartRequest& request) {
+    return MakeCriticalList(request.person, request.target, request.span);
+}
 
 int RunCommand(std::span<const std::string> args, const Environment& environment,
                PictureRenderer& renderer, Console console) {

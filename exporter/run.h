@@ -1,10 +1,12 @@
-// The kalvinty-chart command: reads the request (or a batch of them), makes each result and
-// writes it, and tells the user in one line per problem what went wrong.
+// The kalvinty-chart command: reads the request (or a batch of them) with the command line
+// (command_line/), makes each one's report (reports/) and its file in its format (formats/,
+// or the picture renderer), writes it, and tells the user in one line per problem what went
+// wrong.
 //
 // Nothing is written until every request has been checked, so bad usage or input never
 // leaves a file behind; each file is then written by the rules of exporter/output.h.
-// Pictures are made by a PictureRenderer, the only part that paints, so everything else runs
-// without a GUI.
+// Pictures are made by a PictureRenderer (render/picture_renderer.h), the only part that
+// paints, so everything else runs without a GUI.
 #pragma once
 
 #include <cstdint>
@@ -15,34 +17,18 @@
 #include <string>
 #include <variant>
 
-#include "exporter/report.h"
-#include "exporter/request.h"
-#include "exporter/text_locale.h"
+#include "exporter/command_line/request.h"
+#include "exporter/formats/text_locale.h"
+#include "exporter/render/picture_renderer.h"
+#include "exporter/reports/chart_report.h"
+#include "exporter/reports/critical_list.h"
+#include "model/calendar.h"
 
 namespace kalvinty::exporter {
 
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitOutputFailed = 1;
 inline constexpr int kExitBadUsage = 2;
-
-struct RenderError {
-    std::string message;
-};
-
-class PictureRenderer {
-public:
-    virtual ~PictureRenderer() = default;
-    // Returns the file's bytes for the report's picture format (PNG, SVG or PDF).
-    virtual std::variant<std::string, RenderError> Render(const ChartReport& report) = 0;
-    // Returns the frame of the dialog's chart as the pictures' toolkit lays the dialog out
-    // (--size dialog), or nothing when it cannot.
-    virtual std::optional<ChartSize> DialogChartSize() = 0;
-
-protected:
-    PictureRenderer() = default;
-    PictureRenderer(const PictureRenderer&) = default;
-    PictureRenderer& operator=(const PictureRenderer&) = default;
-};
 
 struct Console {
     std::istream& in;  // a batch read from "-"
@@ -56,6 +42,11 @@ struct Environment {
     std::int64_t utcSeconds = 0;  // now, for the time stamps of calendar files
     TextLocale text;              // the language and charset of the texts a person reads
 };
+
+// Returns the chart that a request asks for, and the list of critical days that a request
+// with --critical asks for; the request's dates exist.
+ChartReport ReportOf(const ChartRequest& request);
+CriticalList CriticalListOf(const ChartRequest& request);
 
 // Runs the command for the arguments (without the program's name); returns the exit code.
 int RunCommand(std::span<const std::string> args, const Environment& environment,

@@ -12,12 +12,12 @@ namespace chr = std::chrono;
 // Serial 0: 30 December 1899.
 constexpr chr::sys_days kSerialEpoch = chr::sys_days{chr::year{1899} / chr::December / 30};
 
-// Returns the calendar date of year-month-day when it exists within years 100..9999,
+// Returns the calendar date of year-month-day when it exists within the range's years,
 // nothing otherwise. The field ranges are checked before the chrono types see the values,
 // which hold only small unsigned numbers.
 std::optional<chr::year_month_day> ChronoDate(std::int32_t year, std::int32_t month,
                                               std::int32_t day) {
-    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) {
+    if (year < kFirstYear || year > kLastYear || month < 1 || month > 12 || day < 1 || day > 31) {
         return std::nullopt;
     }
     const chr::year_month_day date{chr::year{year}, chr::month{static_cast<unsigned>(month)},
@@ -45,6 +45,10 @@ std::optional<double> DateSerial(std::int32_t year, std::int32_t month, std::int
         return std::nullopt;
     }
     return static_cast<double>((chr::sys_days{*date} - kSerialEpoch).count());
+}
+
+std::optional<double> DateSerial(const CalendarDate& date) {
+    return DateSerial(date.year, date.month, date.day);
 }
 
 std::optional<CalendarDate> CalendarDateOf(double serial) {
@@ -92,6 +96,15 @@ LifeDayCount ComputeLifeDays(std::int32_t birthDay, std::int32_t birthMonth, std
         --count;
     }
     return LifeDays{count, *target};
+}
+
+LifeDayCount ComputeLifeDays(const Birth& birth, const CalendarDate& target) {
+    return ComputeLifeDays(birth.date.day, birth.date.month, birth.date.year, birth.hour,
+                           target.day, target.month, target.year);
+}
+
+LifeDays CheckedLifeDays(const Birth& birth, const CalendarDate& target) {
+    return std::get<LifeDays>(ComputeLifeDays(birth, target));
 }
 
 std::optional<CalendarDate> LocalToday() {

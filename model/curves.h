@@ -1,5 +1,5 @@
-// The three biorhythm cycles sampled once a day over the chart's 40-day window
-// (model/window.h) and mapped into a frame of device units.
+// The three biorhythm cycles (model/cycles.h) sampled once a day over the chart's 40-day
+// window (model/window.h) and mapped into a frame of device units; and their critical days.
 //
 // The formulas, their order of operations and the ten-decimal pi are part of the contract:
 // a chart must land on the same device points wherever it is drawn.
@@ -9,39 +9,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/cycles.h"
 #include "model/window.h"
 
 namespace kalvinty {
 
-enum class CycleKind { Physical, Psychic, Intellectual };
-
-// The cycles in the order that holds everywhere: arrays, drawing and legends.
-inline constexpr std::array<CycleKind, 3> kCycles = {CycleKind::Physical, CycleKind::Psychic,
-                                                     CycleKind::Intellectual};
-
 inline constexpr double kPi = 3.1415926535;
-
-// Returns the period of a cycle in days: 23, 28 or 33.
-constexpr double PeriodOf(CycleKind kind) {
-    switch (kind) {
-        case CycleKind::Physical:
-            return 23.0;
-        case CycleKind::Psychic:
-            return 28.0;
-        case CycleKind::Intellectual:
-            return 33.0;
-    }
-    return 0.0;
-}
 
 struct ChartPoint {
     std::int32_t x = 0;
     std::int32_t y = 0;
     friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
 };
-
-// Screen: y = trunc((1 - s) / 2 * H). Page: y = trunc((1 - s) * H / 2 + T).
-enum class ChartVariant { Screen, Page };
 
 using Curve = std::array<ChartPoint, kChartSamples>;
 
@@ -85,7 +64,8 @@ struct CriticalDay {
 std::vector<CriticalDay> CriticalDays(std::int32_t lifeDays);
 
 // Fills all 120 points for the days lifeDays - 10 .. lifeDays + 29, each at its column's x,
-// for any lifeDays and frame; coordinates beyond the 32-bit range are clamped.
+// for any lifeDays and frame; coordinates beyond the 32-bit range are clamped. The variant
+// picks the y rule: screen y = trunc((1 - s) / 2 * H), page y = trunc((1 - s) * H / 2 + T).
 void SampleCurves(std::int32_t lifeDays, const ChartFrame& frame, ChartVariant variant,
                   CurveSet& curves);
 

@@ -9,6 +9,7 @@ namespace kalvinty {
 struct PageUnits {
     float ux = 0.0f;
     float uy = 0.0f;
+    friend bool operator==(const PageUnits&, const PageUnits&) = default;
 };
 
 // Returns dots per inch / 2.5 in each direction, stored as single precision.

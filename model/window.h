@@ -2,8 +2,8 @@
 // one column each (column 0 to 39). This module says once, for every program that draws or
 // reports a chart, what column k stands for on the calendar (the day since birth sampled
 // there, its date's serial and its date) and where it lies in a frame of device units (the
-// column's x and the x its day label is centred on), and how the screen's frame is cut from
-// the chart control's client area.
+// column's x, the x its day label is centred on and the y that label stands on), and how the
+// screen's frame is cut from the chart control's client area.
 //
 // Each formula keeps the order of operations and the truncation that the drawn chart
 // depends on; 64-bit intermediates and clamping to the 32-bit range keep them defined for
@@ -38,6 +38,11 @@ struct ChartFrame {
     std::int32_t T = 0;
     friend bool operator==(const ChartFrame&, const ChartFrame&) = default;
 };
+
+// Which of the two charts a frame belongs to: the screen's, in the chart control, or the
+// printed page's. They differ where T enters the curves' y (model/curves.h) and in the day
+// labels' y.
+enum class ChartVariant { Screen, Page };
 
 // The strip below the screen's plot band that holds the day labels and the legend.
 inline constexpr std::int32_t kScreenLegendStrip = 36;
@@ -106,6 +111,21 @@ constexpr std::int32_t ColumnX(const ChartFrame& frame, int column) {
 // range.
 constexpr std::int32_t LabelX(const ChartFrame& frame, int column) {
     return TruncToInt32((column + 0.5) * frame.W / 40.0 + frame.L);
+}
+
+// Returns the y of the day labels' tops: the plot band's bottom edge on the screen (H, in
+// the strip below the band), two units below it on the page (H + T + 2); in 64 bits, then
+// clamped to the 32-bit range.
+constexpr std::int32_t LabelY(const ChartFrame& frame, ChartVariant variant) {
+    using Limits = std::numeric_limits<std::int32_t>;
+    switch (variant) {
+        case ChartVariant::Screen:
+            return frame.H;
+        case ChartVariant::Page:
+            return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                std::int64_t{frame.H} + frame.T + 2, Limits::min(), Limits::max()));
+    }
+    return frame.H;
 }
 
 }  // namespace kalvinty

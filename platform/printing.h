@@ -30,10 +30,12 @@ class PrinterContext : public virtual DrawContext {
 public:
     virtual int DotsPerInchX() const = 0;  // LOGPIXELSX
     virtual int DotsPerInchY() const = 0;  // LOGPIXELSY
-    virtual void BeginDocument(std::string_view name) = 0;
-    virtual void BeginPage() = 0;
-    virtual void EndPage() = 0;
-    virtual void EndDocument() = 0;
+    // Each returns whether the printer took the call: false when the document could not be
+    // started, a page not be started or finished, or the document not be finished.
+    [[nodiscard]] virtual bool BeginDocument(std::string_view name) = 0;
+    [[nodiscard]] virtual bool BeginPage() = 0;
+    [[nodiscard]] virtual bool EndPage() = 0;
+    [[nodiscard]] virtual bool EndDocument() = 0;
 };
 
 // How a print dialog gets its printer: the system's print dialog (SystemPrinterChooser), or

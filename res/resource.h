@@ -26,6 +26,10 @@
 #define IDS_SAVE_IN_USE 213
 #define IDS_SAVE_ERROR 214
 
+// What "Wydrukuj" says when the printer did not take the printout.
+#define IDS_PRINT_NOT_STARTED 215
+#define IDS_PRINT_NOT_PRINTED 216
+
 #define IDC_BIRTH_DAY 1000
 #define IDC_BIRTH_MONTH 1001
 #define IDC_BIRTH_YEAR 1002

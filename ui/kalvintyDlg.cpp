@@ -12,11 +12,12 @@
 #include <utility>
 #include <variant>
 
+#include "chart/chart.h"
+#include "chart/texts.h"
 #include "model/calendar.h"
 #include "model/page.h"
 #include "store/birth_data.h"
 #include "store/safe_file.h"
-#include "ui/chart.h"
 
 namespace {
 
@@ -27,15 +28,15 @@ constexpr std::uint32_t kPrintFlags = plat::kPdAllPages | plat::kPdNoSelection |
 constexpr unsigned kSysCommandMask = 0xFFF0;
 
 // Returns a date as the fields show it: DD.MM.YYYY.
-std::string DateText(std::int32_t day, std::int32_t month, std::int32_t year) {
+std::string DateText(const kalvinty::CalendarDate& date) {
     char text[48];
-    std::snprintf(text, sizeof text, "%02d.%02d.%d", static_cast<int>(day), static_cast<int>(month),
-                  static_cast<int>(year));
+    std::snprintf(text, sizeof text, "%02d.%02d.%d", static_cast<int>(date.day),
+                  static_cast<int>(date.month), static_cast<int>(date.year));
     return text;
 }
 
-std::string NoSuchDateMessage(std::int32_t day, std::int32_t month, std::int32_t year) {
-    return "Nie ma takiej daty: " + DateText(day, month, year) + ".";
+std::string NoSuchDateMessage(const kalvinty::CalendarDate& date) {
+    return "Nie ma takiej daty: " + DateText(date) + ".";
 }
 
 // Returns what a save that failed for the cause says, with the file's name.
@@ -202,12 +203,19 @@ plat::Icon CKalvintyDlg::OnQueryDragIcon() {
     return m_hIcon;
 }
 
+kalvinty::Birth CKalvintyDlg::Birth() const {
+    return {{.day = m_birthDay, .month = m_birthMonth, .year = m_birthYear}, m_hour};
+}
+
+kalvinty::CalendarDate CKalvintyDlg::Target() const {
+    return {.day = m_day, .month = m_month, .year = m_year};
+}
+
 bool CKalvintyDlg::RunLifeDayOperation() {
     // A field that fails has shown its message; the count goes on with the members as
     // they stand.
     UpdateData(true);
-    const kalvinty::LifeDayCount counted = kalvinty::ComputeLifeDays(
-        m_birthDay, m_birthMonth, m_birthYear, m_hour, m_day, m_month, m_year);
+    const kalvinty::LifeDayCount counted = kalvinty::ComputeLifeDays(Birth(), Target());
     const auto* days = std::get_if<kalvinty::LifeDays>(&counted);
     m_lifeDays.reset();
     if (days) {
@@ -219,10 +227,10 @@ bool CKalvintyDlg::RunLifeDayOperation() {
         return true;
     }
     if (std::get<kalvinty::MissingDate>(counted) == kalvinty::MissingDate::Birth) {
-        ShowMessage(NoSuchDateMessage(m_birthDay, m_birthMonth, m_birthYear));
+        ShowMessage(NoSuchDateMessage(Birth().date));
         FocusItem(IDC_BIRTH_DAY);
     } else {
-        ShowMessage(NoSuchDateMessage(m_day, m_month, m_year));
+        ShowMessage(NoSuchDateMessage(Target()));
         FocusItem(IDC_DAY);
     }
     return false;
@@ -246,9 +254,8 @@ void CKalvintyDlg::DescribeChart() {
     // As OnPaint draws: nothing before the first count, nor for dates that do not exist.
     std::string description = plat::LoadResourceString(IDS_CHART_EMPTY);
     if (m_curvesReady && m_lifeDays) {
-        description =
-            plat::WithArguments(plat::LoadResourceString(IDS_CHART_SHOWN),
-                                {std::to_string(*m_lifeDays), DateText(m_day, m_month, m_year)});
+        description = plat::WithArguments(plat::LoadResourceString(IDS_CHART_SHOWN),
+                                          {std::to_string(*m_lifeDays), DateText(Target())});
     }
     SetItemAccessibleDescription(IDC_CHART, description);
 }
@@ -273,21 +280,32 @@ void CKalvintyDlg::OnPrint() {
     }
     kalvinty::SampleCurves(*m_lifeDays, kalvinty::PageFrame(units), kalvinty::ChartVariant::Page,
                            m_curves);
-    PrintPage(*printer, units);
+    const std::optional<int> failure = PrintPage(*printer, units);
     printer.reset();
 
-    // Puts the screen's coordinates back into the curves and redraws the screen chart.
+    // Puts the screen's coordinates back into the curves and redraws the screen chart, before
+    // a message box can make the dialog paint the page's.
     OnCompute();
+    if (failure) {
+        ShowMessage(plat::LoadResourceString(*failure));
+    }
 }
 
-void CKalvintyDlg::PrintPage(plat::PrinterContext& printer, kalvinty::PageUnits units) {
-    const std::string header =
-        kalvinty::chart::PageHeader(m_day, m_month, m_year, m_name, *m_lifeDays);
-    printer.BeginDocument("Kalvinty");
-    printer.BeginPage();
+std::optional<int> CKalvintyDlg::PrintPage(plat::PrinterContext& printer,
+                                           kalvinty::PageUnits units) {
+    const std::string header = kalvinty::chart::PageHeader(Target(), m_name, *m_lifeDays);
+    if (!printer.BeginDocument("Kalvinty")) {
+        return IDS_PRINT_NOT_STARTED;
+    }
+    // A document left open here goes with the printer context, unfinished.
+    if (!printer.BeginPage()) {
+        return IDS_PRINT_NOT_PRINTED;
+    }
     kalvinty::chart::DrawPage(printer, units, header, m_targetSerial, m_curves);
-    printer.EndPage();
-    printer.EndDocument();
+    if (!printer.EndPage() || !printer.EndDocument()) {
+        return IDS_PRINT_NOT_PRINTED;
+    }
+    return std::nullopt;
 }
 
 void CKalvintyDlg::OnDestroy() {

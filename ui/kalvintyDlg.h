@@ -2,6 +2,7 @@
 // count, the screen chart and the printout; and the About box.
 #pragma once
 
+#include "model/calendar.h"
 #include "model/curves.h"
 #include "model/page.h"
 #include "store/birth_data.h"
@@ -34,11 +35,17 @@ private:
     // Transfers from the controls, counts the days of life and shows every member again.
     // Returns false, after telling the user, when the birth or target date does not exist.
     bool RunLifeDayOperation();
+    // The birth and the target date as the members hold them.
+    kalvinty::Birth Birth() const;
+    kalvinty::CalendarDate Target() const;
     // Tells screen readers what the chart shows: the count and the target date, or that it
     // is empty.
     void DescribeChart();
     void PaintMinimized();
-    void PrintPage(plat::PrinterContext& printer, kalvinty::PageUnits units);
+    // Prints the page of the curves sampled for it. Returns the string of what to tell the
+    // user when the document could not be started or the page not be printed, nothing when
+    // it was.
+    std::optional<int> PrintPage(plat::PrinterContext& printer, kalvinty::PageUnits units);
     // The save of the end, once however the end comes: the birth members as held, unless
     // the file keeps what it holds. A failure that loses data is told in a box once the
     // window has gone, or at the end of the session on the standard error.

@@ -17,11 +17,11 @@
 #include <QTimer>
 
 #include "bench/pair_reporter.h"
+#include "chart/chart.h"
 #include "model/curves.h"
 #include "platform/qt/tests/qt_testing.h"
 #include "res/embedded.h"
 #include "res/resource.h"
-#include "ui/chart.h"
 #include "ui/kalvintyDlg.h"
 
 namespace {

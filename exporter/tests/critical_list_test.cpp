@@ -1,14 +1,18 @@
 // The critical days of --critical and the comparison of --compare in JSON and CSV: the
 // model's days on the chart's day count, readable back.
-#include "exporter/critical_list.h"
+#include "exporter/reports/critical_list.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <string>
 #include <vector>
 
-#include "exporter/comparison.h"
-#include "exporter/report.h"
+#include "exporter/formats/csv.h"
+#include "exporter/formats/json.h"
+#include "exporter/reports/chart_report.h"
+#include "exporter/run.h"
 #include "json_reader.h"
 #include "lines.h"
 #include "model/compatibility.h"
@@ -21,8 +25,7 @@ using test::JsonReader;
 
 ChartRequest Critical(CalendarDate target) {
     ChartRequest request;
-    request.birth = {7, 5, 1975};
-    request.hour = 14;
+    request.person.birth = {{7, 5, 1975}, 14};
     request.target = target;
     request.critical = true;
     return request;
@@ -39,12 +42,12 @@ Json Read(const std::string& text) {
 
 TEST(CriticalList, OfTheWindowIsTheChartsCriticalDays) {
     const ChartRequest request = Critical({5, 3, 2001});
-    const CriticalList list = MakeCriticalList(request);
-    const ChartReport chart = MakeReport(request);
+    const CriticalList list = CriticalListOf(request);
+    const ChartReport chart = ReportOf(request);
     EXPECT_EQ(list.days, 40);
     EXPECT_EQ(list.firstN, DayOfColumn(chart.lifeDays, 0));
     const Json listed = Read(CriticalJson(list));
-    const Json charted = Read(JsonReport(chart));
+    const Json charted = Read(ChartJson(chart));
     EXPECT_EQ(listed["from"].text, "2001-02-23");
     EXPECT_EQ(listed["to"].text, "2001-04-03");
     const auto& days = listed["criticalDays"].items;
@@ -64,7 +67,7 @@ TEST(CriticalList, OfTheWindowIsTheChartsCriticalDays) {
 TEST(CriticalList, OfASpanCountsItsDaysAsTheChartOfItsFirstDay) {
     ChartRequest request = Critical({1, 1, 2000});
     request.span = DaySpan{{19, 11, 2000}, {18, 12, 2000}};
-    const CriticalList list = MakeCriticalList(request);
+    const CriticalList list = CriticalListOf(request);
     EXPECT_EQ(list.days, 30);
     EXPECT_EQ(list.firstN, 9327);
     const Json json = Read(CriticalJson(list));
@@ -93,10 +96,10 @@ TEST(CriticalList, OfASpanCountsItsDaysAsTheChartOfItsFirstDay) {
 
 TEST(CriticalList, JsonCarriesTheNameAndDaysPastTheCalendarAsNull) {
     ChartRequest request = Critical({1, 1, 100});
-    request.birth = {1, 1, 100};
-    request.name = "Zoë \"Z\"";
-    const Json json = Read(CriticalJson(MakeCriticalList(request)));
-    EXPECT_EQ(json["name"].text, request.name);
+    request.person.birth.date = {1, 1, 100};
+    request.person.name = "Zoë \"Z\"";
+    const Json json = Read(CriticalJson(CriticalListOf(request)));
+    EXPECT_EQ(json["name"].text, request.person.name);
     EXPECT_TRUE(json["from"].IsNull());
     EXPECT_EQ(json["to"].text, "0100-01-30");
 }
@@ -104,23 +107,23 @@ TEST(CriticalList, JsonCarriesTheNameAndDaysPastTheCalendarAsNull) {
 TEST(Comparison, AddsTheSecondPersonToTheChartsJsonAndCsv) {
     ChartRequest request = Critical({5, 3, 2001});
     request.critical = false;
-    request.compare = SecondPerson{{12, 3, 1980}, 18};
-    const ChartReport report = MakeReport(request);
-    const auto comparison = ComparisonOf(request, report.lifeDays);
+    request.compare = Birth{{12, 3, 1980}, 18};
+    const ChartReport report = ReportOf(request);
+    const auto& comparison = report.comparison;
     ASSERT_TRUE(comparison);
     EXPECT_EQ(comparison->lifeDays, 7663) << "born after noon: a day less";
     const CompatibilitySet expected = CompatibilityOf(9434, 7663);
 
-    const Json compare = Read(JsonReport(report))["compare"];
+    const Json compare = Read(ChartJson(report))["compare"];
     EXPECT_EQ(compare["birth"].text, "1980-03-12");
     EXPECT_EQ(compare["hour"].Int(), 18);
     EXPECT_EQ(compare["lifeDays"].Int(), 7663);
     for (const CycleKind kind : kCycles) {
-        EXPECT_EQ(compare["compatibility"][CycleName(kind)].number, expected[kind]);
+        EXPECT_EQ(compare["compatibility"][KeyOf(kind)].number, expected[kind]);
     }
     EXPECT_EQ(compare["compatibility"]["average"].number, expected.average);
 
-    const std::vector<std::string> rows = test::Lines(CsvReport(report));
+    const std::vector<std::string> rows = test::Lines(ChartCsv(report));
     ASSERT_EQ(rows.size(), 41u);
     EXPECT_TRUE(
         rows[0].ends_with(",critical,critical_cycles,compatibility_physical,"
@@ -128,12 +131,17 @@ TEST(Comparison, AddsTheSecondPersonToTheChartsJsonAndCsv) {
                           "compatibility_average"))
         << rows[0];
     std::string fields;
-    AppendComparisonCsvFields(fields, *comparison);
+    for (const double value : {expected[CycleKind::Physical], expected[CycleKind::Psychic],
+                               expected[CycleKind::Intellectual], expected.average}) {
+        char text[32];
+        fields += ',';
+        fields.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+    }
     for (std::size_t r = 1; r < rows.size(); ++r) {
         EXPECT_TRUE(rows[r].ends_with(fields)) << rows[r];
         EXPECT_EQ(std::count(rows[r].begin(), rows[r].end(), ','), 17) << rows[r];
     }
-    EXPECT_FALSE(Read(JsonReport(MakeReport(Critical({5, 3, 2001})))).Has("compare"));
+    EXPECT_FALSE(Read(ChartJson(ReportOf(Critical({5, 3, 2001})))).Has("compare"));
 }
 
 }  // namespace

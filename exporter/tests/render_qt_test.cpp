@@ -19,10 +19,10 @@
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
-#include "exporter/render_qt.h"
-#include "exporter/report.h"
+#include "exporter/command_line/values.h"
+#include "exporter/render/render_qt.h"
+#include "exporter/run.h"
 #include "exporter/tests/png_reference.h"
-#include "exporter/values.h"
 #include "platform/qt/tests/qt_testing.h"
 #include "png/png_writer.h"
 #include "qt/dialog_driver.h"
@@ -97,19 +97,18 @@ void PrintTo(const Inputs& in, std::ostream* os) {
         << " to " << in.target.day << '.' << in.target.month << '.' << in.target.year;
 }
 
-ChartRequest RequestOf(const Inputs& in, Format format) {
+ChartRequest RequestFor(const Inputs& in, Format format) {
     ChartRequest request;
-    request.birth = in.birth;
-    request.hour = in.hour;
+    request.person.birth = {in.birth, in.hour};
     request.target = in.target;
-    request.name = in.name;
+    request.person.name = in.name;
     request.format = format;
     return request;
 }
 
 std::string Render(const ChartRequest& request) {
     QtPictureRenderer renderer;
-    auto bytes = renderer.Render(MakeReport(request));
+    auto bytes = renderer.Render(ReportOf(request), request.format);
     if (const auto* error = std::get_if<RenderError>(&bytes)) {
         ADD_FAILURE() << error->message;
         return {};
@@ -147,9 +146,8 @@ TEST_P(ScreenPng, IsTheDialogsChartPixelForPixel) {
     QtPictureRenderer renderer;
     const std::optional<ChartSize> dialog = renderer.DialogChartSize();
     ASSERT_TRUE(dialog.has_value());
-    ChartRequest request = RequestOf(GetParam(), Format::Png);
-    request.width = dialog->width;
-    request.height = dialog->height;
+    ChartRequest request = RequestFor(GetParam(), Format::Png);
+    request.layout = ScreenLayout(*dialog);
     const QImage exported = ImageOf(Render(request));
     ASSERT_FALSE(exported.isNull()) << "the PNG does not load";
     EXPECT_EQ(FirstDifference(exported, grabbed), "");
@@ -193,8 +191,8 @@ TEST(PagePdf, IsThePrintoutOfWydrukuj) {
         });
     }
 
-    ChartRequest request = RequestOf(kAnna, Format::Pdf);
-    request.layout = Layout::Page;
+    ChartRequest request = RequestFor(kAnna, Format::Pdf);
+    request.layout = PageLayout(kDefaultDpi);
     const fs::path exported = scratch.path() / "exported.pdf";
     WriteFile(exported, Render(request));
 
@@ -214,8 +212,8 @@ TEST(PagePdf, IsThePrintoutOfWydrukuj) {
 }
 
 TEST(PagePng, HoldsThePrintedContentAtTheResolution) {
-    ChartRequest request = RequestOf(kAnna, Format::Png);
-    request.layout = Layout::Page;
+    ChartRequest request = RequestFor(kAnna, Format::Png);
+    request.layout = PageLayout(kDefaultDpi);
     const QImage image = ImageOf(Render(request));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), 4560);
@@ -232,13 +230,14 @@ TEST(PagePng, HoldsThePrintedContentAtTheResolution) {
 
 TEST(Svg, IsAnSvgDocumentOfTheCanvas) {
     for (const Layout layout : {Layout::Screen, Layout::Page}) {
-        ChartRequest request = RequestOf(kAnna, Format::Svg);
-        request.layout = layout;
+        ChartRequest request = RequestFor(kAnna, Format::Svg);
+        request.layout =
+            layout == Layout::Screen ? ScreenLayout(kDefaultChartSize) : PageLayout(kDefaultDpi);
         const std::string svg = Render(request);
         EXPECT_NE(svg.find("<svg"), std::string::npos);
         QSvgRenderer reader(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
         ASSERT_TRUE(reader.isValid());
-        const CanvasSize canvas = PictureCanvas(request);
+        const CanvasSize canvas = request.layout.canvas;
         EXPECT_EQ(reader.viewBox(), QRect(0, 0, canvas.width, canvas.height));
     }
 }
@@ -251,9 +250,9 @@ TEST(Svg, CarriesAnyNameAsTextOfWellFormedXml) {
         "</desc><script>alert(1)</script><desc> & <b> \"A\" 'B' \xef\xb7\x8f\xef\xb7\xb0"
         "\xef\xbf\xbd\xf0\x9f\xbf\xbd\xf4\x8f\xbf\xbd";
     ASSERT_FALSE(CheckName(name).has_value());
-    ChartRequest request = RequestOf(kAnna, Format::Svg);
-    request.layout = Layout::Page;
-    request.name = name;
+    ChartRequest request = RequestFor(kAnna, Format::Svg);
+    request.layout = PageLayout(kDefaultDpi);
+    request.person.name = name;
     const std::string svg = Render(request);
 
     QXmlStreamReader xml(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
@@ -277,7 +276,7 @@ TEST(Svg, CarriesAnyNameAsTextOfWellFormedXml) {
 TEST(ScreenPdf, IsOnePageTheSizeOfTheChart) {
     test::ScratchDirectory scratch;
     const fs::path pdf = scratch.path() / "screen.pdf";
-    WriteFile(pdf, Render(RequestOf(kAnna, Format::Pdf)));
+    WriteFile(pdf, Render(RequestFor(kAnna, Format::Pdf)));
     const std::string info = Shell("pdfinfo '" + pdf.string() + "'");
     EXPECT_EQ(InfoField(info, "Pages"), "1") << info;
     // 620 x 266 pixels at 96 dpi are 465 x 199.5 points; a PDF page is whole points.
@@ -349,14 +348,10 @@ void PrintTo(const PngCase& c, std::ostream* os) {
 class PngSize : public testing::TestWithParam<PngCase> {};
 
 TEST_P(PngSize, IsWithinATenthOfZlibsDefaultLevel) {
-    ChartRequest request = RequestOf(kAnna, Format::Png);
-    request.layout = GetParam().layout;
-    if (request.layout == Layout::Screen) {
-        request.width = GetParam().width;
-        request.height = GetParam().height;
-    } else {
-        request.dpi = GetParam().width;
-    }
+    ChartRequest request = RequestFor(kAnna, Format::Png);
+    request.layout = GetParam().layout == Layout::Screen
+                         ? ScreenLayout({GetParam().width, GetParam().height})
+                         : PageLayout(GetParam().width);
     const std::string file = Render(request);
     const QImage image = ImageOf(file);
     ASSERT_FALSE(image.isNull());

@@ -1,6 +1,6 @@
 // The numbers kalvinty-chart gives: the points are exactly the ones the chart draws, the
 // critical days are the model's, and the JSON and CSV read back.
-#include "exporter/report.h"
+#include "exporter/reports/chart_report.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart.h"
+#include "exporter/formats/csv.h"
+#include "exporter/formats/json.h"
+#include "exporter/run.h"
 #include "json_reader.h"
 #include "model/calendar.h"
 #include "platform/recording/recording_dc.h"
-#include "ui/chart.h"
 
 namespace kalvinty::exporter {
 
 // Names a request in the test's output; found by argument-dependent lookup.
 void PrintTo(const ChartRequest& r, std::ostream* os) {
-    *os << LayoutName(r.layout) << ' ' << r.width << 'x' << r.height << " at " << r.dpi
-        << " dpi, hour " << r.hour;
+    *os << LayoutName(r.layout.kind) << ' ' << r.layout.frame.W << 'x' << r.layout.frame.H << " at "
+        << r.layout.dotsPerInch << " dpi, hour " << r.person.birth.hour;
 }
 
 namespace {
@@ -30,20 +33,18 @@ using test::JsonReader;
 
 ChartRequest WorkedExample() {
     ChartRequest request;
-    request.birth = {7, 5, 1975};
-    request.hour = 14;
+    request.person.birth = {{7, 5, 1975}, 14};
     request.target = {5, 3, 2001};
     return request;
 }
 
 ChartRequest PageOf(ChartRequest request, int dpi) {
-    request.layout = Layout::Page;
-    request.dpi = dpi;
+    request.layout = PageLayout(dpi);
     return request;
 }
 
 Json ReadJson(const ChartReport& report) {
-    const std::string text = JsonReport(report);
+    const std::string text = ChartJson(report);
     const auto json = JsonReader::Read(text);
     if (!json) {
         ADD_FAILURE() << "not JSON:\n" << text;
@@ -53,11 +54,11 @@ Json ReadJson(const ChartReport& report) {
 }
 
 TEST(Report, CountsTheDaysOfLifeAsTheDialogDoes) {
-    EXPECT_EQ(MakeReport(WorkedExample()).lifeDays, 9434);
+    EXPECT_EQ(ReportOf(WorkedExample()).lifeDays, 9434);
     ChartRequest before;
-    before.birth = {10, 5, 2001};
+    before.person.birth.date = {10, 5, 2001};
     before.target = {5, 5, 2001};
-    const ChartReport report = MakeReport(before);
+    const ChartReport report = ReportOf(before);
     EXPECT_EQ(report.lifeDays, -4) << "a target before the birth still has a chart";
     EXPECT_EQ(ReadJson(report)["curves"]["physical"][0]["n"].Int(), -15);
 }
@@ -71,14 +72,14 @@ struct PointCase {
 class WorkedExamplePoints : public testing::TestWithParam<PointCase> {};
 
 TEST_P(WorkedExamplePoints, AreTheScreenChartsPoints) {
-    const Json json = ReadJson(MakeReport(WorkedExample()));
+    const Json json = ReadJson(ReportOf(WorkedExample()));
     const PointCase& c = GetParam();
     for (const CycleKind kind : kCycles) {
-        const Json& point = json["curves"][CycleName(kind)][static_cast<std::size_t>(c.column)];
+        const Json& point = json["curves"][KeyOf(kind)][static_cast<std::size_t>(c.column)];
         EXPECT_EQ(point["column"].Int(), c.column);
         EXPECT_EQ(point["n"].Int(), 9434 - 11 + c.column);
         EXPECT_EQ(point["x"].Int(), c.x);
-        EXPECT_EQ(point["y"].Int(), c.y[static_cast<std::size_t>(kind)]) << CycleName(kind);
+        EXPECT_EQ(point["y"].Int(), c.y[static_cast<std::size_t>(kind)]) << KeyOf(kind);
         EXPECT_EQ(point["value"].number, CycleValue(kind, 9434 - 11 + c.column))
             << "the value reads back to the very same double";
     }
@@ -91,12 +92,12 @@ INSTANTIATE_TEST_SUITE_P(Columns, WorkedExamplePoints,
 
 TEST(Report, JsonCarriesTheRequestTheFrameAndTheLabels) {
     ChartRequest request = WorkedExample();
-    request.name = "Zoë \"Z\" \\ \x01 Łucja";
-    const Json json = ReadJson(MakeReport(request));
+    request.person.name = "Zoë \"Z\" \\ \x01 Łucja";
+    const Json json = ReadJson(ReportOf(request));
     EXPECT_EQ(json["lifeDays"].Int(), 9434);
     EXPECT_EQ(json["birth"].text, "1975-05-07");
     EXPECT_EQ(json["target"].text, "2001-03-05");
-    EXPECT_EQ(json["name"].text, request.name);
+    EXPECT_EQ(json["name"].text, request.person.name);
     EXPECT_EQ(json["layout"].text, "screen");
     EXPECT_TRUE(json["dpi"].IsNull());
     EXPECT_EQ(json["frame"]["W"].Int(), 620);
@@ -114,7 +115,7 @@ TEST(Report, JsonCarriesTheRequestTheFrameAndTheLabels) {
     }
     EXPECT_EQ(labels[2]["x"].Int(), 162) << "(10 + 0.5) * 620 / 40";
     for (const CycleKind kind : kCycles) {
-        const Json& curve = json["curves"][CycleName(kind)];
+        const Json& curve = json["curves"][KeyOf(kind)];
         ASSERT_EQ(curve.items.size(), 40u);
         EXPECT_EQ(curve[0]["date"].text, "2001-02-23");
         EXPECT_EQ(curve[10]["date"].text, "2001-03-05");
@@ -123,7 +124,7 @@ TEST(Report, JsonCarriesTheRequestTheFrameAndTheLabels) {
 }
 
 TEST(Report, PageLayoutUsesThePageFrameAndFormula) {
-    const ChartReport report = MakeReport(PageOf(WorkedExample(), 600));
+    const ChartReport report = ReportOf(PageOf(WorkedExample(), 600));
     const Json json = ReadJson(report);
     EXPECT_EQ(json["layout"].text, "page");
     EXPECT_EQ(json["dpi"].Int(), 600);
@@ -134,7 +135,7 @@ TEST(Report, PageLayoutUsesThePageFrameAndFormula) {
     EXPECT_EQ(json["labels"][0]["y"].Int(), 1562);
     for (const CycleKind kind : kCycles) {
         for (std::size_t k = 0; k < 40; ++k) {
-            const Json& point = json["curves"][CycleName(kind)][k];
+            const Json& point = json["curves"][KeyOf(kind)][k];
             const double s = point["value"].number;
             EXPECT_EQ(point["y"].Int(), static_cast<long>((1 - s) * 1440 / 2 + 120));
             EXPECT_EQ(point["x"].Int(), static_cast<long>(k) * 4320 / 40 + 120);
@@ -150,13 +151,13 @@ struct Drawn {
 };
 
 Drawn Draw(const ChartReport& report) {
-    plat::RecordingDC dc(report.request.dpi, report.request.dpi);
-    const ChartRequest& r = report.request;
-    if (r.layout == Layout::Screen) {
-        chart::DrawScreenChart(dc, {0, 0, r.width, r.height + kScreenLegendStrip},
+    const ChartLayout& layout = report.layout;
+    plat::RecordingDC dc(layout.dotsPerInch, layout.dotsPerInch);
+    if (layout.kind == Layout::Screen) {
+        chart::DrawScreenChart(dc, {0, 0, layout.frame.W, layout.frame.H + kScreenLegendStrip},
                                report.targetSerial, report.curves);
     } else {
-        chart::DrawPage(dc, report.units, "header", report.targetSerial, report.curves);
+        chart::DrawPage(dc, layout.units, "header", report.targetSerial, report.curves);
     }
     Drawn drawn;
     bool inLabels = false;
@@ -176,13 +177,13 @@ Drawn Draw(const ChartReport& report) {
 class DrawnPoints : public testing::TestWithParam<ChartRequest> {};
 
 TEST_P(DrawnPoints, AreTheJsonPointsAndLabels) {
-    const ChartReport report = MakeReport(GetParam());
+    const ChartReport report = ReportOf(GetParam());
     const Json json = ReadJson(report);
     const Drawn drawn = Draw(report);
     ASSERT_EQ(drawn.polylines.size(), 3u);
     for (const CycleKind kind : kCycles) {
         std::string expected = "Polyline 40";
-        for (const Json& point : json["curves"][CycleName(kind)].items) {
+        for (const Json& point : json["curves"][KeyOf(kind)].items) {
             expected +=
                 " " + std::to_string(point["x"].Int()) + "," + std::to_string(point["y"].Int());
         }
@@ -199,9 +200,8 @@ TEST_P(DrawnPoints, AreTheJsonPointsAndLabels) {
 
 ChartRequest ScreenOf(int width, int height, int hour) {
     ChartRequest request = WorkedExample();
-    request.width = width;
-    request.height = height;
-    request.hour = hour;
+    request.layout = ScreenLayout({width, height});
+    request.person.birth.hour = hour;
     return request;
 }
 
@@ -215,9 +215,9 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DrawnPoints,
 // cycles cross on it and which.
 TEST(CriticalDays, AreListedOnceWithTheirMultiplicityAndCycles) {
     ChartRequest request;
-    request.birth = {7, 5, 1975};
+    request.person.birth.date = {7, 5, 1975};
     request.target = {19, 11, 2000};  // lifeDays 9329: column 20 is n = 9338
-    const Json json = ReadJson(MakeReport(request));
+    const Json json = ReadJson(ReportOf(request));
     ASSERT_EQ(json["lifeDays"].Int(), 9329);
     const std::vector<CriticalDay> expected = CriticalDays(9329);
     const auto& listed = json["criticalDays"].items;
@@ -240,9 +240,9 @@ TEST(CriticalDays, AreListedOnceWithTheirMultiplicityAndCycles) {
     EXPECT_EQ(listed[4]["multiplicity"].text, "single");
 
     ChartRequest birthday;
-    birthday.birth = {1, 1, 2000};
+    birthday.person.birth.date = {1, 1, 2000};
     birthday.target = {1, 1, 2000};  // lifeDays 1: the day of birth, n = 0, in column 10
-    const Json born = ReadJson(MakeReport(birthday));
+    const Json born = ReadJson(ReportOf(birthday));
     EXPECT_EQ(born["criticalDays"][0]["column"].Int(), 10);
     EXPECT_EQ(born["criticalDays"][0]["multiplicity"].text, "treble");
     EXPECT_EQ(born["criticalDays"][0]["cycles"].items.size(), 3u);
@@ -250,9 +250,9 @@ TEST(CriticalDays, AreListedOnceWithTheirMultiplicityAndCycles) {
 
 TEST(Report, DaysPastTheCalendarHaveNoDate) {
     ChartRequest request;
-    request.birth = {1, 1, 100};
+    request.person.birth.date = {1, 1, 100};
     request.target = {1, 1, 100};
-    const Json json = ReadJson(MakeReport(request));
+    const Json json = ReadJson(ReportOf(request));
     const Json& physical = json["curves"]["physical"];
     EXPECT_TRUE(physical[9]["date"].IsNull());
     EXPECT_EQ(physical[10]["date"].text, "0100-01-01");
@@ -261,7 +261,7 @@ TEST(Report, DaysPastTheCalendarHaveNoDate) {
 }
 
 TEST(Report, CsvHasAHeaderAndOneRowADay) {
-    const std::string csv = CsvReport(MakeReport(WorkedExample()));
+    const std::string csv = ChartCsv(ReportOf(WorkedExample()));
     std::istringstream lines(csv);
     std::vector<std::string> rows;
     for (std::string row; std::getline(lines, row);) {
@@ -281,9 +281,9 @@ TEST(Report, CsvHasAHeaderAndOneRowADay) {
     EXPECT_TRUE(rows[8].ends_with(",single,physical")) << rows[8];
 
     ChartRequest request;
-    request.birth = {7, 5, 1975};
+    request.person.birth.date = {7, 5, 1975};
     request.target = {19, 11, 2000};
-    const std::string days = CsvReport(MakeReport(request));
+    const std::string days = ChartCsv(ReportOf(request));
     EXPECT_NE(days.find("\n2000-11-29,20,9338,"), std::string::npos);
     EXPECT_NE(days.find(",double,physical psychic\n2000-11-30,"), std::string::npos) << days;
 }

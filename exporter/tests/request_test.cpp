@@ -1,12 +1,16 @@
 // The command line and the batch lines of kalvinty-chart: what they mean, and the one-line
 // message for everything they may get wrong.
-#include "exporter/request.h"
+#include "exporter/command_line/request.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "exporter/command_line/batch_line.h"
+#include "exporter/command_line/help.h"
+#include "exporter/command_line/values.h"
 
 namespace kalvinty::exporter {
 namespace {
@@ -40,13 +44,13 @@ std::vector<std::string> Drawing(std::vector<std::string> args) {
 
 TEST(CommandLine, DefaultsToTodaysScreenChartOfTheDialogsSize) {
     const ChartRequest r = ParseGood({"--birth", "7.5.1975", "-o", "chart.json"});
-    EXPECT_EQ(r.birth, (CalendarDate{7, 5, 1975}));
+    EXPECT_EQ(r.person.birth.date, (CalendarDate{7, 5, 1975}));
     EXPECT_EQ(r.target, kToday);
-    EXPECT_EQ(r.hour, 0);
-    EXPECT_EQ(r.name, "");
-    EXPECT_EQ(r.layout, Layout::Screen);
-    EXPECT_EQ(r.width, 620);
-    EXPECT_EQ(r.height, 230);
+    EXPECT_EQ(r.person.birth.hour, 0);
+    EXPECT_EQ(r.person.name, "");
+    EXPECT_EQ(r.layout.kind, Layout::Screen);
+    EXPECT_EQ(r.layout.frame.W, 620);
+    EXPECT_EQ(r.layout.frame.H, 230);
     EXPECT_EQ(r.format, Format::Json);
     EXPECT_EQ(r.output, "chart.json");
 }
@@ -55,23 +59,23 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     const ChartRequest r = ParseGood({"--birth=07.05.1975", "--hour", "14", "--date=5.3.2001",
                                       "--name", "Zażółć \"gęślą\" %s", "--layout", "page",
                                       "--dpi=300", "--format", "PDF", "--output", "chart.bin"});
-    EXPECT_EQ(r.birth, (CalendarDate{7, 5, 1975}));
-    EXPECT_EQ(r.hour, 14);
+    EXPECT_EQ(r.person.birth.date, (CalendarDate{7, 5, 1975}));
+    EXPECT_EQ(r.person.birth.hour, 14);
     EXPECT_EQ(r.target, (CalendarDate{5, 3, 2001}));
-    EXPECT_EQ(r.name, "Zażółć \"gęślą\" %s");
-    EXPECT_EQ(r.layout, Layout::Page);
-    EXPECT_EQ(r.dpi, 300);
+    EXPECT_EQ(r.person.name, "Zażółć \"gęślą\" %s");
+    EXPECT_EQ(r.layout.kind, Layout::Page);
+    EXPECT_EQ(r.layout.printerDpi, 300);
     EXPECT_EQ(r.format, Format::Pdf);
     EXPECT_EQ(r.output, "chart.bin");
 
     const ChartRequest s = ParseGood({"--birth", "1.1.2000", "--size", "800X300", "--format", "csv",
                                       "--name=a=b", "--hour=24", "--date", "1.1.100", "-o", "-"});
-    EXPECT_EQ(s.width, 800);
-    EXPECT_EQ(s.height, 300);
+    EXPECT_EQ(s.layout.frame.W, 800);
+    EXPECT_EQ(s.layout.frame.H, 300);
     EXPECT_EQ(s.format, Format::Csv);
     EXPECT_EQ(s.output, "") << "-o -: standard output";
-    EXPECT_EQ(s.name, "a=b");
-    EXPECT_EQ(s.hour, 24);
+    EXPECT_EQ(s.person.name, "a=b");
+    EXPECT_EQ(s.person.birth.hour, 24);
     EXPECT_EQ(s.target, (CalendarDate{1, 1, 100}));
 }
 
@@ -86,8 +90,9 @@ TEST(CommandLine, TakesValuesInEveryFormTheParserKnows) {
         EXPECT_EQ(ParseGood(args).output, "chart.json") << output[0];
     }
     // A value may look like an option: the word after one that takes a value is its value.
-    EXPECT_EQ(ParseGood({"--birth", "1.1.2000", "--name", "--x", "-o", "a.json"}).name, "--x");
-    EXPECT_EQ(ParseGood({"--birth", "1.1.2000", "--name", "-", "-o", "a.json"}).name, "-");
+    EXPECT_EQ(ParseGood({"--birth", "1.1.2000", "--name", "--x", "-o", "a.json"}).person.name,
+              "--x");
+    EXPECT_EQ(ParseGood({"--birth", "1.1.2000", "--name", "-", "-o", "a.json"}).person.name, "-");
     // Bytes that are not UTF-8 reach a file name unchanged.
     EXPECT_EQ(ParseGood({"--birth", "1.1.2000", "-o", "\xe6\xb3.json"}).output, "\xe6\xb3.json");
 }
@@ -97,7 +102,8 @@ TEST(CommandLine, TakesANameOfTheLongestLengthInAnyLetters) {
     for (std::size_t i = 0; i < kMaxNameCharacters; ++i) {
         longest += "ż";  // two bytes, one character
     }
-    EXPECT_EQ(ParseGood({"--birth", "1.1.2000", "--name", longest, "-o", "a.json"}).name, longest);
+    EXPECT_EQ(ParseGood({"--birth", "1.1.2000", "--name", longest, "-o", "a.json"}).person.name,
+              longest);
 }
 
 // The characters on each side of the noncharacters are letters of a name like any other.
@@ -108,14 +114,15 @@ TEST(CommandLine, TakesTheCharactersBesideTheNoncharacters) {
                                    "\xf0\x90\x80\x80",     // U+10000
                                    "\xf0\x9f\xbf\xbd",     // U+1FFFD
                                    "\xf4\x8f\xbf\xbd"}) {  // U+10FFFD
-        EXPECT_EQ(ParseGood({"--birth", "1.1.2000", "--name", name, "-o", "a.json"}).name, name);
+        EXPECT_EQ(ParseGood({"--birth", "1.1.2000", "--name", name, "-o", "a.json"}).person.name,
+                  name);
     }
 }
 
 TEST(CommandLine, SizeDialogIsTheDialogsOwnChart) {
     const ChartRequest r = ParseGood({"--birth", "1.1.2000", "--size", "dialog", "-o", "a.png"});
-    EXPECT_EQ(r.width, kDialogChart.width);
-    EXPECT_EQ(r.height, kDialogChart.height);
+    EXPECT_EQ(r.layout.frame.W, kDialogChart.width);
+    EXPECT_EQ(r.layout.frame.H, kDialogChart.height);
 
     bool asked = false;
     const RequestContext unknown{kToday, [&asked] {
@@ -189,9 +196,9 @@ TEST(CommandLine, CompareReadsTheSecondBirthDateAndHour) {
     const ChartRequest r =
         ParseGood(Drawing({"--compare", "12.3.1980", "--hour2=18", "-o", "a.csv"}));
     ASSERT_TRUE(r.compare);
-    EXPECT_EQ(r.compare->birth, (CalendarDate{12, 3, 1980}));
+    EXPECT_EQ(r.compare->date, (CalendarDate{12, 3, 1980}));
     EXPECT_EQ(r.compare->hour, 18);
-    EXPECT_EQ(r.hour, 0) << "the first person's hour is their own";
+    EXPECT_EQ(r.person.birth.hour, 0) << "the first person's hour is their own";
     EXPECT_EQ(ParseGood(Drawing({"--compare", "12.3.1980"})).compare->hour, 0);
 }
 
@@ -228,6 +235,8 @@ TEST(CommandLine, HelpNamesEveryOptionAndVersionTheProjectsVersion) {
                                "LC_MESSAGES"}) {
         EXPECT_NE(HelpText().find(option), std::string_view::npos) << option;
     }
+    // Every limit and default has been filled in.
+    EXPECT_EQ(HelpText().find_first_of("{}"), std::string_view::npos) << HelpText();
     EXPECT_EQ(VersionText(), "kalvinty-chart " KALVINTY_VERSION "\n");
 }
 
@@ -444,22 +453,33 @@ INSTANTIATE_TEST_SUITE_P(Batch, BadCommandLine,
                              "--batch takes no other options: put them on the batch's lines"}));
 
 TEST(CommandLine, LargePicturesAreFineWithoutPixels) {
-    EXPECT_EQ(ParseGood(Drawing({"--size", "20000x20000", "-o", "big.svg"})).width, 20000);
-    EXPECT_EQ(ParseGood(Drawing({"--layout", "page", "--dpi", "2400", "-o", "big.pdf"})).dpi, 2400);
+    EXPECT_EQ(ParseGood(Drawing({"--size", "20000x20000", "-o", "big.svg"})).layout.frame.W, 20000);
+    EXPECT_EQ(ParseGood(Drawing({"--layout", "page", "--dpi", "2400", "-o", "big.pdf"}))
+                  .layout.printerDpi,
+              2400);
 }
 
-TEST(Canvas, IsTheControlOnTheScreenAndThePrintedContentOnThePage) {
-    ChartRequest screen;
-    EXPECT_EQ(PictureCanvas(screen).width, 620);
-    EXPECT_EQ(PictureCanvas(screen).height, 266);
+// Screen against page, decided once: the frame and its y rule, the units, the resolution and
+// the picture, the control on the screen and the printed content on the page.
+TEST(Layout, IsTheControlOnTheScreenAndThePrintedContentOnThePage) {
+    const ChartLayout screen = ChartRequest().layout;
+    EXPECT_EQ(screen.kind, Layout::Screen);
+    EXPECT_EQ(screen.variant, ChartVariant::Screen);
+    EXPECT_EQ(screen.frame, (ChartFrame{620, 230, 0, 0}));
+    EXPECT_EQ(screen.dotsPerInch, 96);
+    EXPECT_EQ(screen.printerDpi, std::nullopt);
+    EXPECT_EQ(screen.canvas, (CanvasSize{620, 266}));
 
-    ChartRequest page;
-    page.layout = Layout::Page;
-    EXPECT_EQ(PictureCanvas(page).width, 4320 + 2 * 120);
-    EXPECT_EQ(PictureCanvas(page).height, 1920);
-    page.dpi = 96;  // ux = 38.4 as a float, a hair above
-    EXPECT_EQ(PictureCanvas(page).width, 691 + 2 * 19);
-    EXPECT_EQ(PictureCanvas(page).height, 307);
+    const ChartLayout page = PageLayout(600);
+    EXPECT_EQ(page.kind, Layout::Page);
+    EXPECT_EQ(page.variant, ChartVariant::Page);
+    EXPECT_EQ(page.frame, (ChartFrame{4320, 1440, 120, 120}));
+    EXPECT_EQ(page.units.ux, 240.0f);
+    EXPECT_EQ(page.dotsPerInch, 600);
+    EXPECT_EQ(page.printerDpi, 600);
+    EXPECT_EQ(page.canvas, (CanvasSize{4320 + 2 * 120, 1920}));
+    // ux = 38.4 as a float, a hair above.
+    EXPECT_EQ(PageLayout(96).canvas, (CanvasSize{691 + 2 * 19, 307}));
 }
 
 struct SplitCase {
@@ -512,10 +532,10 @@ TEST(BatchLine, RejectsBrokenQuotingAndWhatOnlyTheCommandLineMayHold) {
     const BatchLine good =
         ParseBatchLine("--birth 1.1.2000 --name 'Jan Maria' -o=a.png --size dialog", kContext);
     ASSERT_TRUE(std::holds_alternative<ChartRequest>(good));
-    EXPECT_EQ(std::get<ChartRequest>(good).name, "Jan Maria");
+    EXPECT_EQ(std::get<ChartRequest>(good).person.name, "Jan Maria");
     EXPECT_EQ(std::get<ChartRequest>(good).output, "a.png");
     EXPECT_EQ(std::get<ChartRequest>(good).format, Format::Png);
-    EXPECT_EQ(std::get<ChartRequest>(good).width, kDialogChart.width);
+    EXPECT_EQ(std::get<ChartRequest>(good).layout.frame.W, kDialogChart.width);
 }
 
 // One reader reads a whole batch: each line means what it means alone, whatever the lines
@@ -542,14 +562,13 @@ TEST(BatchLine, ReadInTurnMeansWhatItMeansAlone) {
         }
         const auto& a = std::get<ChartRequest>(alone);
         const auto& b = std::get<ChartRequest>(inTurn);
-        EXPECT_EQ(b.name, a.name) << line;
+        EXPECT_EQ(b.person.name, a.person.name) << line;
         EXPECT_EQ(b.critical, a.critical) << line;
         EXPECT_EQ(b.layout, a.layout) << line;
-        EXPECT_EQ(b.dpi, a.dpi) << line;
         EXPECT_EQ(b.format, a.format) << line;
         EXPECT_EQ(b.output, a.output) << line;
         EXPECT_EQ(b.compare.has_value(), a.compare.has_value()) << line;
-        EXPECT_EQ(b.birth.year, a.birth.year) << line;
+        EXPECT_EQ(b.person.birth.date.year, a.person.birth.date.year) << line;
     }
 }
 

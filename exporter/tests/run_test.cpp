@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "exporter/command_line/batch_line.h"
+#include "exporter/command_line/help.h"
 #include "json_reader.h"
 #include "tests/support/scratch_directory.h"
 
@@ -47,7 +49,8 @@ constexpr std::int64_t kNow = 983795696;  // 5 March 2001, 12:34:56 UTC
 
 class StandInRenderer final : public PictureRenderer {
 public:
-    std::variant<std::string, RenderError> Render(const ChartReport& report) override {
+    std::variant<std::string, RenderError> Render(const ChartReport& report,
+                                                  Format format) override {
         ++calls;
         if (whileDrawing) {
             whileDrawing();
@@ -55,7 +58,7 @@ public:
         if (fail) {
             return RenderError{"no paint"};
         }
-        return "picture " + std::string(FormatName(report.request.format)) + " of " +
+        return "picture " + std::string(FormatName(format)) + " of " +
                std::to_string(report.lifeDays);
     }
     std::optional<ChartSize> DialogChartSize() override { return ChartSize{700, 200}; }

@@ -55,6 +55,7 @@ TEST(DateSerialTest, EveryDayOfTheRangeRoundTrips) {
     for (; serial <= kLastSerial; ++serial, NextDay(date), weekday = weekday % 7 + 1) {
         const auto got = DateSerial(date.year, date.month, date.day);
         ASSERT_EQ(got, serial) << date;
+        ASSERT_EQ(DateSerial(CalendarDate{date.day, date.month, date.year}), serial) << date;
         ASSERT_EQ(DayOfMonth(serial), date.day) << serial;
         ASSERT_TRUE(CalendarDateOf(serial) == (CalendarDate{date.day, date.month, date.year}))
             << serial << " is not " << date;
@@ -193,6 +194,15 @@ TEST_P(LifeDaysTest, Counts) {
     if (const auto* days = std::get_if<LifeDays>(&result)) {
         // The labels count from the target, never from the birth date.
         EXPECT_EQ(days->targetSerial, DateSerial(c.target.year, c.target.month, c.target.day));
+    }
+    // The typed front counts the same; for dates that exist, so does the checked one.
+    const Birth birth{{c.birth.day, c.birth.month, c.birth.year}, c.hour};
+    const CalendarDate target{c.target.day, c.target.month, c.target.year};
+    EXPECT_EQ(ComputeLifeDays(birth, target), result);
+    if (const auto* days = std::get_if<LifeDays>(&result)) {
+        EXPECT_EQ(CheckedLifeDays(birth, target), *days);
+    } else {
+        EXPECT_THROW(CheckedLifeDays(birth, target), std::bad_variant_access);
     }
 }
 

@@ -1,4 +1,4 @@
-// The 40-day window: each column's date, its x and its label's x, and the screen frame.
+// The 40-day window: each column's date, its x, its label's x and y, and the screen frame.
 #include "model/window.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +54,35 @@ INSTANTIATE_TEST_SUITE_P(
         XCase{{100'000'000, 230, 0, 0}, 38, 95'000'000, 96'250'000},
         XCase{{kMax, 230, 0, 0}, 39, 2'093'796'555, 2'120'640'101},
         XCase{{kMax, 230, kMax, 0}, 39, kMax, kMax}, XCase{{kMin, 230, kMin, 0}, 39, kMin, kMin}));
+
+struct LabelYCase {
+    ChartFrame frame;
+    ChartVariant variant;
+    std::int32_t labelY;
+};
+
+std::ostream& operator<<(std::ostream& out, const LabelYCase& c) {
+    return out << (c.variant == ChartVariant::Screen ? "screen" : "page") << " H " << c.frame.H
+               << " T " << c.frame.T;
+}
+
+class LabelYTest : public testing::TestWithParam<LabelYCase> {};
+
+// The labels stand just below the plot band: in the screen's strip from its first row, and
+// two dots down on paper, where T has moved the band.
+TEST_P(LabelYTest, StandsBelowThePlotBand) {
+    const LabelYCase& c = GetParam();
+    EXPECT_EQ(LabelY(c.frame, c.variant), c.labelY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, LabelYTest,
+    testing::Values(LabelYCase{{620, 230, 0, 0}, ChartVariant::Screen, 230},
+                    LabelYCase{{691, 230, 19, 19}, ChartVariant::Page, 251},
+                    LabelYCase{{4320, 1440, 120, 120}, ChartVariant::Page, 1562},
+                    LabelYCase{{620, kMax, 0, 0}, ChartVariant::Screen, kMax},
+                    LabelYCase{{620, kMax, 0, kMax}, ChartVariant::Page, kMax},
+                    LabelYCase{{620, kMin, 0, kMin}, ChartVariant::Page, kMin}));
 
 struct DateCase {
     double target;

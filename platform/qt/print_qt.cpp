@@ -58,30 +58,38 @@ public:
         : PrinterPainter{std::move(chosen), {}},
           PainterContext(PrinterPainter::painter, printer->logicalDpiX()) {}
 
-    ~QtPrinterContext() override { EndDocument(); }
+    ~QtPrinterContext() override {
+        if (PrinterPainter::painter.isActive()) {
+            PrinterPainter::painter.end();
+        }
+    }
 
     int DotsPerInchX() const override { return printer->logicalDpiX(); }
     int DotsPerInchY() const override { return printer->logicalDpiY(); }
 
-    void BeginDocument(std::string_view name) override {
+    // The painter does not start when the printer cannot be opened: a PDF file that cannot
+    // be made, a printer that is gone.
+    bool BeginDocument(std::string_view name) override {
         printer->setDocName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-        PrinterPainter::painter.begin(printer.get());
         pagesBegun_ = 0;
+        return PrinterPainter::painter.begin(printer.get());
     }
 
-    void BeginPage() override {
+    bool BeginPage() override {
+        if (!PrinterPainter::painter.isActive()) {
+            return false;
+        }
         // The painter's start is the first page's; every later one needs a new sheet.
-        if (pagesBegun_++ > 0 && PrinterPainter::painter.isActive()) {
-            printer->newPage();
-        }
+        return pagesBegun_++ == 0 || printer->newPage();
     }
 
-    void EndPage() override {}
+    bool EndPage() override { return PrinterPainter::painter.isActive(); }
 
-    void EndDocument() override {
-        if (PrinterPainter::painter.isActive()) {
-            PrinterPainter::painter.end();
+    bool EndDocument() override {
+        if (!PrinterPainter::painter.isActive()) {
+            return false;
         }
+        return PrinterPainter::painter.end() && printer->printerState() != QPrinter::Error;
     }
 
 private:

@@ -72,18 +72,24 @@ void RecordingDC::DrawIcon(std::int32_t x, std::int32_t y, const Icon&) {
     calls_.push_back("DrawIcon " + XY(x, y));
 }
 
-void RecordingDC::BeginDocument(std::string_view name) {
+bool RecordingDC::BeginDocument(std::string_view name) {
     calls_.push_back("BeginDocument " + std::string(name));
+    return true;
 }
 
-void RecordingDC::BeginPage() {
+bool RecordingDC::BeginPage() {
     calls_.push_back("BeginPage");
+    return true;
 }
-void RecordingDC::EndPage() {
+
+bool RecordingDC::EndPage() {
     calls_.push_back("EndPage");
+    return true;
 }
-void RecordingDC::EndDocument() {
+
+bool RecordingDC::EndDocument() {
     calls_.push_back("EndDocument");
+    return true;
 }
 
 }  // namespace plat

@@ -30,10 +30,11 @@ public:
 
     int DotsPerInchX() const override { return dpiX_; }
     int DotsPerInchY() const override { return dpiY_; }
-    void BeginDocument(std::string_view name) override;
-    void BeginPage() override;
-    void EndPage() override;
-    void EndDocument() override;
+    // Each records the call and reports that the printer took it.
+    bool BeginDocument(std::string_view name) override;
+    bool BeginPage() override;
+    bool EndPage() override;
+    bool EndDocument() override;
 
 private:
     int dpiX_;

@@ -36,21 +36,24 @@ public:
     int DotsPerInchX() const override { return GetDeviceCaps(Handle(), LOGPIXELSX); }
     int DotsPerInchY() const override { return GetDeviceCaps(Handle(), LOGPIXELSY); }
 
-    void BeginDocument(std::string_view name) override {
+    bool BeginDocument(std::string_view name) override {
         const std::wstring documentName = Widen(name);
         DOCINFOW info{};
         info.cbSize = sizeof info;
         info.lpszDocName = documentName.c_str();
         info.lpszOutput = output_.empty() ? nullptr : output_.c_str();
         inDocument_ = StartDocW(Handle(), &info) > 0;
+        return inDocument_;
     }
-    void BeginPage() override { StartPage(Handle()); }
-    void EndPage() override { ::EndPage(Handle()); }
-    void EndDocument() override {
-        if (inDocument_) {
-            EndDoc(Handle());
-            inDocument_ = false;
+    // Each call of the spooler returns a positive number when it succeeds.
+    bool BeginPage() override { return inDocument_ && StartPage(Handle()) > 0; }
+    bool EndPage() override { return inDocument_ && ::EndPage(Handle()) > 0; }
+    bool EndDocument() override {
+        if (!inDocument_) {
+            return false;
         }
+        inDocument_ = false;
+        return EndDoc(Handle()) > 0;
     }
 
 private:

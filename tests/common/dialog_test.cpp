@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart.h"
 #include "common/dialog_cases.h"
 #include "common/driver.h"
 #include "common/screen_audit.h"
@@ -18,7 +19,6 @@
 #include "store/birth_data.h"
 #include "tests/support/birth_data_on_disk.h"
 #include "tests/support/scratch_directory.h"
-#include "ui/chart.h"
 
 namespace kalvinty::test {
 namespace {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/screen_audit.h"
+#include "platform/printing.h"
 #include "res/resource.h"
 
 namespace kalvinty::test {
@@ -95,14 +96,16 @@ struct DialogEnd {
 };
 
 // Runs the program's main dialog modally, as its application object runs it, and the script
-// once the dialog has shown itself and painted. A script that leaves the dialog open fails
-// the test, and the dialog is then cancelled.
-DialogEnd RunMainDialogToItsEnd(const std::function<void(Driver&)>& script);
+// once the dialog has shown itself and painted; "Wydrukuj" asks the printers. A script that
+// leaves the dialog open fails the test, and the dialog is then cancelled.
+DialogEnd RunMainDialogToItsEnd(const std::function<void(Driver&)>& script,
+                                plat::PrinterChooser& printers = plat::SystemPrinterChooser());
 
 // Runs the main dialog as RunMainDialogToItsEnd does, for an end that shows no box (any box
 // fails the test). Returns the dialog's end code.
-inline int RunMainDialog(const std::function<void(Driver&)>& script) {
-    const DialogEnd end = RunMainDialogToItsEnd(script);
+inline int RunMainDialog(const std::function<void(Driver&)>& script,
+                         plat::PrinterChooser& printers = plat::SystemPrinterChooser()) {
+    const DialogEnd end = RunMainDialogToItsEnd(script, printers);
     EXPECT_EQ(end.messages, std::vector<std::string>{}) << "boxes at the dialog's end";
     return end.code;
 }

@@ -14,10 +14,6 @@
 
 namespace kalvinty::cases {
 
-struct Date {
-    std::int32_t day, month, year;
-};
-
 // A frame in device units with a count of days and a target date. The page variant samples
 // the frame as it stands; the screen variant takes its W and H with L = T = 0, as the
 // screen's frame always has.
@@ -25,7 +21,7 @@ struct FrameCase {
     std::string_view name;
     ChartFrame frame;
     std::int32_t lifeDays;
-    Date target;
+    CalendarDate target;
     // Each cycle's 40 points as "x,y x,y ...", in the order physical, psychic, intellectual.
     std::array<std::string_view, kCycles.size()> screenPoints;
     std::array<std::string_view, kCycles.size()> pagePoints;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart.h"
 #include "common/geometry_cases.h"
 #include "model/calendar.h"
 #include "model/page.h"
 #include "platform/recording/recording_dc.h"
-#include "ui/chart.h"
 
 namespace kalvinty::cases {
 namespace {
@@ -53,7 +53,7 @@ Drawn Draw(const FrameCase& c, ChartVariant variant) {
     // The page's units place only its legend, which these cases leave to the page cases.
     const chart::Style style =
         screen ? chart::ScreenStyle(frame) : chart::PageStyle(PageUnits{}, frame);
-    const std::optional<double> target = DateSerial(c.target.year, c.target.month, c.target.day);
+    const std::optional<double> target = DateSerial(c.target);
     EXPECT_TRUE(target.has_value());
 
     Drawn drawn;

@@ -4,10 +4,10 @@
 #include <map>
 #include <variant>
 
+#include "chart/chart.h"
 #include "model/calendar.h"
 #include "model/curves.h"
 #include "platform/field_integer.h"
-#include "ui/chart.h"
 
 namespace kalvinty::audit {
 
@@ -181,13 +181,15 @@ std::optional<plat::testing::ReferenceRaster> ExpectedChart(
     if (!bd || !bm || !by || !hour || !d || !m || !y) {
         return std::nullopt;
     }
-    const LifeDayCount counted = ComputeLifeDays(*bd, *bm, *by, *hour, *d, *m, *y);
+    const CalendarDate target{.day = *d, .month = *m, .year = *y};
+    const LifeDayCount counted =
+        ComputeLifeDays(Birth{{.day = *bd, .month = *bm, .year = *by}, *hour}, target);
     const auto* days = std::get_if<LifeDays>(&counted);
     if (!days) {
         return std::nullopt;
     }
     plat::testing::ReferenceRaster raster(client.cx, client.cy);
-    DrawPlotCase(raster, {"", client, days->count, *d, *m, *y});
+    DrawPlotCase(raster, {"", client, days->count, target});
     return raster;
 }
 
@@ -195,8 +197,7 @@ void DrawPlotCase(plat::DrawContext& dc, const PlotCase& plot) {
     const plat::Rect client{0, 0, plot.client.cx, plot.client.cy};
     CurveSet curves;
     SampleCurves(plot.lifeDays, chart::ScreenFrame(client), ChartVariant::Screen, curves);
-    chart::DrawScreenChart(dc, client, DateSerial(plot.year, plot.month, plot.day).value_or(0.0),
-                           curves);
+    chart::DrawScreenChart(dc, client, DateSerial(plot.target).value_or(0.0), curves);
 }
 
 std::string PlotDifference(const Pixels& pixels, const plat::Rect& client,

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/calendar.h"
 #include "platform/drawing.h"
 #include "platform/tests/reference_raster.h"
 #include "res/resource.h"
@@ -71,12 +72,14 @@ struct PlotCase {
     std::string_view name;
     plat::Size client;  // the chart control's client area, W by H + 36
     std::int32_t lifeDays;
-    std::int32_t day, month, year;  // the target date
+    CalendarDate target;
 };
 inline constexpr PlotCase kPlotCases[] = {
-    {"WindowsDialog", {720, 262}, 9434, 5, 3, 2001}, {"LinuxDialog", {722, 264}, 9434, 5, 3, 2001},
-    {"ExporterDefault", {620, 266}, 1, 1, 1, 2000},  {"Narrow", {161, 97}, 20000, 31, 12, 9999},
-    {"Wide", {1500, 436}, 12345, 29, 2, 2004},
+    {"WindowsDialog", {720, 262}, 9434, {5, 3, 2001}},
+    {"LinuxDialog", {722, 264}, 9434, {5, 3, 2001}},
+    {"ExporterDefault", {620, 266}, 1, {1, 1, 2000}},
+    {"Narrow", {161, 97}, 20000, {31, 12, 9999}},
+    {"Wide", {1500, 436}, 12345, {29, 2, 2004}},
 };
 
 // Draws the case's chart as the dialog does, over the whole client area.

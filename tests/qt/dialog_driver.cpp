@@ -69,11 +69,12 @@ public:
 
 }  // namespace
 
-DialogEnd RunMainDialogToItsEnd(const std::function<void(Driver&)>& script) {
+DialogEnd RunMainDialogToItsEnd(const std::function<void(Driver&)>& script,
+                                plat::PrinterChooser& printers) {
     // As the start-up and the application object run the dialog.
     Program app;
     const plat::qt::SessionWatch session;
-    CKalvintyDlg dlg;
+    CKalvintyDlg dlg(nullptr, printers);
     app.SetMainWindow(&dlg);
     DialogDriver driver(dlg);
     DialogEnd end;

@@ -92,6 +92,27 @@ TEST_F(Printout, PrintsOnePageWithHeaderLegendAndCurves) {
     EXPECT_EQ(chart.pixel(target + 1, 1), qRgb(0, 0, 0));
 }
 
+// The PDF printer's file cannot be made: the user is told, and the chart comes back on the
+// screen all the same.
+TEST_F(Printout, APdfThatCannotBeMadeIsReportedAndTheChartStillShows) {
+    pdf = scratch.path() / "no such folder" / "chart.pdf";
+    QImage chart;
+    driver.Run([&](DialogDriver& d) {
+        FillAnna(d);
+        d.Click(IDC_PRINT);
+        EXPECT_EQ(d.TakeMessages(), std::vector<std::string>{"Nie udało się rozpocząć wydruku."});
+        EXPECT_EQ(d.Text(IDC_LIFE_DAYS), "9434");
+        chart = d.ChartImage();
+        d.Click(plat::kIdCancel);
+    });
+    EXPECT_EQ(dialogsShown, 1);
+    EXPECT_FALSE(fs::exists(pdf));
+    ASSERT_FALSE(chart.isNull());
+    const int target = 10 * chart.width() / 40;
+    EXPECT_EQ(chart.pixel(target, 1), qRgb(0, 0, 0));
+    EXPECT_EQ(chart.pixel(target + 1, 1), qRgb(0, 0, 0));
+}
+
 TEST_F(Printout, CancelPrintsNothingAndTransfersNothing) {
     accept = false;
     driver.Run([](DialogDriver& d) {

@@ -7,8 +7,8 @@
 
 #include "platform/win32/tests/scripted_user.h"
 #include "platform/win32/tests/snapshot.h"
-#include "platform/win32/unicode_win32.h"
 #include "platform/win32/tests/win32_testing.h"
+#include "platform/win32/unicode_win32.h"
 
 namespace kalvinty::test {
 
@@ -29,8 +29,9 @@ constexpr int kAnswersPerWindow = 5;
 
 }  // namespace
 
-DialogEnd RunMainDialogToItsEnd(const std::function<void(Driver&)>& script) {
-    ProgramDialog program;
+DialogEnd RunMainDialogToItsEnd(const std::function<void(Driver&)>& script,
+                                plat::PrinterChooser& printers) {
+    ProgramDialog program(printers);
     DialogEnd end;
     end.code = program.Run([&script](DialogDriver& d) { script(d); });
     end.messages = program.TakeEndMessages();

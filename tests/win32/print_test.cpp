@@ -108,6 +108,27 @@ TEST_F(KalvintyPrintout, PrintsThePageAndBringsTheScreenChartBack) {
     EXPECT_EQ(chart.At(target + 2, 1), 0xFFFFFFu);
 }
 
+// The printer's file cannot be made: the user is told, and the chart comes back on the
+// screen all the same. Wine's spooler finds out at the document's end, after the page.
+TEST_F(KalvintyPrintout, AFileThatCannotBeMadeIsReportedAndTheChartStillShows) {
+    UseOutput(std::wstring(KALVINTY_DIALOG_PRINTOUT) + L".missing\\printout.ps");
+    audit::Pixels chart;
+    program.Run([&](DialogDriver& d) {
+        TypeForm(d);
+        Print(d, IDOK);
+        EXPECT_EQ(d.TakeMessages(), Messages{"Nie udało się wydrukować strony."});
+        EXPECT_EQ(d.Text(IDC_LIFE_DAYS), kWorkedExampleDays);
+        chart = d.ChartPixels();
+        d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(printDialogs, 1);
+    EXPECT_FALSE(Exists(output_));
+    ASSERT_GT(chart.width, 40);
+    const int target = 10 * chart.width / 40;
+    EXPECT_EQ(chart.At(target, 1), 0x000000u);
+    EXPECT_EQ(chart.At(target + 1, 1), 0x000000u);
+}
+
 TEST_F(KalvintyPrintout, CancelPrintsNothingAndTransfersNothing) {
     UseOutput(std::wstring(KALVINTY_DIALOG_PRINTOUT) + L".cancelled");
     program.Run([this](DialogDriver& d) {

@@ -50,14 +50,14 @@ protected:
 
     // One page with a header line and a line below it, as the program prints it.
     static void PrintPage(plat::PrinterContext& dc) {
-        dc.BeginDocument("Kalvinty");
-        dc.BeginPage();
+        ASSERT_TRUE(dc.BeginDocument("Kalvinty"));
+        ASSERT_TRUE(dc.BeginPage());
         dc.SetTextAlign(plat::TextAlign::LeftTop);
         dc.TextAt(480, 0, "05 Grudzien 2001 Anna 9000");
         dc.MoveTo(120, 840);
         dc.LineTo(4440, 840);
-        dc.EndPage();
-        dc.EndDocument();
+        EXPECT_TRUE(dc.EndPage());
+        EXPECT_TRUE(dc.EndDocument());
     }
 
     static std::unique_ptr<plat::PrinterContext> RunDialog(
@@ -156,6 +156,34 @@ TEST_F(PrintDialogTest, TheRealDialogOffersThePdfPrinterButNoPageChoice) {
     EXPECT_FALSE(selection);
     EXPECT_EQ(QDir(dir_.path()).entryList({QStringLiteral("*.pdf")}),
               QStringList{QStringLiteral("print.pdf")});
+}
+
+// A PDF file that cannot be made: the document does not start, and neither a page nor the
+// document's end is taken for printed.
+TEST_F(PrintDialogTest, APrinterThatCannotBeOpenedSaysSoAtEveryStep) {
+    const QString file = dir_.filePath(QStringLiteral("no such folder/chart.pdf"));
+    plat::qt::PrinterFactory pdf = Pdf(file);
+    std::unique_ptr<plat::PrinterContext> dc = RunDialog(kFlags, pdf);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_FALSE(dc->BeginDocument("Kalvinty"));
+    EXPECT_FALSE(dc->BeginPage());
+    dc->MoveTo(120, 840);
+    dc->LineTo(4440, 840);
+    EXPECT_FALSE(dc->EndPage());
+    EXPECT_FALSE(dc->EndDocument());
+    dc.reset();
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+// A second document on the same context starts afresh.
+TEST_F(PrintDialogTest, EachStepOfAGoodPrintoutIsTaken) {
+    const QString file = dir_.filePath(QStringLiteral("twice.pdf"));
+    plat::qt::PrinterFactory pdf = Pdf(file);
+    std::unique_ptr<plat::PrinterContext> dc = RunDialog(kFlags, pdf);
+    ASSERT_NE(dc, nullptr);
+    PrintPage(*dc);
+    EXPECT_FALSE(dc->EndDocument()) << "a document ended twice";
+    EXPECT_FALSE(dc->BeginPage()) << "a page outside a document";
 }
 
 TEST_F(PrintDialogTest, CancelGivesNoPrinterContext) {

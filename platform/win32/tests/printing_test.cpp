@@ -120,8 +120,8 @@ TEST_F(Printing, DocumentGoesToTheFileWithTheScreensDashLengths) {
     {
         std::unique_ptr<PrinterContext> printer = dialog.TakePrinterContext();
         ASSERT_NE(printer, nullptr);
-        printer->BeginDocument("Kalvinty");
-        printer->BeginPage();
+        ASSERT_TRUE(printer->BeginDocument("Kalvinty"));
+        ASSERT_TRUE(printer->BeginPage());
         printer->SetTextAlign(TextAlign::LeftTop);
         printer->TextAt(480, 0, "05 Grudzien 2001 Anna 9000");
         printer->MoveTo(120, 840);
@@ -141,8 +141,10 @@ TEST_F(Printing, DocumentGoesToTheFileWithTheScreensDashLengths) {
             printer->SelectPen(previous);
             printer->DeletePen(pen);
         }
-        printer->EndPage();
-        printer->EndDocument();
+        EXPECT_TRUE(printer->EndPage());
+        EXPECT_TRUE(printer->EndDocument());
+        EXPECT_FALSE(printer->EndDocument()) << "a document ended twice";
+        EXPECT_FALSE(printer->BeginPage()) << "a page outside a document";
     }
     const std::string ps = ReadFile(path);
     EXPECT_EQ(ps.rfind("%!PS-Adobe", 0), 0u);
@@ -163,12 +165,28 @@ TEST_F(Printing, ContextDeletedInsideADocumentPrintsNothing) {
     {
         std::unique_ptr<PrinterContext> printer = dialog.TakePrinterContext();
         ASSERT_NE(printer, nullptr);
-        printer->BeginDocument("Kalvinty");
-        printer->BeginPage();
+        ASSERT_TRUE(printer->BeginDocument("Kalvinty"));
+        ASSERT_TRUE(printer->BeginPage());
         printer->MoveTo(0, 0);
         printer->LineTo(100, 100);
     }
     EXPECT_EQ(ReadFile(path).find("showpage"), std::string::npos);
+}
+
+// A file that cannot be made is not taken for printed. Wine's spooler takes the document and
+// its page and finds out at the document's end, when it writes the file.
+TEST_F(Printing, AFileThatCannotBeMadeFailsTheDocumentsEnd) {
+    FilePrinterChooser printers(L"no such folder\\win32_unprinted.ps");
+    PrintDialog dialog(kFlags, printers);
+    ASSERT_TRUE(RunPrintDialog(dialog, IDOK));
+    std::unique_ptr<PrinterContext> printer = dialog.TakePrinterContext();
+    ASSERT_NE(printer, nullptr);
+    ASSERT_TRUE(printer->BeginDocument("Kalvinty"));
+    ASSERT_TRUE(printer->BeginPage());
+    printer->MoveTo(0, 0);
+    printer->LineTo(100, 100);
+    EXPECT_TRUE(printer->EndPage());
+    EXPECT_FALSE(printer->EndDocument());
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+// Drawing the chart, on the screen and on paper, through a drawing context: the midline,
+// the grid with the target day marked, the day labels, the three curves and their legends,
+// in the looks of chart/style.h. The points are the model's (model/curves.h); nothing here
+// samples or counts.
+#pragma once
+
+#include <string_view>
+
+#include "chart/style.h"
+#include "model/curves.h"
+#include "model/page.h"
+#include "model/window.h"
+#include "platform/drawing.h"
+
+namespace kalvinty::chart {
+
+// Returns the screen frame of the chart control's client rectangle, which starts at (0, 0).
+ChartFrame ScreenFrame(const plat::Rect& client);
+
+void DrawMidline(plat::DrawContext& dc, const ChartFrame& frame);
+void DrawGrid(plat::DrawContext& dc, const Style& style);
+void DrawDayLabels(plat::DrawContext& dc, const Style& style, double targetSerial);
+// The three polylines, each followed by its legend text and legend line.
+void DrawCurves(plat::DrawContext& dc, const Style& style, const CurveSet& curves);
+
+// The whole screen chart over the control's client rectangle.
+void DrawScreenChart(plat::DrawContext& dc, const plat::Rect& client, double targetSerial,
+                     const CurveSet& curves);
+
+// The printed page's content, between the start and the end of the page.
+void DrawPage(plat::DrawContext& dc, PageUnits units, std::string_view header, double targetSerial,
+              const CurveSet& curves);
+
+}  // namespace kalvinty::chart

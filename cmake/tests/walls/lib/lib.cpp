@@ -1,0 +1,7 @@
+#include "lib/lib.h"
+
+#include <string>
+
+int Twice(int n) {
+    return 2 * n;
+}

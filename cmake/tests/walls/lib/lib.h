@@ -1,0 +1,4 @@
+// A library of the small tree.
+#pragma once
+
+int Twice(int n);

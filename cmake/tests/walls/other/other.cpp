@@ -1,0 +1,5 @@
+#include "other/other.h"
+
+int Zero() {
+    return 0;
+}

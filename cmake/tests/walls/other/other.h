@@ -1,0 +1,4 @@
+// Another library of the small tree.
+#pragma once
+
+int Zero();
