@@ -57,8 +57,13 @@ inline double StretchedLength(std::uint32_t pixels, int dotsPerInch) {
 // so that a stretched dash ends where its exact length does, with no rounding on the way.
 class PatternSteps {
 public:
+    // The cosmetic pattern of a pen's style, stretched for a device of dotsPerInch.
     PatternSteps(PenStyle style, int dotsPerInch)
-        : pattern_(CosmeticPattern(style)), scale_(dotsPerInch > 0 ? dotsPerInch : 0) {
+        : PatternSteps(CosmeticPattern(style), dotsPerInch) {}
+    // A pattern of lengths in pixels of a device of dotsPerInch, which must outlive the
+    // steps; kScreenDotsPerInch takes them as they are.
+    PatternSteps(std::span<const std::uint32_t> pattern, int dotsPerInch)
+        : pattern_(pattern), scale_(dotsPerInch > 0 ? dotsPerInch : 0) {
         for (const std::uint32_t length : pattern_) {
             period_ += length * scale_;
         }

@@ -34,6 +34,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QColor>
 #include <QFont>
@@ -96,6 +97,8 @@ public:
     void TextAt(std::int32_t x, std::int32_t y, std::string_view utf8) override;
 
     PenId CreatePen(PenStyle style, int width, Color color) override;
+    PenId CreateExtendedPen(int width, Color color,
+                            std::span<const std::uint32_t> pattern) override;
     PenId SelectPen(PenId pen) override;
     void DeletePen(PenId pen) override;
 
@@ -110,8 +113,17 @@ protected:
 private:
     struct Pen {
         QPen pen;  // what a device that draws the line itself is given
-        PenStyle style;
+        // The pattern that a one-pixel line on the image steps through, in pixels of a
+        // device of patternDotsPerInch (the cosmetic pens' are stretched for the device);
+        // empty for a solid line.
+        std::vector<std::uint32_t> pattern;
+        int patternDotsPerInch;
+        // Whether the gaps take the background colour, as GDI's cosmetic screen pens paint
+        // them in the default opaque mode.
+        bool paintsGaps;
     };
+    // Returns GDI's pen of the style for this context's device.
+    Pen CosmeticPen(PenStyle style, int width, Color color) const;
     // The pixels of the painter's image where the context may set them itself.
     struct Pixels {
         std::uint32_t* bits;
