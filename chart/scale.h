@@ -11,12 +11,14 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/drawing.h"
+
 namespace kalvinty::chart {
 
 class Scale {
 public:
     // The resolution the chart is laid out for: one device pixel a pixel.
-    static constexpr std::int32_t kDesignDotsPerInch = 96;
+    static constexpr std::int32_t kDesignDotsPerInch = plat::kScreenDotsPerInch;
     // Beyond this a scale stops growing: 32 times the design, past any screen.
     static constexpr std::int32_t kMaxDotsPerInch = 32 * kDesignDotsPerInch;
 

@@ -13,6 +13,11 @@
 
 namespace plat {
 
+// The resolution of a screen of the layout's own pixels, in dots per inch: the cosmetic
+// patterns count its pixels, and a finer screen (a scaled desktop, Windows at 144 dpi)
+// scales the dialogs and the chart beyond it.
+inline constexpr int kScreenDotsPerInch = 96;
+
 struct Color {
     std::uint8_t r = 0;
     std::uint8_t g = 0;

@@ -21,9 +21,6 @@
 
 namespace plat {
 
-// The resolution of the screen, whose pixels the cosmetic patterns count, in dots per inch.
-inline constexpr int kScreenDotsPerInch = 96;
-
 // Returns GDI's pattern of a cosmetic pen of the style, in device pixels, alternating dash
 // and gap and starting with a dash; empty for a solid pen.
 inline std::span<const std::uint32_t> CosmeticPattern(PenStyle style) {

@@ -176,7 +176,12 @@ void CKalvintyDlg::OnPaint() {
         return;
     }
     const plat::Rect client = m_chart.GetClientRect();
-    m_screenFrame = kalvinty::chart::ScreenFrame(client);
+    const auto scale = kalvinty::chart::Scale::OfDotsPerInch(m_chart.DotsPerInch());
+    const kalvinty::ChartFrame frame = kalvinty::chart::ScreenFrame(client, scale);
+    // The frame changes only with the screen's scale (a window moved to a screen of another
+    // resolution): the curves of the count shown are sampled again for it.
+    const bool frameChanged = frame != m_screenFrame;
+    m_screenFrame = frame;
     m_chartMeasured = true;
     if (!m_curvesReady) {
         return;
@@ -186,7 +191,11 @@ void CKalvintyDlg::OnPaint() {
         dc->FillRect(client, plat::kWhite);
         return;
     }
-    kalvinty::chart::DrawScreenChart(*dc, client, m_targetSerial, m_curves);
+    if (frameChanged) {
+        kalvinty::SampleCurves(*m_lifeDays, m_screenFrame, kalvinty::ChartVariant::Screen,
+                               m_curves);
+    }
+    kalvinty::chart::DrawScreenChart(*dc, client, m_targetSerial, m_curves, scale);
 }
 
 void CKalvintyDlg::PaintMinimized() {

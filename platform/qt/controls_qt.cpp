@@ -3,6 +3,7 @@
 // QLabel showing its text as Windows shows it, an icon a QLabel with the 32 x 32 image, and
 // a white rectangle (the chart frame) a widget that shows an image, which drawing contexts
 // paint on at any time.
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -10,7 +11,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
+#include <QPointF>
 #include <QPushButton>
+#include <QTransform>
+#include <QtMath>
 
 #include "platform/qt/dialog_impl_qt.h"
 #include "platform/qt/drawing_qt.h"
@@ -96,6 +100,11 @@ QWidget* MakeIcon(QWidget* window, const rc::Control& control, const QRect& geom
     return label;
 }
 
+// How far a device coordinate may lie off a whole pixel and still count as on it.
+constexpr qreal kPixelSlack = 1e-6;
+
+constexpr qreal kMetresPerInch = 0.0254;
+
 }  // namespace
 
 QString FromUtf8(std::string_view text) {
@@ -105,10 +114,33 @@ QString FromUtf8(std::string_view text) {
 ImageControl::ImageControl(QWidget* parent, const QRect& geometry, std::uint32_t style)
     : QWidget(parent), border_((style & kWsBorder) != 0), sunken_((style & kSsSunken) != 0) {
     setGeometry(geometry);
-    imageSize_ = ImageSize(geometry, style);
+    clientSize_ = ImageSize(geometry, style);
     // The image covers the whole client area, so the dialog need not paint beneath it;
     // that also keeps an update of the chart from repainting the dialog.
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QRect ImageControl::DeviceClient() const {
+    const int frame = (border_ ? 1 : 0) + (sunken_ ? 1 : 0);
+    const qreal ratio = devicePixelRatioF();
+    const QPointF origin = QPointF(mapTo(window(), QPoint(frame, frame))) * ratio;
+    const QPointF end = QPointF(mapTo(window(), QPoint(frame, frame)) +
+                                QPoint(clientSize_.width(), clientSize_.height())) *
+                        ratio;
+    // The device pixels that lie wholly inside the client area: on a fractional scale the
+    // frame's last pixel may be shared with it.
+    const QPoint first(qCeil(origin.x() - kPixelSlack), qCeil(origin.y() - kPixelSlack));
+    const QPoint past(qFloor(end.x() + kPixelSlack), qFloor(end.y() + kPixelSlack));
+    return QRect(first,
+                 QSize(std::max(past.x() - first.x(), 0), std::max(past.y() - first.y(), 0)));
+}
+
+QSize ImageControl::imageSize() const {
+    return devicePixelRatioF() == 1.0 ? clientSize_ : DeviceClient().size();
+}
+
+int ImageControl::dotsPerInch() const {
+    return qRound(kScreenDotsPerInch * devicePixelRatioF());
 }
 
 void ImageControl::paintEvent(QPaintEvent*) {
@@ -128,16 +160,36 @@ void ImageControl::paintEvent(QPaintEvent*) {
         painter.drawRect(r.adjusted(0, 0, -1, -1));
         r.adjust(1, 1, -1, -1);
     }
-    if (image_.isNull()) {
-        painter.fillRect(QRect(r.topLeft(), imageSize_), Qt::white);
-    } else {
-        painter.drawImage(r.topLeft(), image_);
+    const qreal ratio = devicePixelRatioF();
+    if (image_.isNull() || ratio != 1.0) {
+        // The control's white face, also under the seam that a fractional scale may leave
+        // between the frame and the image.
+        painter.fillRect(QRect(r.topLeft(), clientSize_), Qt::white);
     }
+    if (image_.isNull()) {
+        return;
+    }
+    if (ratio == 1.0) {
+        painter.drawImage(r.topLeft(), image_);
+        return;
+    }
+    // One image pixel a device pixel: the painter counts in device pixels from the widget's
+    // origin, which on a fractional scale lies between two of them.
+    const QPointF widgetOrigin = QPointF(mapTo(window(), QPoint())) * ratio;
+    painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    painter.drawImage(QPointF(DeviceClient().topLeft()) - widgetOrigin, image_);
 }
 
 QImage& ImageControl::image() {
-    if (image_.isNull()) {
-        image_ = ClientAreaImage(imageSize_.width(), imageSize_.height());
+    const QSize size = imageSize();
+    if (image_.isNull() || image_.size() != size) {
+        image_ = ClientAreaImage(size.width(), size.height());
+        // At scale one the image keeps Qt's own resolution, which is the screen's.
+        if (const int dpi = dotsPerInch(); dpi != kScreenDotsPerInch) {
+            const int perMetre = qRound(dpi / kMetresPerInch);
+            image_.setDotsPerMeterX(perMetre);
+            image_.setDotsPerMeterY(perMetre);
+        }
     }
     return image_;
 }

@@ -35,14 +35,24 @@ QString FromUtf8(std::string_view text);
 // left, highlight below and right for the sunken edge) around an image that starts white
 // and keeps whatever is drawn on it. The image is made when it is first asked for: until
 // then the control shows its white face, and a dialog that starts spares the memory.
+//
+// The image has the device's own pixels: on a screen scaled by s (QT_SCALE_FACTOR, a
+// desktop at 150 %) it holds the client area's device pixels and is shown one to one, so
+// that what is drawn on it is drawn at the screen's resolution rather than stretched. Its
+// resolution is 96 dots per inch times s, so that a font given in points has the size of
+// the dialog's own texts.
 class ImageControl final : public QWidget {
 public:
     ImageControl(QWidget* parent, const QRect& geometry, std::uint32_t style);
 
-    // Returns the image, white when first made.
+    // Returns the image, white when first made, and made again, white, when the device's
+    // pixels have changed size since (the window went to a screen of another scale).
     QImage& image();
-    // Returns the image's size, which is the client area's, without making it.
-    QSize imageSize() const { return imageSize_; }
+    // Returns the client area's size in the device's pixels, which the image has, without
+    // making it.
+    QSize imageSize() const;
+    // Returns the resolution of the device's pixels, 96 dots per inch at scale one.
+    int dotsPerInch() const;
     // The shapes of the texts drawn on the image, which every paint of a chart draws again.
     TextCache& texts() { return texts_; }
 
@@ -50,10 +60,13 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // Returns where the client area lies, in the device's pixels of the window.
+    QRect DeviceClient() const;
+
     bool border_;
     bool sunken_;
-    QSize imageSize_;
-    QImage image_;  // null until first asked for
+    QSize clientSize_;  // the client area's size in the layout's pixels
+    QImage image_;      // null until first asked for
     TextCache texts_;
 };
 

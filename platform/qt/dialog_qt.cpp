@@ -206,6 +206,16 @@ Rect Dialog::ControlClientRect(int id) const {
     return Rect{0, 0, size.width(), size.height()};
 }
 
+int Dialog::ControlDotsPerInch(int id) const {
+    const ControlSlot* slot = impl_->Find(id);
+    if (slot == nullptr) {
+        return kScreenDotsPerInch;
+    }
+    return slot->Image() != nullptr
+               ? slot->Image()->dotsPerInch()
+               : qRound(kScreenDotsPerInch * slot->widget->devicePixelRatioF());
+}
+
 std::unique_ptr<DrawContext> Dialog::ControlDC(int id) {
     const ControlSlot* slot = impl_->Find(id);
     if (slot == nullptr || slot->Image() == nullptr) {
