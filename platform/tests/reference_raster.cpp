@@ -60,11 +60,21 @@ void ReferenceRaster::Polyline(std::span<const Point> points) {
     };
     const std::int32_t before = pen.width / 2;
     for (std::size_t i = 1; i < points.size(); ++i) {
-        const Point from = points[i - 1];
-        const Point to = points[i];
+        Point from = points[i - 1];
+        Point to = points[i];
         const bool across = from.y == to.y;  // the line runs along x; its width is in y
         if (pen.width > 1 && !across && from.x != to.x) {
             continue;
+        }
+        // A wide line is a rectangle from the lower end to the higher one, the higher left
+        // out, whichever way it runs; its dashes are measured from its start.
+        if (pen.width > 1) {
+            std::int32_t& start = across ? from.x : from.y;
+            std::int32_t& end = across ? to.x : to.y;
+            if (end < start) {
+                --start;
+                --end;
+            }
         }
         ForEachLinePixel(from, to, [&](Point p) {
             const bool inked = ink();

@@ -8,12 +8,13 @@
 // steps through its cosmetic pattern from the start of each LineTo or Polyline and paints its
 // gaps white, as the default opaque background mode asks; where a line passes a pixel twice,
 // the later pass decides. An extended pen steps through its own pattern the same way and
-// leaves its gaps alone; wider than a pixel, a line of it along an axis covers the pixels
-// from w / 2 before the line to w - w / 2 - 1 after it (integer halves: 9 and 10 for a
-// two-pixel line at 10), as both toolkits set them, and a slanted one, whose edges each
-// toolkit rasterises its own way, is not set. Text and icons need a font and an image that
-// the reference does not have: it leaves their pixels as they were, so a comparison holds
-// only where no text, icon or slanted wide line stands.
+// leaves its gaps alone. Wider than a pixel, a line of it along an axis is the rectangle
+// that both toolkits fill: across, from w / 2 before the line to w - w / 2 - 1 after it
+// (integer halves: 9 and 10 for a two-pixel line at 10); along, from its lower end to its
+// higher one, the higher left out whichever way the line runs, its dashes measured from
+// its start. A slanted one, whose edges each toolkit rasterises its own way, is not set. Text and
+// icons need a font and an image that the reference does not have: it leaves their pixels as they
+// were, so a comparison holds only where no text, icon or slanted wide line stands.
 #pragma once
 
 #include <cstdint>
