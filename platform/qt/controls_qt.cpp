@@ -14,7 +14,6 @@
 #include <QPointF>
 #include <QPushButton>
 #include <QTransform>
-#include <QtMath>
 
 #include "platform/qt/dialog_impl_qt.h"
 #include "platform/qt/drawing_qt.h"
@@ -100,9 +99,6 @@ QWidget* MakeIcon(QWidget* window, const rc::Control& control, const QRect& geom
     return label;
 }
 
-// How far a device coordinate may lie off a whole pixel and still count as on it.
-constexpr qreal kPixelSlack = 1e-6;
-
 constexpr qreal kMetresPerInch = 0.0254;
 
 }  // namespace
@@ -114,29 +110,36 @@ QString FromUtf8(std::string_view text) {
 ImageControl::ImageControl(QWidget* parent, const QRect& geometry, std::uint32_t style)
     : QWidget(parent), border_((style & kWsBorder) != 0), sunken_((style & kSsSunken) != 0) {
     setGeometry(geometry);
-    clientSize_ = ImageSize(geometry, style);
     // The image covers the whole client area, so the dialog need not paint beneath it;
     // that also keeps an update of the chart from repainting the dialog.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QRect ImageControl::DeviceClient() const {
-    const int frame = (border_ ? 1 : 0) + (sunken_ ? 1 : 0);
+int ImageControl::FrameLines() const {
+    return (border_ ? 1 : 0) + (sunken_ ? 1 : 0);
+}
+
+int ImageControl::FrameLineWidth() const {
+    return std::max(1, qRound(devicePixelRatioF()));
+}
+
+QRect ImageControl::DeviceRect() const {
     const qreal ratio = devicePixelRatioF();
-    const QPointF origin = QPointF(mapTo(window(), QPoint(frame, frame))) * ratio;
-    const QPointF end = QPointF(mapTo(window(), QPoint(frame, frame)) +
-                                QPoint(clientSize_.width(), clientSize_.height())) *
-                        ratio;
-    // The device pixels that lie wholly inside the client area: on a fractional scale the
-    // frame's last pixel may be shared with it.
-    const QPoint first(qCeil(origin.x() - kPixelSlack), qCeil(origin.y() - kPixelSlack));
-    const QPoint past(qFloor(end.x() + kPixelSlack), qFloor(end.y() + kPixelSlack));
-    return QRect(first,
-                 QSize(std::max(past.x() - first.x(), 0), std::max(past.y() - first.y(), 0)));
+    const QPoint origin = mapTo(window(), QPoint());
+    const QPoint first(qRound(origin.x() * ratio), qRound(origin.y() * ratio));
+    const QPoint past(qRound((origin.x() + width()) * ratio),
+                      qRound((origin.y() + height()) * ratio));
+    return QRect(first, QSize(past.x() - first.x(), past.y() - first.y()));
+}
+
+QRect ImageControl::DeviceClient() const {
+    const int inset = FrameLines() * FrameLineWidth();
+    const QRect client = DeviceRect().adjusted(inset, inset, -inset, -inset);
+    return QRect(client.topLeft(), client.size().expandedTo(QSize(0, 0)));
 }
 
 QSize ImageControl::imageSize() const {
-    return devicePixelRatioF() == 1.0 ? clientSize_ : DeviceClient().size();
+    return DeviceClient().size();
 }
 
 int ImageControl::dotsPerInch() const {
@@ -145,39 +148,37 @@ int ImageControl::dotsPerInch() const {
 
 void ImageControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QRect r = rect();
+    // The painter counts in the window's device pixels, so that the frame's lines and the
+    // image fall on whole pixels whatever the scale: the widget's origin may lie between
+    // two of them.
+    const qreal ratio = devicePixelRatioF();
+    const QPointF origin = QPointF(mapTo(window(), QPoint()));
+    painter.setTransform(QTransform(1 / ratio, 0, 0, 1 / ratio, -origin.x(), -origin.y()));
+    const int line = FrameLineWidth();
+    QRect r = DeviceRect();
+    // Windows' frames: the sunken edge's shadow above and left, its highlight below and
+    // right, then the black border inside it.
     if (sunken_) {
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
-        r.adjust(1, 1, -1, -1);
+        const QColor dark = palette().color(QPalette::Dark);
+        const QColor light = palette().color(QPalette::Light);
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), line), dark);
+        painter.fillRect(QRect(r.left(), r.top(), line, r.height()), dark);
+        painter.fillRect(QRect(r.left(), r.bottom() - line + 1, r.width(), line), light);
+        painter.fillRect(QRect(r.right() - line + 1, r.top(), line, r.height()), light);
+        r.adjust(line, line, -line, -line);
     }
     if (border_) {
-        painter.setPen(Qt::black);
-        painter.drawRect(r.adjusted(0, 0, -1, -1));
-        r.adjust(1, 1, -1, -1);
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), line), Qt::black);
+        painter.fillRect(QRect(r.left(), r.top(), line, r.height()), Qt::black);
+        painter.fillRect(QRect(r.left(), r.bottom() - line + 1, r.width(), line), Qt::black);
+        painter.fillRect(QRect(r.right() - line + 1, r.top(), line, r.height()), Qt::black);
     }
-    const qreal ratio = devicePixelRatioF();
-    if (image_.isNull() || ratio != 1.0) {
-        // The control's white face, also under the seam that a fractional scale may leave
-        // between the frame and the image.
-        painter.fillRect(QRect(r.topLeft(), clientSize_), Qt::white);
-    }
+    const QRect client = DeviceClient();
     if (image_.isNull()) {
-        return;
+        painter.fillRect(client, Qt::white);
+    } else {
+        painter.drawImage(client.topLeft(), image_);
     }
-    if (ratio == 1.0) {
-        painter.drawImage(r.topLeft(), image_);
-        return;
-    }
-    // One image pixel a device pixel: the painter counts in device pixels from the widget's
-    // origin, which on a fractional scale lies between two of them.
-    const QPointF widgetOrigin = QPointF(mapTo(window(), QPoint())) * ratio;
-    painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-    painter.drawImage(QPointF(DeviceClient().topLeft()) - widgetOrigin, image_);
 }
 
 QImage& ImageControl::image() {

@@ -60,13 +60,18 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    // Returns where the client area lies, in the device's pixels of the window.
+    // The frame's lines (the border, the sunken edge), and how wide the screen's scale
+    // draws each: a pixel of the layout, rounded, at least one.
+    int FrameLines() const;
+    int FrameLineWidth() const;
+    // Returns where the control and its client area lie, in the device's pixels of the
+    // window.
+    QRect DeviceRect() const;
     QRect DeviceClient() const;
 
     bool border_;
     bool sunken_;
-    QSize clientSize_;  // the client area's size in the layout's pixels
-    QImage image_;      // null until first asked for
+    QImage image_;  // null until first asked for
     TextCache texts_;
 };
 
