@@ -165,14 +165,42 @@ std::vector<std::string> AuditScaledChart(const Pixels& pixels, const plat::Rect
         faults.push_back("grid lines " + List(widths) + ", not " + List(expected));
     }
 
-    // The strip: the day labels' ink, a blank row, the legend's ink.
-    const plat::Rect strip{client.left, client.bottom - lengths.strip, client.right, client.bottom};
+    // The strip: the day labels' ink, a blank row, the legend's ink. Its top rows are left
+    // out, where a wide curve's lowest points dip into it.
+    const plat::Rect strip{client.left, client.bottom - lengths.strip + lengths.lineWidth,
+                           client.right, client.bottom};
     const std::vector<Block> blocks = Blocks(InkRows(pixels, strip));
     if (blocks.size() < 2) {
         faults.push_back("no blank row between the day labels and the legend (" +
                          std::to_string(blocks.size()) + " runs of rows with ink)");
         return faults;
     }
+    // Every day label stands whole: the legend's white cells, drawn after the labels, cut
+    // none short. The digits of one font are as tall as each other, so each label's ink
+    // reaches as far down as the tallest's.
+    const Block labels = blocks.front();
+    const ChartFrame frame{client.Width(), client.Height() - lengths.strip, 0, 0};
+    std::vector<int> bottoms;
+    for (const int k : kLabelColumns) {
+        const int centre = client.left + LabelX(frame, k);
+        const int half = std::max(frame.W / (2 * kChartSamples), 1);
+        int bottom = -1;
+        for (int y = labels.first; y <= labels.last; ++y) {
+            for (int x = std::max(centre - half, client.left);
+                 x < std::min(centre + half, client.right); ++x) {
+                if (pixels.At(x, strip.top + y) != kWhite) {
+                    bottom = y;
+                }
+            }
+        }
+        bottoms.push_back(bottom);
+    }
+    if (*std::min_element(bottoms.begin(), bottoms.end()) <
+        *std::max_element(bottoms.begin(), bottoms.end()) - 1) {
+        faults.push_back("a day label is cut short: its ink ends on the strip's rows " +
+                         List(bottoms));
+    }
+
     // The legend's texts and lines end before the frame: its rightmost ink is not in the
     // client area's last column.
     const Block legend = blocks.back();

@@ -1,8 +1,8 @@
 // What the user sees of the chart on a scaled screen, read off its pixels, for the tests of
 // both builds at every scale (a Linux desktop scaled by QT_SCALE_FACTOR, Windows at 120 to
 // 192 dpi under Wine): every grid line as wide as the scale makes a line, the target day's
-// line twice that, a blank row between the day labels and the legend, and the legend inside
-// the frame.
+// line twice that, a blank row between the day labels and the legend, every label whole,
+// and the legend inside the frame.
 #pragma once
 
 #include <optional>
@@ -34,8 +34,9 @@ std::vector<int> GridLineWidths(const Pixels& pixels, const plat::Rect& client, 
 
 // Returns one line for each fault of a chart drawn at a scale at `client` in the pixels:
 // not 39 grid lines, a grid line of another width than the scale's, a target day's line
-// other than two of them; no blank row between the day labels' ink and the legend's; a
-// legend that reaches the frame's right edge. Empty when all is well.
+// other than two of them; no blank row between the day labels' ink and the legend's; a day
+// label cut short by the legend drawn over it; a legend that reaches the frame's right edge.
+// Empty when all is well.
 std::vector<std::string> AuditScaledChart(const Pixels& pixels, const plat::Rect& client,
                                           ScaledLengths lengths);
 
