@@ -67,12 +67,11 @@ if(KALVINTY_PACKAGING_TESTS)
         kalvinty_warnings(kalvinty_window_texts)
 
         set(_installer ${_packages}/out/kalvinty-${PROJECT_VERSION}-win32.exe)
-        set(_xvfb xvfb-run -a -s "-screen 0 1024x768x24")
         add_test(NAME packaging_windows_silent
-            COMMAND ${_xvfb} bash ${_scripts}/nsis_silent_run.sh ${_installer}
+            COMMAND bash ${_scripts}/nsis_silent_run.sh ${_installer}
                     ${_test_dir}/windows_silent $<TARGET_FILE:kalvinty> ${PROJECT_VERSION})
         add_test(NAME packaging_windows_interactive
-            COMMAND ${_xvfb} bash ${_scripts}/nsis_interactive_run.sh ${_installer}
+            COMMAND bash ${_scripts}/nsis_interactive_run.sh ${_installer}
                     ${_test_dir}/windows_interactive $<TARGET_FILE:kalvinty> ${PROJECT_VERSION}
                     $<TARGET_FILE:kalvinty_window_texts>)
         set_tests_properties(packaging_windows_silent packaging_windows_interactive PROPERTIES

@@ -1,6 +1,6 @@
-# What the installer's runs under Wine share; sourced, after common.sh, by the scripts that
-# xvfb-run starts. Each run has a Wine prefix of its own, so that nothing it installs is
-# left in the prefix the other tests use.
+# What the installer's runs under Wine share; sourced after common.sh. Each run has a Wine
+# prefix and an X server of its own, so that nothing it installs is left in the prefix the
+# other tests use, and the runs can go side by side.
 
 caption='Kalvinty 1.0'
 all_users_key='HKLM\Software\Kalvinty developers\Kalvinty'
@@ -8,13 +8,37 @@ all_users_entry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kalvin
 current_user_key='HKCU\Software\Kalvinty developers\Kalvinty'
 current_user_entry='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kalvinty'
 
-# new_prefix WORK_DIR: a new 32-bit Wine prefix in WORK_DIR/prefix, its server stopped when
-# the script ends; sets drive_c and profile (the user's folder, as a Linux path).
+x_server=""
+stop_servers() {
+    wineserver -k 2>/dev/null || true
+    if [ -n "$x_server" ]; then
+        kill "$x_server" 2>/dev/null || true
+    fi
+}
+trap stop_servers EXIT
+
+# own_x_server WORK_DIR: an X server of this run's own, on a display that the server picks
+# and takes itself, since two runs side by side would race for the one that xvfb-run -a
+# picks for them; sets DISPLAY.
+own_x_server() {
+    local displays="$1/display" i
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displays" 2>"$1/xvfb.log" &
+    x_server=$!
+    for ((i = 0; i < 100; i++)); do
+        [ -s "$displays" ] && break
+        sleep 0.1
+    done
+    [ -s "$displays" ] || fail "Xvfb did not start: $(cat "$1/xvfb.log")"
+    export DISPLAY=":$(head -n 1 "$displays")"
+}
+
+# new_prefix WORK_DIR: a new 32-bit Wine prefix in WORK_DIR/prefix, under an X server of
+# its own; sets drive_c and profile (the user's folder, as a Linux path).
 new_prefix() {
+    own_x_server "$1"
     export WINEPREFIX="$1/prefix" WINEARCH=win32 WINEDEBUG=-all
     # No Mono or Gecko, and no menu entries of the Linux desktop for the shortcuts Wine sees.
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-    trap 'wineserver -k 2>/dev/null || true' EXIT
     wineboot --init >"$1/wineboot.log" 2>&1 || fail "wineboot: $(cat "$1/wineboot.log")"
     # Without a window manager, Wine waits 2 s for every window it lets one manage.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1

@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Under an X server (ctest runs it with xvfb-run): the installer as a user goes through it
-# in a new Wine prefix, with the keyboard, each page read off its window: the welcome page,
-# the licence (Kalvinty's MIT licence) under Kalvinty's own branding, the choice between
-# all users and the current user (all users chosen, as an administrator finds it), the
-# folder in Program Files, and the last page, whose "Uruchom Kalvinty" box is ticked and
-# starts the program in the user's folder. Each page is also kept as a picture in the work
-# folder, to be looked at.
+# The installer as a user goes through it in a new Wine prefix, with the keyboard, each
+# page read off its window: the welcome page, the licence (Kalvinty's MIT licence) under
+# Kalvinty's own branding, the choice between all users and the current user (all users
+# chosen, as an administrator finds it), the folder in Program Files, and the last page,
+# whose "Uruchom Kalvinty" box is ticked and starts the program in the user's folder. Each
+# page is also kept as a picture in the work folder, to be looked at.
 #
 #     nsis_interactive_run.sh INSTALLER WORK_DIR PROGRAM VERSION WINDOW_TEXTS
 set -euo pipefail
@@ -48,6 +47,7 @@ next() {
 }
 
 wine "$installer" &
+installer_process=$!
 window="$(wait_window "^${title}\$")"
 branding="Static|Kalvinty $version"
 page_shows welcome 'Static|Witamy w kreatorze instalacji Kalvinty'
@@ -74,7 +74,7 @@ import -window root "$work/program.png"
 timeout 10 xdotool windowfocus --sync "$window"
 xdotool key Escape
 timeout 30 wineserver -w || fail "the installer or the program still runs 30 s after Escape"
-wait || fail "the installer ended with status $?"
+wait "$installer_process" || fail "the installer ended with status $?"
 saved="$(find "$drive_c" -name kalvint.txt)"
 [ "$saved" = "$profile/kalvint.txt" ] ||
     fail "the program started from the last page saved its birth data in '${saved#"$drive_c"}'"

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Under an X server (ctest runs it with xvfb-run): the installer run silently in a new Wine
-# prefix, as a script or an administrator runs it, for all users (the default, since
-# Wine's user is an administrator) and for the current user alone.
+# The installer run silently in a new Wine prefix, as a script or an administrator runs it,
+# for all users (the default, since Wine's user is an administrator) and for the current
+# user alone.
 #
 # For all users: into a folder of its own (/D=), where the Start menu's shortcut starts the
 # program in the user's folder; again without /D=, which installs over it in the same
 # folder; then with /AllUsers into another folder, which moves it there, the first folder
-# removed with its entry. For the current user: into %LOCALAPPDATA%\Programs\Kalvinty beside the
-# installation for all users, each with its own entry, and into that installation's folder,
-# which is refused. Each is then uninstalled by the command that its entry gives, which
-# leaves the other installation and the user's birth data alone. There is one entry per
-# installation throughout.
+# removed with its entry. For the current user: into %LOCALAPPDATA%\Programs\Kalvinty
+# beside the installation for all users, each with its own entry, and into that
+# installation's folder, which is refused. Each is then uninstalled by the command that
+# its entry gives, which leaves the other installation and the user's birth data alone.
+# There is one entry per installation throughout.
 #
 #     nsis_silent_run.sh INSTALLER WORK_DIR PROGRAM VERSION
 set -euo pipefail
