@@ -6,11 +6,12 @@
 # For all users: into a folder of its own (/D=), where the Start menu's shortcut starts the
 # program in the user's folder; again without /D=, which installs over it in the same
 # folder; then with /AllUsers into another folder, which moves it there, the first folder
-# removed with its entry. For the current user: into %LOCALAPPDATA%\Programs\Kalvinty
-# beside the installation for all users, each with its own entry, and into that
-# installation's folder, which is refused. Each is then uninstalled by the command that
-# its entry gives, which leaves the other installation and the user's birth data alone.
-# There is one entry per installation throughout.
+# removed with its entry; and into another folder again while the program runs, which
+# stops and leaves the installation as it was. For the current user: into
+# %LOCALAPPDATA%\Programs\Kalvinty beside the installation for all users, each with its
+# own entry, and into that installation's folder, which is refused. Each is then
+# uninstalled by the command that its entry gives, which leaves the other installation and
+# the user's birth data alone. There is one entry per installation throughout.
 #
 #     nsis_silent_run.sh INSTALLER WORK_DIR PROGRAM VERSION
 set -euo pipefail
@@ -61,6 +62,28 @@ expect_entries "$all_entry_line"
 install "$installer" /AllUsers '/D=C:\Programy\Kalvinty'
 check_installed 'C:\Programy\Kalvinty' "$all_users_entry" "$all_users_key" "$all_menu" "$program"
 [ ! -e "$drive_c/Kalvinty" ] || fail "moving the installation left C:\\Kalvinty: $(ls "$drive_c/Kalvinty")"
+expect_entries "$all_entry_line"
+
+# Into another folder while the program runs from this one: the running program cannot be
+# removed, so the installation stops and the earlier one keeps its folder and its entry;
+# installing again in its folder, once the program has ended, makes it whole.
+(cd "$profile" && exec wine 'C:\Programy\Kalvinty\kalvinty.exe') &
+running=$!
+window="$(wait_window "^${caption}\$")"
+status=0
+wine "$installer" /S '/D=C:\Kalvinty' || status=$?
+[ "$status" -ne 0 ] || fail "the installer moved an installation whose program was running"
+[ -f "$drive_c/Programy/Kalvinty/kalvinty.exe" ] && [ -f "$drive_c/Programy/Kalvinty/Uninstall.exe" ] ||
+    fail "the stopped installation removed the running program or its uninstaller"
+[ ! -e "$drive_c/Kalvinty" ] || fail "the stopped installation installed into C:\Kalvinty"
+[ "$(reg_value "$all_users_key" "(Default)")" = 'REG_SZ C:\Programy\Kalvinty' ] ||
+    fail "the stopped installation changed the record of the earlier one"
+expect_entries "$all_entry_line"
+timeout 10 xdotool windowfocus --sync "$window"
+xdotool key Escape
+timeout 30 tail --pid="$running" -f /dev/null || fail "the program still runs 30 s after Escape"
+install "$installer"
+check_installed 'C:\Programy\Kalvinty' "$all_users_entry" "$all_users_key" "$all_menu" "$program"
 expect_entries "$all_entry_line"
 
 # --- For the current user, beside it -----------------------------------------------------
