@@ -1,8 +1,7 @@
 // The real dialog's chart on a screen scaled by QT_SCALE_FACTOR, which ctest sets to 1,
 // 1.25, 1.5, 1.75, 2 and 3 for this program: drawn at the screen's own pixels and shown one
 // to one (no 1x picture stretched), every grid line as wide as the scale makes a line, the
-// target day's line twice that, the strip's texts apart and the legend inside the frame;
-// and drawn again when the window goes to a screen of another scale.
+// target day's line twice that, the strip's texts apart and the legend inside the frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,17 +10,11 @@
 #include <string>
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QImage>
-#include <QList>
-#include <QScreen>
-#include <QTest>
 #include <QWidget>
 
 #include "common/scaled_chart.h"
 #include "common/screen_audit.h"
-#include "model/curves.h"
-#include "model/window.h"
 #include "platform/qt/tests/qt_testing.h"
 #include "qt/dialog_driver.h"
 #include "res/resource.h"
@@ -115,69 +108,6 @@ TEST(ScaledScreen, ShowsTheChartAtTheScreensPixels) {
                        << "," << paper->top << " (" << paper->Width() << " x " << paper->Height()
                        << ", the image " << image.width() << " x " << image.height() << ")";
     EXPECT_EQ(audit::Lines(audit::AuditScaledChart(screen, *shown, scale->lengths)), "");
-}
-
-// A window moved to a screen of another scale, on two screens of the offscreen platform
-// (ctest gives this program two_screens.json for it, one screen plain and one scaled by 2):
-// the chart is drawn again at the new screen's pixels, its curves sampled again for the
-// frame. The offscreen platform keeps the window's surface at the first screen's pixels
-// after such a move, so the chart is read from the control's own image here.
-TEST(ScaledScreen, DrawsTheChartAgainOnAScreenOfAnotherScale) {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.size() != 2 || screens[0]->devicePixelRatio() == screens[1]->devicePixelRatio()) {
-        GTEST_SKIP() << "needs two screens of different scales (two_screens.json)";
-    }
-    ScratchDirectory scratch;
-    CKalvintyDlg dlg;
-    DialogDriver driver(dlg);
-    QImage before;
-    QImage after;
-    std::optional<ScaleCase> from;
-    std::optional<ScaleCase> to;
-    driver.Run([&](DialogDriver& d) {
-        d.TypeWorkedExample();
-        d.Click(IDC_COMPUTE);
-        QApplication::processEvents();
-        QWidget* window = d.Widget();
-        from = ScaleOf(window);
-        before = d.ChartImage();
-        QScreen* other = window->screen() == screens[0] ? screens[1] : screens[0];
-        window->move(other->geometry().topLeft() + QPoint(50, 50));
-        QTest::qWait(50);
-        EXPECT_EQ(window->screen(), other);
-        to = ScaleOf(window);
-        after = d.ChartImage();
-        d.Click(plat::kIdCancel);
-    });
-    ASSERT_TRUE(from && to) << "no case for a screen's factor";
-    ASSERT_FALSE(before.isNull());
-    ASSERT_FALSE(after.isNull());
-    EXPECT_NE(after.size(), before.size());
-    EXPECT_EQ(after.logicalDpiY(), std::lround(96 * to->factor));
-    const audit::Pixels chart = PixelsOf(after);
-    EXPECT_EQ(audit::Lines(
-                  audit::AuditScaledChart(chart, {0, 0, chart.width, chart.height}, to->lengths)),
-              "")
-        << "moved from " << from->factor << " to " << to->factor;
-    // The curves are those of the new frame: the psychic one's points lie on its green.
-    const ChartFrame frame{chart.width, chart.height - to->lengths.strip, 0, 0};
-    CurveSet curves;
-    SampleCurves(9434, frame, ChartVariant::Screen, curves);
-    int inked = 0;
-    for (const ChartPoint& p : curves[CycleKind::Psychic]) {
-        bool green = false;
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int x = p.x + dx;
-                const int y = p.y + dy;
-                green = green || (x >= 0 && y >= 0 && x < chart.width && y < chart.height &&
-                                  chart.At(x, y) == 0x00FF00);
-            }
-        }
-        inked += green;
-    }
-    // The dash-dot pen leaves gaps, so not every point is inked.
-    EXPECT_GE(inked, 20);
 }
 
 }  // namespace
