@@ -1,7 +1,8 @@
 // The main dialog. Values travel between the members and the fields only through the data
 // exchange; each command transfers from the fields, counts, and shows every member again.
 // The chart is drawn straight into the chart control, both when the dialog paints and at
-// the end of each command, so it appears without waiting for the next repaint. The birth
+// the end of each command, so it appears without waiting for the next repaint, at the
+// resolution of the screen the control is on. The birth
 // data is loaded at the start and saved once at the end, whether the dialog closes or the
 // session ends; a file that gave nothing at the start is kept until the user has given all
 // four values, and a save that loses data is told.

@@ -12,7 +12,10 @@
 //   filled with the background (opaque white, GDI's default), whatever the alignment;
 // - dash patterns are GDI's cosmetic ones, given in pixels of a 96-dpi screen and stretched
 //   by dpi / 96 on a finer device, or a printed dash a tenth of a millimetre long would make
-//   every styled line look solid; the pen stays one device pixel wide.
+//   every styled line look solid; the pen stays one device pixel wide;
+// - an extended pen (a chart on a scaled screen) is as wide as asked, with flat ends, and
+//   dashed by the caller's own pattern in device pixels, its gaps left alone; on an image
+//   its one-pixel lines are set pixel by pixel too, the wider ones are the painter's.
 //
 // On an image that the painter neither clips nor transforms, the context writes the pixels
 // of fills and lines into the image's memory itself: a chart is a few thousand pixels in

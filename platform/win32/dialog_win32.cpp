@@ -6,7 +6,9 @@
 // A control that is drawn on outside painting (the chart) gets a canvas: a bitmap of its
 // client size that every drawing context of the control paints into, and that the control
 // shows for WM_PAINT and WM_PRINTCLIENT in place of its own face. Without it, the next
-// repaint of the control would wipe out whatever was drawn on it.
+// repaint of the control would wipe out whatever was drawn on it. A canvas is made again
+// when its control's size changes, as it does when the dialog goes to a screen of another
+// resolution (WM_DPICHANGED); the dialog then tells its controls' drawing that resolution.
 #include <map>
 #include <memory>
 #include <optional>
