@@ -107,6 +107,10 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+int DotsPerInchOf(const QWidget& widget) {
+    return qRound(kScreenDotsPerInch * widget.devicePixelRatioF());
+}
+
 ImageControl::ImageControl(QWidget* parent, const QRect& geometry, std::uint32_t style)
     : QWidget(parent), border_((style & kWsBorder) != 0), sunken_((style & kSsSunken) != 0) {
     setGeometry(geometry);
@@ -143,7 +147,7 @@ QSize ImageControl::imageSize() const {
 }
 
 int ImageControl::dotsPerInch() const {
-    return qRound(kScreenDotsPerInch * devicePixelRatioF());
+    return DotsPerInchOf(*this);
 }
 
 void ImageControl::paintEvent(QPaintEvent*) {

@@ -31,6 +31,10 @@ namespace qt {
 // Returns the text as Qt keeps it.
 QString FromUtf8(std::string_view text);
 
+// Returns the resolution of the device pixels a widget is shown in, where the layout has 96
+// dots per inch: 96 times its screen's device pixel ratio, rounded.
+int DotsPerInchOf(const QWidget& widget);
+
 // The white rectangle: a frame of Windows' widths (black for the border; shadow above and
 // left, highlight below and right for the sunken edge) around an image that starts white
 // and keeps whatever is drawn on it. The image is made when it is first asked for: until

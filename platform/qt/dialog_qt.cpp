@@ -208,12 +208,7 @@ Rect Dialog::ControlClientRect(int id) const {
 
 int Dialog::ControlDotsPerInch(int id) const {
     const ControlSlot* slot = impl_->Find(id);
-    if (slot == nullptr) {
-        return kScreenDotsPerInch;
-    }
-    return slot->Image() != nullptr
-               ? slot->Image()->dotsPerInch()
-               : qRound(kScreenDotsPerInch * slot->widget->devicePixelRatioF());
+    return slot != nullptr ? DotsPerInchOf(*slot->widget) : kScreenDotsPerInch;
 }
 
 std::unique_ptr<DrawContext> Dialog::ControlDC(int id) {
