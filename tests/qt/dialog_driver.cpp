@@ -9,8 +9,8 @@
 #include <memory>
 
 #include <QAction>
-#include <QBackingStore>
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
