@@ -135,7 +135,7 @@ Exit status:
 
 Environment:
   LC_ALL, LC_MESSAGES, LANG
-                        the language of the messages, of this help and of the
+                        the language of the messages, of --help and of the
                         texts: Polish when the first of them that is set names
                         pl (pl_PL, pl_PL.UTF-8), English otherwise
   LC_ALL, LC_CTYPE, LANG
@@ -221,7 +221,7 @@ Tekst:
   znak * po każdym cyklu, który tego dnia przechodzi przez zero, oraz znaki
   i krotność dnia krytycznego; dzień docelowy oznacza > (trójkąt w UTF-8). Każdy
   wiersz mieści się w 80 kolumnach: dłuższy, jak przy długim imieniu, jest
-  łamany na odstępach.
+  łamany między słowami.
 
 Liczby:
   JSON podaje lifeDays, daty, ramkę, numery dni, {days} punktów każdej krzywej
@@ -259,7 +259,7 @@ Kod wyjścia:
 
 Środowisko:
   LC_ALL, LC_MESSAGES, LANG
-                        język komunikatów, tej pomocy i tekstów: polski, gdy
+                        język komunikatów, --help i tekstów: polski, gdy
                         pierwsza z nich, która jest ustawiona, wskazuje pl
                         (pl_PL, pl_PL.UTF-8), w przeciwnym razie angielski
   LC_ALL, LC_CTYPE, LANG
