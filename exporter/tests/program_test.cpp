@@ -518,8 +518,7 @@ TEST(Program, RefusesToWriteAPictureToATerminal) {
                                  {"LANG=C"}, {"", false, screen});
         EXPECT_EQ(ran.status, 2);
         EXPECT_EQ(ran.err, "kalvinty-chart: a " + std::string(format) +
-                               " picture does not go to a terminal: give -o FILE, or redirect "
-                               "or pipe standard output\n");
+                               " picture does not go to a terminal: give -o FILE or a pipe\n");
     }
     const Ran version = RunChart(scratch.path(), {"--version"}, {"LANG=C"}, {"", false, screen});
     EXPECT_EQ(version.status, 0);

@@ -376,15 +376,13 @@ TEST_F(Command, WritesAPictureToStandardOutputUnlessItIsATerminal) {
     const int drawn = renderer_.calls;
     EXPECT_EQ(Run({"--birth", "7.5.1975", "--format", "png"}), kExitBadUsage);
     EXPECT_EQ(err_.str(),
-              "kalvinty-chart: a png picture does not go to a terminal: give -o FILE, or redirect "
-              "or pipe standard output\n");
+              "kalvinty-chart: a png picture does not go to a terminal: give -o FILE or a pipe\n");
     EXPECT_EQ(out_.str(), "");
     environment_.text = {Language::Polish, true};
     EXPECT_EQ(Run({"--birth", "7.5.1975", "-o", "-", "--format", "svg", "--layout", "page"}),
               kExitBadUsage);
     EXPECT_EQ(err_.str(),
-              "kalvinty-chart: obraz svg nie trafi na terminal: podaj -o PLIK albo przekieruj "
-              "standardowe wyjście\n");
+              "kalvinty-chart: obraz svg nie trafi na terminal: podaj -o PLIK albo potok\n");
     EXPECT_EQ(renderer_.calls, drawn) << "nothing is drawn";
     // The texts still go to the terminal, and a picture to a file.
     EXPECT_EQ(Run({"--birth", "7.5.1975", "--format", "json"}), kExitSuccess);
