@@ -88,11 +88,13 @@ void AppendWrapped(std::string& out, std::string_view line) {
     }
     std::string current;
     std::size_t currentColumns = 0;
+    bool flushed = false;
     const auto flush = [&] {
         out += current;
         out += '\n';
         current.clear();
         currentColumns = 0;
+        flushed = true;
     };
     bool first = true;  // the leading blanks of the line stay where they fit
     std::size_t at = 0;
@@ -130,7 +132,8 @@ void AppendWrapped(std::string& out, std::string_view line) {
             cut = next;
         }
     }
-    if (!current.empty()) {
+    // A line of blanks alone stays a line, an empty one.
+    if (!current.empty() || !flushed) {
         flush();
     }
 }

@@ -287,6 +287,13 @@ TEST(ChartTable, WrapsALongNameWithinTheLine) {
     EXPECT_EQ(wide[2], "Born 7 May 1975, hour 14");
     // In ASCII each is one '?'.
     EXPECT_EQ(Lines(ChartTable(ReportOf(request), kEnglishAscii))[0], std::string(50, '?'));
+
+    // A name of blanks alone longer than a line stays a line of its own, an empty one.
+    request.person.name = std::string(100, ' ');
+    const std::vector<std::string> blank = Lines(ChartTable(ReportOf(request), kEnglishAscii));
+    ASSERT_GE(blank.size(), 2u);
+    EXPECT_EQ(blank[0], "");
+    EXPECT_EQ(blank[1], "Born 7 May 1975, hour 14");
 }
 
 // The widest lines: the longest month names, the largest and the most negative day counts
