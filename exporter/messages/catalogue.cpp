@@ -258,10 +258,6 @@ std::string TextOf(const Message& message, const TextLocale& locale) {
     return text;
 }
 
-Wordings WordingsOf(MessageId id) {
-    return {EntryOf(id).english, EntryOf(id).polish};
-}
-
 std::string Fill(std::string_view sentence, std::initializer_list<std::string_view> values) {
     return Filled(sentence, values);
 }

@@ -113,15 +113,9 @@ Message Because(Message message, Message cause);
 // library's own text), and in Polish where the catalogue knows the error.
 Message SystemReason(const std::error_code& error);
 
-// Returns the message in the locale's language and charset, its cause after it.
+// Returns the message in the locale's language and charset, its cause after it; a {} without
+// a value stays as it is.
 std::string TextOf(const Message& message, const TextLocale& locale);
-
-// The two wordings of each message, for the tests of the catalogue.
-struct Wordings {
-    std::string_view english;
-    std::string_view polish;
-};
-Wordings WordingsOf(MessageId id);
 
 // Returns the sentence with each {} replaced by the next of the values, in order; a {}
 // without a value stays as it is.

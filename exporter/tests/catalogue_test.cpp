@@ -36,28 +36,30 @@ bool IsAscii(std::string_view text) {
 TEST(Catalogue, HasEveryMessageInBothLanguagesWithTheSameValues) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(MessageId::kCount); ++i) {
         const auto id = static_cast<MessageId>(i);
-        const Wordings words = WordingsOf(id);
-        SCOPED_TRACE(std::string(words.english));
-        EXPECT_FALSE(words.english.empty());
-        EXPECT_FALSE(words.polish.empty());
-        EXPECT_EQ(Slots(words.polish), Slots(words.english));
-        EXPECT_TRUE(IsAscii(words.english));
+        if (id == MessageId::SystemError) {
+            continue;  // the system's words (WordsTheSystemsErrors)
+        }
+        // A message without its values is its sentence, each {} left in place.
+        const std::string english = TextOf(MessageOf(id), kEnglish);
+        const std::string polish = TextOf(MessageOf(id), kPolish);
+        SCOPED_TRACE(english);
+        EXPECT_FALSE(english.empty());
+        EXPECT_FALSE(polish.empty());
+        EXPECT_EQ(Slots(polish), Slots(english));
+        EXPECT_TRUE(IsAscii(english));
         // A message is one line: the command puts "kalvinty-chart: " before it.
-        EXPECT_EQ(words.english.find('\n'), std::string_view::npos);
-        EXPECT_EQ(words.polish.find('\n'), std::string_view::npos);
+        EXPECT_EQ(english.find('\n'), std::string_view::npos);
+        EXPECT_EQ(polish.find('\n'), std::string_view::npos);
         // Only the system's and the option parser's own words are the same in both.
-        if (words.english != "{}") {
-            EXPECT_NE(words.polish, words.english);
+        if (english != "{}") {
+            EXPECT_NE(polish, english);
         }
         // Every value is said where the sentence names it, in either language.
-        Message message{id, std::vector<std::string>(Slots(words.english), "VALUE"), {}};
-        if (id == MessageId::SystemError) {
-            continue;
-        }
-        const std::string polish = TextOf(message, kPolish);
-        EXPECT_EQ(Slots(polish), 0u) << polish;
+        Message message{id, std::vector<std::string>(Slots(english), "VALUE"), {}};
+        const std::string filled = TextOf(message, kPolish);
+        EXPECT_EQ(Slots(filled), 0u) << filled;
         EXPECT_TRUE(IsAscii(TextOf(message, kPolishAscii)));
-        EXPECT_EQ(TextOf(message, kPolishAscii), InCharset(polish, kPolishAscii));
+        EXPECT_EQ(TextOf(message, kPolishAscii), InCharset(filled, kPolishAscii));
     }
 }
 
