@@ -7,9 +7,9 @@
 
 namespace kalvinty::exporter {
 
-std::optional<std::string> WriteOutputFile(const std::string& path, std::string_view bytes) {
+std::optional<Message> WriteOutputFile(const std::string& path, std::string_view bytes) {
     if (!std::filesystem::path(path).has_filename()) {
-        return "not a file name";
+        return MessageOf(MessageId::NotAFileName);
     }
     const files::WriteResult result =
         files::WriteFile(path, bytes, {files::Mode::Binary, files::OtherKinds::WriteDirectly});
@@ -17,13 +17,13 @@ std::optional<std::string> WriteOutputFile(const std::string& path, std::string_
         case files::WriteOutcome::Written:
             return std::nullopt;
         case files::WriteOutcome::WriteProtected:
-            return "the file is write-protected and was left as it is";
+            return MessageOf(MessageId::WriteProtected);
         case files::WriteOutcome::NotRegular:
-            return "not a regular file";
+            return MessageOf(MessageId::NotARegularFile);
         case files::WriteOutcome::Failed:
             break;
     }
-    return result.error.message();
+    return SystemReason(result.error);
 }
 
 std::optional<int> OutputRegister::Claim(const std::string& path, int line) {

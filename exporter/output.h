@@ -10,10 +10,12 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "exporter/messages/catalogue.h"
+
 namespace kalvinty::exporter {
 
 // Returns nothing on success, or the reason the file was not written.
-std::optional<std::string> WriteOutputFile(const std::string& path, std::string_view bytes);
+std::optional<Message> WriteOutputFile(const std::string& path, std::string_view bytes);
 
 // The outputs of a batch, so that no two lines write one file: not one name in two
 // spellings ("a.png", "./a.png", "sub/../a.png", a link to it), nor, for a file that is

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "exporter/batch_input.h"
 #include "exporter/command_line/batch_line.h"
 #include "exporter/command_line/help.h"
@@ -14,6 +16,7 @@
 #include "exporter/formats/icalendar.h"
 #include "exporter/formats/json.h"
 #include "exporter/formats/text.h"
+#include "exporter/messages/catalogue.h"
 #include "exporter/output.h"
 #include "exporter/reports/chart_report.h"
 #include "exporter/reports/critical_list.h"
@@ -22,10 +25,14 @@ namespace kalvinty::exporter {
 
 namespace {
 
-constexpr std::string_view kCannotWriteStandardOutput = "cannot write to standard output";
+void Complain(std::ostream& err, const TextLocale& locale, const Message& message) {
+    err << "kalvinty-chart: " << TextOf(message, locale) << '\n';
+}
 
-void Complain(std::ostream& err, std::string_view message) {
-    err << "kalvinty-chart: " << message << '\n';
+// Says what is wrong with the words, and where to read how they go.
+void ComplainOfUsage(std::ostream& err, const TextLocale& locale, const Message& message) {
+    Complain(err, locale, message);
+    err << TextOf(MessageOf(MessageId::TryHelp), locale) << '\n';
 }
 
 // Returns the critical days of a request in its format; the request's checks leave only the
@@ -47,7 +54,7 @@ std::variant<std::string, RenderError> ProduceList(const ChartRequest& request,
         case Format::Pdf:
             break;
     }
-    return RenderError{"critical days are no picture"};
+    return RenderError{MessageOf(MessageId::ListIsNoPicture)};
 }
 
 std::variant<std::string, RenderError> Produce(const ChartRequest& request,
@@ -71,47 +78,49 @@ std::variant<std::string, RenderError> Produce(const ChartRequest& request,
         case Format::Ics:
             break;
     }
-    return RenderError{"a chart is no calendar"};
+    return RenderError{MessageOf(MessageId::ChartIsNoCalendar)};
 }
 
 // Makes the request's result and writes it; returns what went wrong, if anything.
-std::optional<std::string> Deliver(const ChartRequest& request, const Environment& environment,
-                                   PictureRenderer& renderer, std::ostream& out) {
-    const std::string_view where =
-        request.output.empty() ? std::string_view("standard output") : request.output;
+std::optional<Message> Deliver(const ChartRequest& request, const Environment& environment,
+                               PictureRenderer& renderer, std::ostream& out) {
     auto produced = Produce(request, environment, renderer);
     if (const auto* error = std::get_if<RenderError>(&produced)) {
-        return "cannot draw " + std::string(where) + ": " + error->message;
+        return Because(request.output.empty()
+                           ? MessageOf(MessageId::CannotDrawStandardOutput)
+                           : MessageOf(MessageId::CannotDrawFile, {request.output}),
+                       error->message);
     }
     const std::string& bytes = std::get<std::string>(produced);
     if (request.output.empty()) {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();
         if (!out) {
-            return std::string(kCannotWriteStandardOutput);
+            return MessageOf(MessageId::CannotWriteStandardOutput);
         }
         return std::nullopt;
     }
-    if (const auto reason = WriteOutputFile(request.output, bytes)) {
-        return "cannot write " + request.output + ": " + *reason;
+    if (auto reason = WriteOutputFile(request.output, bytes)) {
+        return Because(MessageOf(MessageId::CannotWriteFile, {request.output}), *std::move(reason));
     }
     return std::nullopt;
 }
 
-std::string OnLine(int number, std::string_view message) {
-    return "line " + std::to_string(number) + ": " + std::string(message);
+Message OnLine(int number, Message message) {
+    return Because(MessageOf(MessageId::OnLine, {std::to_string(number)}), std::move(message));
 }
 
 // Returns the refusal of a line longer than a batch line may be.
-std::string LineTooLong() {
-    return "longer than " + std::to_string(kMaxBatchLineBytes / 1024) + " KiB (" +
-           std::to_string(kMaxBatchLineBytes) + " bytes), the most a batch line may hold";
+Message LineTooLong() {
+    return MessageOf(MessageId::LineTooLong, {std::to_string(kMaxBatchLineBytes / 1024),
+                                              std::to_string(kMaxBatchLineBytes)});
 }
 
 // Reads and checks every line of a batch, and names each line that is bad, a line that
 // writes the file of an earlier one among them. Returns the number of lines when all are
 // good; nothing when one is not, or the input cannot be read.
-std::optional<int> CheckBatch(BatchInput& input, BatchReader& reader, std::ostream& err) {
+std::optional<int> CheckBatch(BatchInput& input, BatchReader& reader, const TextLocale& locale,
+                              std::ostream& err) {
     OutputRegister outputs;
     bool bad = false;
     int lines = 0;
@@ -119,26 +128,26 @@ std::optional<int> CheckBatch(BatchInput& input, BatchReader& reader, std::ostre
     for (BatchInput::Got got; (got = input.Next(line)) != BatchInput::Got::End;) {
         ++lines;
         if (got == BatchInput::Got::TooLong) {
-            Complain(err, OnLine(lines, LineTooLong()));
+            Complain(err, locale, OnLine(lines, LineTooLong()));
             return std::nullopt;
         }
         if (got == BatchInput::Got::Failed) {
-            Complain(err, input.Problem());
+            Complain(err, locale, *input.Problem());
             return std::nullopt;
         }
         if (IsBlankBatchLine(line)) {
             continue;
         }
         auto parsed = reader.Read(line);
-        std::optional<std::string> problem;
+        std::optional<Message> problem;
         if (const auto* error = std::get_if<UsageError>(&parsed)) {
             problem = error->message;
         } else if (const std::string& output = std::get<ChartRequest>(parsed).output;
                    const auto earlier = outputs.Claim(output, lines)) {
-            problem = output + " is written by line " + std::to_string(*earlier);
+            problem = MessageOf(MessageId::WrittenByLine, {output, std::to_string(*earlier)});
         }
         if (problem) {
-            Complain(err, OnLine(lines, *problem));
+            Complain(err, locale, OnLine(lines, *std::move(problem)));
             bad = true;
             input.StopCopying();
         }
@@ -155,22 +164,22 @@ int WriteBatch(BatchInput& input, int lines, BatchReader& reader, const RunBatch
     for (int number = 1; number <= lines; ++number) {
         if (input.Next(line) != BatchInput::Got::Line) {
             // Only a regular file that changed since its lines were checked ends early.
-            Complain(console.err,
-                     input.Problem().empty()
-                         ? OnLine(number, batch.path + " changed since its lines were checked")
-                         : input.Problem());
+            Complain(console.err, environment.text,
+                     input.Problem()
+                         ? *input.Problem()
+                         : OnLine(number, MessageOf(MessageId::BatchChanged, {batch.path})));
             return kExitOutputFailed;
         }
         if (IsBlankBatchLine(line)) {
             continue;
         }
         auto parsed = reader.Read(line);
-        const std::optional<std::string> problem =
+        std::optional<Message> problem =
             std::holds_alternative<UsageError>(parsed)
                 ? std::get<UsageError>(parsed).message
                 : Deliver(std::get<ChartRequest>(parsed), environment, renderer, console.out);
         if (problem) {
-            Complain(console.err, OnLine(number, *problem));
+            Complain(console.err, environment.text, OnLine(number, *std::move(problem)));
             status = kExitOutputFailed;
         }
     }
@@ -182,18 +191,18 @@ int WriteBatch(BatchInput& input, int lines, BatchReader& reader, const RunBatch
 int RunBatchFile(const RunBatch& batch, const RequestContext& context,
                  const Environment& environment, PictureRenderer& renderer, Console console) {
     auto opened = BatchInput::Open(batch.path, console.in);
-    if (const auto* problem = std::get_if<std::string>(&opened)) {
-        Complain(console.err, *problem);
+    if (const auto* problem = std::get_if<Message>(&opened)) {
+        Complain(console.err, environment.text, *problem);
         return kExitBadUsage;
     }
     BatchInput& input = std::get<BatchInput>(opened);
     BatchReader reader(context);
-    const std::optional<int> lines = CheckBatch(input, reader, console.err);
+    const std::optional<int> lines = CheckBatch(input, reader, environment.text, console.err);
     if (!lines) {
         return kExitBadUsage;
     }
     if (!input.Rewind()) {
-        Complain(console.err, input.Problem());
+        Complain(console.err, environment.text, *input.Problem());
         return kExitBadUsage;
     }
     return WriteBatch(input, *lines, reader, batch, environment, renderer, console);
@@ -215,14 +224,16 @@ int RunCommand(std::span<const std::string> args, const Environment& environment
                                  [&renderer] { return renderer.DialogChartSize(); }};
     const Command command = ParseCommandLine(args, context);
     if (const auto* error = std::get_if<UsageError>(&command)) {
-        Complain(console.err, error->message);
+        ComplainOfUsage(console.err, environment.text, error->message);
         return kExitBadUsage;
     }
     if (std::holds_alternative<ShowHelp>(command) || std::holds_alternative<ShowVersion>(command)) {
-        console.out << (std::holds_alternative<ShowHelp>(command) ? HelpText() : VersionText());
+        console.out << (std::holds_alternative<ShowHelp>(command) ? HelpText(environment.text)
+                                                                  : VersionText());
         console.out.flush();
         if (!console.out) {
-            Complain(console.err, kCannotWriteStandardOutput);
+            Complain(console.err, environment.text,
+                     MessageOf(MessageId::CannotWriteStandardOutput));
             return kExitOutputFailed;
         }
         return kExitSuccess;
@@ -230,9 +241,16 @@ int RunCommand(std::span<const std::string> args, const Environment& environment
     if (const auto* batch = std::get_if<RunBatch>(&command)) {
         return RunBatchFile(*batch, context, environment, renderer, console);
     }
-    if (const auto problem =
-            Deliver(std::get<ChartRequest>(command), environment, renderer, console.out)) {
-        Complain(console.err, *problem);
+    const ChartRequest& request = std::get<ChartRequest>(command);
+    // A picture goes to standard output only where a program or a file takes it.
+    if (IsPicture(request.format) && request.output.empty() && environment.terminalOutput) {
+        Complain(
+            console.err, environment.text,
+            MessageOf(MessageId::PictureToTerminal, {std::string(FormatName(request.format))}));
+        return kExitBadUsage;
+    }
+    if (const auto problem = Deliver(request, environment, renderer, console.out)) {
+        Complain(console.err, environment.text, *problem);
         return kExitOutputFailed;
     }
     return kExitSuccess;
@@ -241,7 +259,8 @@ int RunCommand(std::span<const std::string> args, const Environment& environment
 Environment CurrentEnvironment() {
     // A system that cannot tell the local date still gets a chart, for 1 January 2000.
     const CalendarDate today = LocalToday().value_or(CalendarDate{1, 1, 2000});
-    return {today, static_cast<std::int64_t>(std::time(nullptr)), TextLocaleOf(std::getenv)};
+    return {today, static_cast<std::int64_t>(std::time(nullptr)), TextLocaleOf(std::getenv),
+            isatty(STDOUT_FILENO) == 1};
 }
 
 }  // namespace kalvinty::exporter
