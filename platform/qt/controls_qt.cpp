@@ -127,23 +127,25 @@ int ImageControl::FrameLineWidth() const {
     return std::max(1, qRound(devicePixelRatioF()));
 }
 
-QRect ImageControl::DeviceRect() const {
+QPointF ImageControl::OriginInWindow() const {
+    return QPointF(mapTo(window(), QPoint())) * devicePixelRatioF();
+}
+
+QRect ImageControl::DeviceRect(QPointF origin) const {
     const qreal ratio = devicePixelRatioF();
-    const QPoint origin = mapTo(window(), QPoint());
-    const QPoint first(qRound(origin.x() * ratio), qRound(origin.y() * ratio));
-    const QPoint past(qRound((origin.x() + width()) * ratio),
-                      qRound((origin.y() + height()) * ratio));
+    const QPoint first(qRound(origin.x()), qRound(origin.y()));
+    const QPoint past(qRound(origin.x() + width() * ratio), qRound(origin.y() + height() * ratio));
     return QRect(first, QSize(past.x() - first.x(), past.y() - first.y()));
 }
 
-QRect ImageControl::DeviceClient() const {
+QRect ImageControl::DeviceClient(QPointF origin) const {
     const int inset = FrameLines() * FrameLineWidth();
-    const QRect client = DeviceRect().adjusted(inset, inset, -inset, -inset);
+    const QRect client = DeviceRect(origin).adjusted(inset, inset, -inset, -inset);
     return QRect(client.topLeft(), client.size().expandedTo(QSize(0, 0)));
 }
 
 QSize ImageControl::imageSize() const {
-    return DeviceClient().size();
+    return DeviceClient(OriginInWindow()).size();
 }
 
 int ImageControl::dotsPerInch() const {
@@ -152,14 +154,15 @@ int ImageControl::dotsPerInch() const {
 
 void ImageControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // The painter counts in the window's device pixels, so that the frame's lines and the
-    // image fall on whole pixels whatever the scale: the widget's origin may lie between
-    // two of them.
-    const qreal ratio = devicePixelRatioF();
-    const QPointF origin = QPointF(mapTo(window(), QPoint()));
-    painter.setTransform(QTransform(1 / ratio, 0, 0, 1 / ratio, -origin.x(), -origin.y()));
+    // The painter counts in the device's own pixels, so that the frame's lines and the image
+    // fall on whole pixels whatever the scale: the widget's origin may lie between two of
+    // them (on the window's surface, where the window's pixels round it as the image's size
+    // does; or at the origin of a picture of the widget alone).
+    const QTransform toDevice = painter.deviceTransform();
+    const QPointF origin = toDevice.map(QPointF(0, 0));
+    painter.setWorldTransform(toDevice.inverted());
     const int line = FrameLineWidth();
-    QRect r = DeviceRect();
+    QRect r = DeviceRect(origin);
     // Windows' frames: the sunken edge's shadow above and left, its highlight below and
     // right, then the black border inside it.
     if (sunken_) {
@@ -177,7 +180,7 @@ void ImageControl::paintEvent(QPaintEvent*) {
         painter.fillRect(QRect(r.left(), r.bottom() - line + 1, r.width(), line), Qt::black);
         painter.fillRect(QRect(r.right() - line + 1, r.top(), line, r.height()), Qt::black);
     }
-    const QRect client = DeviceClient();
+    const QRect client = DeviceClient(origin);
     if (image_.isNull()) {
         painter.fillRect(client, Qt::white);
     } else {

@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -68,10 +69,12 @@ private:
     // draws each: a pixel of the layout, rounded, at least one.
     int FrameLines() const;
     int FrameLineWidth() const;
-    // Returns where the control and its client area lie, in the device's pixels of the
-    // window.
-    QRect DeviceRect() const;
-    QRect DeviceClient() const;
+    // Returns where the widget's origin lies among the window's device pixels.
+    QPointF OriginInWindow() const;
+    // Returns where the control and its client area lie among a device's pixels, for the
+    // widget's origin there.
+    QRect DeviceRect(QPointF origin) const;
+    QRect DeviceClient(QPointF origin) const;
 
     bool border_;
     bool sunken_;
