@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "chart/texts.h"
 
@@ -19,25 +20,54 @@ std::array<plat::Point, kChartSamples> DevicePoints(const Curve& curve) {
     return points;
 }
 
-}  // namespace
-
-ChartFrame ScreenFrame(const plat::Rect& client) {
-    return kalvinty::ScreenFrame({client.right, client.bottom});
+// Returns a new pen of the context for a curve in the style.
+plat::PenId CurvePen(plat::DrawContext& dc, const Style& style, const CurveStyle& curve) {
+    switch (style.pens) {
+        case Pens::Device:
+            return dc.CreatePen(curve.pen, 1, curve.color);
+        case Pens::Scaled:
+            return dc.CreateExtendedPen(style.lineWidth, curve.color, curve.dashes.Lengths());
+    }
+    return dc.CreatePen(curve.pen, 1, curve.color);
 }
 
-void DrawMidline(plat::DrawContext& dc, const ChartFrame& f) {
+// The pen of the midline and the grid for as long as it lives: the context's default pen
+// where the style draws with the device's own pens, else a solid black extended pen of the
+// style's width.
+class LinePen {
+public:
+    LinePen(plat::DrawContext& dc, const Style& style) {
+        if (style.pens == Pens::Scaled) {
+            pen_.emplace(dc, dc.CreateExtendedPen(style.lineWidth, plat::kBlack, {}));
+        }
+    }
+
+private:
+    std::optional<plat::ScopedPen> pen_;
+};
+
+}  // namespace
+
+ChartFrame ScreenFrame(const plat::Rect& client, Scale scale) {
+    return kalvinty::ScreenFrame({client.right, client.bottom}, LegendStrip(scale));
+}
+
+void DrawMidline(plat::DrawContext& dc, const Style& style) {
+    const ChartFrame& f = style.frame;
+    const LinePen pen(dc, style);
     dc.MoveTo(f.L, f.H / 2 + f.T);
     dc.LineTo(f.W + f.L, f.H / 2 + f.T);
 }
 
 void DrawGrid(plat::DrawContext& dc, const Style& style) {
     const ChartFrame& f = style.frame;
+    const LinePen pen(dc, style);
     for (int k = 1; k < kChartSamples; ++k) {
         const std::int32_t x = ColumnX(f, k);
         dc.MoveTo(x, f.T);
         dc.LineTo(x, f.H + f.T);
         if (k == kTargetColumn) {
-            for (const std::int32_t offset : style.targetLineOffsets) {
+            for (const std::int32_t offset : style.targetLines.Offsets()) {
                 dc.MoveTo(x + offset, f.T);
                 dc.LineTo(x + offset, f.H + f.T);
             }
@@ -60,7 +90,7 @@ void DrawCurves(plat::DrawContext& dc, const Style& style, const CurveSet& curve
     }
     for (const CycleKind kind : kCycles) {
         const CurveStyle& s = style.curves[IndexOf(kind)];
-        const plat::ScopedPen pen(dc, s.pen, 1, s.color);
+        const plat::ScopedPen pen(dc, CurvePen(dc, style, s));
         dc.Polyline(DevicePoints(curves[kind]));
         if (style.legendAlignAt == LegendAlignAt::AfterFirstCurve && kind == CycleKind::Physical) {
             dc.SetTextAlign(style.legendAlign);
@@ -73,10 +103,10 @@ void DrawCurves(plat::DrawContext& dc, const Style& style, const CurveSet& curve
 }
 
 void DrawScreenChart(plat::DrawContext& dc, const plat::Rect& client, double targetSerial,
-                     const CurveSet& curves) {
-    const Style style = ScreenStyle(ScreenFrame(client));
+                     const CurveSet& curves, Scale scale) {
+    const Style style = ScreenStyle(ScreenFrame(client, scale), scale);
     dc.FillRect(client, plat::kWhite);
-    DrawMidline(dc, style.frame);
+    DrawMidline(dc, style);
     DrawGrid(dc, style);
     DrawDayLabels(dc, style, targetSerial);
     DrawCurves(dc, style, curves);
@@ -85,7 +115,7 @@ void DrawScreenChart(plat::DrawContext& dc, const plat::Rect& client, double tar
 void DrawPage(plat::DrawContext& dc, PageUnits units, std::string_view header, double targetSerial,
               const CurveSet& curves) {
     const Style style = PageStyle(units, PageFrame(units));
-    DrawMidline(dc, style.frame);
+    DrawMidline(dc, style);
     dc.SetTextAlign(plat::TextAlign::LeftTop);
     dc.TextAt(PageCoord(2, units.ux), 0, header);
     DrawGrid(dc, style);

@@ -44,7 +44,8 @@ struct ChartFrame {
 // labels' y.
 enum class ChartVariant { Screen, Page };
 
-// The strip below the screen's plot band that holds the day labels and the legend.
+// The strip below the screen's plot band that holds the day labels and the legend, on a
+// screen of the chart's own resolution; a finer screen scales it (chart/scale.h).
 inline constexpr std::int32_t kScreenLegendStrip = 36;
 
 // The size of the chart control's client area in pixels; the area starts at (0, 0).
@@ -54,16 +55,18 @@ struct ClientSize {
     friend bool operator==(const ClientSize&, const ClientSize&) = default;
 };
 
-// Returns the screen frame of a client area: W = width, H = height - 36, L = T = 0; for
-// heights from INT32_MIN + 36 up (below 36 pixels the plot band's height is negative).
-constexpr ChartFrame ScreenFrame(ClientSize client) {
-    return {client.width, client.height - kScreenLegendStrip, 0, 0};
+// Returns the screen frame of a client area whose legend strip is `strip` pixels high:
+// W = width, H = height - strip, L = T = 0; for heights from INT32_MIN + strip up (below
+// the strip's height the plot band's height is negative).
+constexpr ChartFrame ScreenFrame(ClientSize client, std::int32_t strip = kScreenLegendStrip) {
+    return {client.width, client.height - strip, 0, 0};
 }
 
-// Returns the client area that holds a screen frame and the strip below it: W by H + 36;
-// for H up to INT32_MAX - 36. The inverse of ScreenFrame.
-constexpr ClientSize ScreenClient(const ChartFrame& frame) {
-    return {frame.W, frame.H + kScreenLegendStrip};
+// Returns the client area that holds a screen frame and the strip below it: W by
+// H + strip; for H up to INT32_MAX - strip. The inverse of ScreenFrame.
+constexpr ClientSize ScreenClient(const ChartFrame& frame,
+                                  std::int32_t strip = kScreenLegendStrip) {
+    return {frame.W, frame.H + strip};
 }
 
 // Returns v truncated toward zero as a device coordinate. Values beyond the 32-bit range

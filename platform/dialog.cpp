@@ -17,6 +17,10 @@ Rect StaticControl::GetClientRect() const {
     return dialog_ ? dialog_->ControlClientRect(id_) : Rect{};
 }
 
+int StaticControl::DotsPerInch() const {
+    return dialog_ ? dialog_->ControlDotsPerInch(id_) : kScreenDotsPerInch;
+}
+
 std::unique_ptr<DrawContext> StaticControl::GetDC() {
     return dialog_ ? dialog_->ControlDC(id_) : nullptr;
 }

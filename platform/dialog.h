@@ -33,8 +33,13 @@ struct DialogImpl;
 class StaticControl {
 public:
     bool IsBound() const { return dialog_ != nullptr; }
-    // The client area in the control's own coordinates, border excluded.
+    // The client area in the control's own coordinates, border excluded, in the device's
+    // pixels, which a drawing context on the control draws in.
     Rect GetClientRect() const;
+    // The resolution those pixels have where the dialog's layout has 96 dots per inch: 96 on
+    // a screen of the layout's own pixels, more on one that scales it (a Windows screen at
+    // 144 dpi, a Linux desktop scaled by 1.5 gives 144).
+    int DotsPerInch() const;
     // A drawing context on the control, usable outside painting; released when destroyed.
     std::unique_ptr<DrawContext> GetDC();
 
@@ -107,6 +112,7 @@ private:
     friend class StaticControl;
     friend struct DialogImpl;
     Rect ControlClientRect(int id) const;            // backend
+    int ControlDotsPerInch(int id) const;            // backend
     std::unique_ptr<DrawContext> ControlDC(int id);  // backend
 
     int templateId_;

@@ -13,6 +13,11 @@
 
 namespace plat {
 
+// The resolution of a screen of the layout's own pixels, in dots per inch: the cosmetic
+// patterns count its pixels, and a finer screen (a scaled desktop, Windows at 144 dpi)
+// scales the dialogs and the chart beyond it.
+inline constexpr int kScreenDotsPerInch = 96;
+
 struct Color {
     std::uint8_t r = 0;
     std::uint8_t g = 0;
@@ -83,7 +88,15 @@ public:
     virtual void SetTextColor(Color color) = 0;
     virtual void TextAt(std::int32_t x, std::int32_t y, std::string_view utf8) = 0;
 
+    // GDI's CreatePen: a cosmetic pen of the style's own pattern at width 1.
     virtual PenId CreatePen(PenStyle style, int width, Color color) = 0;
+    // GDI's ExtCreatePen: a pen `width` device pixels wide, with flat ends and round joins,
+    // solid for an empty pattern, else dashes and gaps of the pattern's lengths in device
+    // pixels in turn, a dash first, starting again at each line and polyline; its gaps are
+    // left as they were. Wider than a pixel it is a geometric pen, which keeps its dashes,
+    // where GDI draws a wide pen of CreatePen's as a solid line.
+    virtual PenId CreateExtendedPen(int width, Color color,
+                                    std::span<const std::uint32_t> pattern) = 0;
     // Returns the pen that was selected before.
     virtual PenId SelectPen(PenId pen) = 0;
     // Deletes a pen that is no longer selected.
@@ -102,7 +115,9 @@ protected:
 class ScopedPen {
 public:
     ScopedPen(DrawContext& dc, PenStyle style, int width, Color color)
-        : dc_(dc), pen_(dc.CreatePen(style, width, color)), previous_(dc.SelectPen(pen_)) {}
+        : ScopedPen(dc, dc.CreatePen(style, width, color)) {}
+    // Takes a pen just created in the context.
+    ScopedPen(DrawContext& dc, PenId pen) : dc_(dc), pen_(pen), previous_(dc.SelectPen(pen_)) {}
     ~ScopedPen() {
         dc_.SelectPen(previous_);
         dc_.DeletePen(pen_);

@@ -21,9 +21,6 @@
 
 namespace plat {
 
-// The resolution of the screen, whose pixels the cosmetic patterns count, in dots per inch.
-inline constexpr int kScreenDotsPerInch = 96;
-
 // Returns GDI's pattern of a cosmetic pen of the style, in device pixels, alternating dash
 // and gap and starting with a dash; empty for a solid pen.
 inline std::span<const std::uint32_t> CosmeticPattern(PenStyle style) {
@@ -57,8 +54,13 @@ inline double StretchedLength(std::uint32_t pixels, int dotsPerInch) {
 // so that a stretched dash ends where its exact length does, with no rounding on the way.
 class PatternSteps {
 public:
+    // The cosmetic pattern of a pen's style, stretched for a device of dotsPerInch.
     PatternSteps(PenStyle style, int dotsPerInch)
-        : pattern_(CosmeticPattern(style)), scale_(dotsPerInch > 0 ? dotsPerInch : 0) {
+        : PatternSteps(CosmeticPattern(style), dotsPerInch) {}
+    // A pattern of lengths in pixels of a device of dotsPerInch, which must outlive the
+    // steps; kScreenDotsPerInch takes them as they are.
+    PatternSteps(std::span<const std::uint32_t> pattern, int dotsPerInch)
+        : pattern_(pattern), scale_(dotsPerInch > 0 ? dotsPerInch : 0) {
         for (const std::uint32_t length : pattern_) {
             period_ += length * scale_;
         }

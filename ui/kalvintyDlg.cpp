@@ -1,7 +1,8 @@
 // The main dialog. Values travel between the members and the fields only through the data
 // exchange; each command transfers from the fields, counts, and shows every member again.
 // The chart is drawn straight into the chart control, both when the dialog paints and at
-// the end of each command, so it appears without waiting for the next repaint. The birth
+// the end of each command, so it appears without waiting for the next repaint, at the
+// resolution of the screen the control is on. The birth
 // data is loaded at the start and saved once at the end, whether the dialog closes or the
 // session ends; a file that gave nothing at the start is kept until the user has given all
 // four values, and a save that loses data is told.
@@ -176,7 +177,12 @@ void CKalvintyDlg::OnPaint() {
         return;
     }
     const plat::Rect client = m_chart.GetClientRect();
-    m_screenFrame = kalvinty::chart::ScreenFrame(client);
+    const auto scale = kalvinty::chart::Scale::OfDotsPerInch(m_chart.DotsPerInch());
+    const kalvinty::ChartFrame frame = kalvinty::chart::ScreenFrame(client, scale);
+    // The frame changes only with the screen's scale (a window moved to a screen of another
+    // resolution): the curves of the count shown are sampled again for it.
+    const bool frameChanged = frame != m_screenFrame;
+    m_screenFrame = frame;
     m_chartMeasured = true;
     if (!m_curvesReady) {
         return;
@@ -186,7 +192,11 @@ void CKalvintyDlg::OnPaint() {
         dc->FillRect(client, plat::kWhite);
         return;
     }
-    kalvinty::chart::DrawScreenChart(*dc, client, m_targetSerial, m_curves);
+    if (frameChanged) {
+        kalvinty::SampleCurves(*m_lifeDays, m_screenFrame, kalvinty::ChartVariant::Screen,
+                               m_curves);
+    }
+    kalvinty::chart::DrawScreenChart(*dc, client, m_targetSerial, m_curves, scale);
 }
 
 void CKalvintyDlg::PaintMinimized() {

@@ -3,6 +3,7 @@
 // QLabel showing its text as Windows shows it, an icon a QLabel with the 32 x 32 image, and
 // a white rectangle (the chart frame) a widget that shows an image, which drawing contexts
 // paint on at any time.
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -10,7 +11,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
+#include <QPointF>
 #include <QPushButton>
+#include <QTransform>
 
 #include "platform/qt/dialog_impl_qt.h"
 #include "platform/qt/drawing_qt.h"
@@ -96,48 +99,105 @@ QWidget* MakeIcon(QWidget* window, const rc::Control& control, const QRect& geom
     return label;
 }
 
+constexpr qreal kMetresPerInch = 0.0254;
+
 }  // namespace
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+int DotsPerInchOf(const QWidget& widget) {
+    return qRound(kScreenDotsPerInch * widget.devicePixelRatioF());
+}
+
 ImageControl::ImageControl(QWidget* parent, const QRect& geometry, std::uint32_t style)
     : QWidget(parent), border_((style & kWsBorder) != 0), sunken_((style & kSsSunken) != 0) {
     setGeometry(geometry);
-    imageSize_ = ImageSize(geometry, style);
     // The image covers the whole client area, so the dialog need not paint beneath it;
     // that also keeps an update of the chart from repainting the dialog.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+int ImageControl::FrameLines() const {
+    return (border_ ? 1 : 0) + (sunken_ ? 1 : 0);
+}
+
+int ImageControl::FrameLineWidth() const {
+    return std::max(1, qRound(devicePixelRatioF()));
+}
+
+QPointF ImageControl::OriginInWindow() const {
+    return QPointF(mapTo(window(), QPoint())) * devicePixelRatioF();
+}
+
+QRect ImageControl::DeviceRect(QPointF origin) const {
+    const qreal ratio = devicePixelRatioF();
+    const QPoint first(qRound(origin.x()), qRound(origin.y()));
+    const QPoint past(qRound(origin.x() + width() * ratio), qRound(origin.y() + height() * ratio));
+    return QRect(first, QSize(past.x() - first.x(), past.y() - first.y()));
+}
+
+QRect ImageControl::DeviceClient(QPointF origin) const {
+    const int inset = FrameLines() * FrameLineWidth();
+    const QRect client = DeviceRect(origin).adjusted(inset, inset, -inset, -inset);
+    return QRect(client.topLeft(), client.size().expandedTo(QSize(0, 0)));
+}
+
+QSize ImageControl::imageSize() const {
+    return DeviceClient(OriginInWindow()).size();
+}
+
+int ImageControl::dotsPerInch() const {
+    return DotsPerInchOf(*this);
+}
+
 void ImageControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QRect r = rect();
+    // The painter counts in the device's own pixels, so that the frame's lines and the image
+    // fall on whole pixels whatever the scale: the widget's origin may lie between two of
+    // them (on the window's surface, where the window's pixels round it as the image's size
+    // does; or at the origin of a picture of the widget alone).
+    const QTransform toDevice = painter.deviceTransform();
+    const QPointF origin = toDevice.map(QPointF(0, 0));
+    painter.setWorldTransform(toDevice.inverted());
+    const int line = FrameLineWidth();
+    QRect r = DeviceRect(origin);
+    // Windows' frames: the sunken edge's shadow above and left, its highlight below and
+    // right, then the black border inside it.
     if (sunken_) {
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
-        r.adjust(1, 1, -1, -1);
+        const QColor dark = palette().color(QPalette::Dark);
+        const QColor light = palette().color(QPalette::Light);
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), line), dark);
+        painter.fillRect(QRect(r.left(), r.top(), line, r.height()), dark);
+        painter.fillRect(QRect(r.left(), r.bottom() - line + 1, r.width(), line), light);
+        painter.fillRect(QRect(r.right() - line + 1, r.top(), line, r.height()), light);
+        r.adjust(line, line, -line, -line);
     }
     if (border_) {
-        painter.setPen(Qt::black);
-        painter.drawRect(r.adjusted(0, 0, -1, -1));
-        r.adjust(1, 1, -1, -1);
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), line), Qt::black);
+        painter.fillRect(QRect(r.left(), r.top(), line, r.height()), Qt::black);
+        painter.fillRect(QRect(r.left(), r.bottom() - line + 1, r.width(), line), Qt::black);
+        painter.fillRect(QRect(r.right() - line + 1, r.top(), line, r.height()), Qt::black);
     }
+    const QRect client = DeviceClient(origin);
     if (image_.isNull()) {
-        painter.fillRect(QRect(r.topLeft(), imageSize_), Qt::white);
+        painter.fillRect(client, Qt::white);
     } else {
-        painter.drawImage(r.topLeft(), image_);
+        painter.drawImage(client.topLeft(), image_);
     }
 }
 
 QImage& ImageControl::image() {
-    if (image_.isNull()) {
-        image_ = ClientAreaImage(imageSize_.width(), imageSize_.height());
+    const QSize size = imageSize();
+    if (image_.isNull() || image_.size() != size) {
+        image_ = ClientAreaImage(size.width(), size.height());
+        // At scale one the image keeps Qt's own resolution, which is the screen's.
+        if (const int dpi = dotsPerInch(); dpi != kScreenDotsPerInch) {
+            const int perMetre = qRound(dpi / kMetresPerInch);
+            image_.setDotsPerMeterX(perMetre);
+            image_.setDotsPerMeterY(perMetre);
+        }
     }
     return image_;
 }

@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -31,18 +32,32 @@ namespace qt {
 // Returns the text as Qt keeps it.
 QString FromUtf8(std::string_view text);
 
+// Returns the resolution of the device pixels a widget is shown in, where the layout has 96
+// dots per inch: 96 times its screen's device pixel ratio, rounded.
+int DotsPerInchOf(const QWidget& widget);
+
 // The white rectangle: a frame of Windows' widths (black for the border; shadow above and
 // left, highlight below and right for the sunken edge) around an image that starts white
 // and keeps whatever is drawn on it. The image is made when it is first asked for: until
 // then the control shows its white face, and a dialog that starts spares the memory.
+//
+// The image has the device's own pixels: on a screen scaled by s (QT_SCALE_FACTOR, a
+// desktop at 150 %) it holds the client area's device pixels and is shown one to one, so
+// that what is drawn on it is drawn at the screen's resolution rather than stretched. Its
+// resolution is 96 dots per inch times s, so that a font given in points has the size of
+// the dialog's own texts.
 class ImageControl final : public QWidget {
 public:
     ImageControl(QWidget* parent, const QRect& geometry, std::uint32_t style);
 
-    // Returns the image, white when first made.
+    // Returns the image, white when first made, and made again, white, when the device's
+    // pixels have changed size since (the window went to a screen of another scale).
     QImage& image();
-    // Returns the image's size, which is the client area's, without making it.
-    QSize imageSize() const { return imageSize_; }
+    // Returns the client area's size in the device's pixels, which the image has, without
+    // making it.
+    QSize imageSize() const;
+    // Returns the resolution of the device's pixels, 96 dots per inch at scale one.
+    int dotsPerInch() const;
     // The shapes of the texts drawn on the image, which every paint of a chart draws again.
     TextCache& texts() { return texts_; }
 
@@ -50,9 +65,19 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // The frame's lines (the border, the sunken edge), and how wide the screen's scale
+    // draws each: a pixel of the layout, rounded, at least one.
+    int FrameLines() const;
+    int FrameLineWidth() const;
+    // Returns where the widget's origin lies among the window's device pixels.
+    QPointF OriginInWindow() const;
+    // Returns where the control and its client area lie among a device's pixels, for the
+    // widget's origin there.
+    QRect DeviceRect(QPointF origin) const;
+    QRect DeviceClient(QPointF origin) const;
+
     bool border_;
     bool sunken_;
-    QSize imageSize_;
     QImage image_;  // null until first asked for
     TextCache texts_;
 };

@@ -206,6 +206,11 @@ Rect Dialog::ControlClientRect(int id) const {
     return Rect{0, 0, size.width(), size.height()};
 }
 
+int Dialog::ControlDotsPerInch(int id) const {
+    const ControlSlot* slot = impl_->Find(id);
+    return slot != nullptr ? DotsPerInchOf(*slot->widget) : kScreenDotsPerInch;
+}
+
 std::unique_ptr<DrawContext> Dialog::ControlDC(int id) {
     const ControlSlot* slot = impl_->Find(id);
     if (slot == nullptr || slot->Image() == nullptr) {

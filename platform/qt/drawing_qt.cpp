@@ -128,7 +128,18 @@ PainterContext::PainterContext(QPainter& painter, int dotsPerInch, TextCache* te
     : painter_(painter),
       dotsPerInch_(dotsPerInch),
       texts_(texts),
-      pens_(Pen{GdiPen(PenStyle::Solid, 1, kBlack, dotsPerInch), PenStyle::Solid}) {}
+      pens_(CosmeticPen(PenStyle::Solid, 1, kBlack)) {}
+
+PainterContext::Pen PainterContext::CosmeticPen(PenStyle style, int width, Color color) const {
+    const std::span<const std::uint32_t> pattern = CosmeticPattern(style);
+    const bool styled = width <= 1 && !pattern.empty();
+    // A pattern stretched for a finer device is an extended pen, whose gaps GDI leaves
+    // alone.
+    return Pen{GdiPen(style, width, color, dotsPerInch_),
+               styled ? std::vector<std::uint32_t>(pattern.begin(), pattern.end())
+                      : std::vector<std::uint32_t>(),
+               dotsPerInch_, styled && dotsPerInch_ == kScreenDotsPerInch};
+}
 
 bool PainterContext::PainterReady() {
     return painter_.isActive();
@@ -210,7 +221,7 @@ void PainterContext::LineTo(std::int32_t x, std::int32_t y) {
         return;
     }
     const QPoint delta = position_ - from;
-    if (pen.style == PenStyle::Solid && delta != QPoint() && (delta.x() == 0 || delta.y() == 0)) {
+    if (pen.pattern.empty() && delta != QPoint() && (delta.x() == 0 || delta.y() == 0)) {
         // The grid's lines: a solid line along an axis is a rectangle a pixel wide.
         const QPoint last = position_ - QPoint((delta.x() > 0) - (delta.x() < 0),
                                                (delta.y() > 0) - (delta.y() < 0));
@@ -246,12 +257,10 @@ void PainterContext::Polyline(std::span<const Point> points) {
 void PainterContext::SetLinePixels(const Pixels& pixels, std::span<const Point> vertices) {
     const Pen& pen = pens_.Selected();
     // The pattern goes on from one segment of a polyline to the next.
-    PatternSteps steps(pen.style, dotsPerInch_);
-    // GDI paints the gaps of a screen pen in the background colour, as the default opaque
-    // background mode asks; a pattern stretched for a finer device is an extended pen, whose
-    // gaps GDI leaves alone. GDI sets the pixels one after another, so where a line passes
-    // a pixel twice the later pass decides, as it does here.
-    const bool paintGaps = !steps.IsSolid() && dotsPerInch_ == kScreenDotsPerInch;
+    PatternSteps steps(pen.pattern, pen.patternDotsPerInch);
+    // GDI sets the pixels one after another, so where a line passes a pixel twice the later
+    // pass decides, as it does here.
+    const bool paintGaps = pen.paintsGaps;
     const std::uint32_t ink = ToArgb(pen.pen.color());
     const std::uint32_t gap = ToArgb(background_);
     for (std::size_t i = 1; i < vertices.size(); ++i) {
@@ -313,7 +322,25 @@ void PainterContext::TextAt(std::int32_t x, std::int32_t y, std::string_view utf
 }
 
 PenId PainterContext::CreatePen(PenStyle style, int width, Color color) {
-    return pens_.Add(Pen{GdiPen(style, width, color, dotsPerInch_), style});
+    return pens_.Add(CosmeticPen(style, width, color));
+}
+
+PenId PainterContext::CreateExtendedPen(int width, Color color,
+                                        std::span<const std::uint32_t> pattern) {
+    QPen pen(ToQColor(color));
+    pen.setWidth(std::max(width, 1));
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    // Qt counts a pattern in the pen's widths; these lengths are the device's pixels.
+    QList<qreal> dashes;
+    for (const std::uint32_t length : pattern) {
+        dashes << static_cast<qreal>(length) / pen.width();
+    }
+    if (!dashes.isEmpty()) {
+        pen.setDashPattern(dashes);
+    }
+    return pens_.Add(Pen{pen, std::vector<std::uint32_t>(pattern.begin(), pattern.end()),
+                         kScreenDotsPerInch, false});
 }
 
 PenId PainterContext::SelectPen(PenId pen) {

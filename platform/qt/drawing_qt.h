@@ -12,7 +12,10 @@
 //   filled with the background (opaque white, GDI's default), whatever the alignment;
 // - dash patterns are GDI's cosmetic ones, given in pixels of a 96-dpi screen and stretched
 //   by dpi / 96 on a finer device, or a printed dash a tenth of a millimetre long would make
-//   every styled line look solid; the pen stays one device pixel wide.
+//   every styled line look solid; the pen stays one device pixel wide;
+// - an extended pen (a chart on a scaled screen) is as wide as asked, with flat ends, and
+//   dashed by the caller's own pattern in device pixels, its gaps left alone; on an image
+//   its one-pixel lines are set pixel by pixel too, the wider ones are the painter's.
 //
 // On an image that the painter neither clips nor transforms, the context writes the pixels
 // of fills and lines into the image's memory itself: a chart is a few thousand pixels in
@@ -34,6 +37,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QColor>
 #include <QFont>
@@ -96,6 +100,8 @@ public:
     void TextAt(std::int32_t x, std::int32_t y, std::string_view utf8) override;
 
     PenId CreatePen(PenStyle style, int width, Color color) override;
+    PenId CreateExtendedPen(int width, Color color,
+                            std::span<const std::uint32_t> pattern) override;
     PenId SelectPen(PenId pen) override;
     void DeletePen(PenId pen) override;
 
@@ -110,8 +116,17 @@ protected:
 private:
     struct Pen {
         QPen pen;  // what a device that draws the line itself is given
-        PenStyle style;
+        // The pattern that a one-pixel line on the image steps through, in pixels of a
+        // device of patternDotsPerInch (the cosmetic pens' are stretched for the device);
+        // empty for a solid line.
+        std::vector<std::uint32_t> pattern;
+        int patternDotsPerInch;
+        // Whether the gaps take the background colour, as GDI's cosmetic screen pens paint
+        // them in the default opaque mode.
+        bool paintsGaps;
     };
+    // Returns GDI's pen of the style for this context's device.
+    Pen CosmeticPen(PenStyle style, int width, Color color) const;
     // The pixels of the painter's image where the context may set them itself.
     struct Pixels {
         std::uint32_t* bits;

@@ -1,6 +1,7 @@
 #include "platform/recording/recording_dc.h"
 
 #include <string>
+#include <utility>
 
 namespace plat {
 
@@ -54,6 +55,18 @@ PenId RecordingDC::CreatePen(PenStyle style, int width, Color color) {
     calls_.push_back("CreatePen " + std::to_string(pen) + " " +
                      std::to_string(static_cast<int>(style)) + " " + std::to_string(width) + " " +
                      ColorText(color));
+    return pen;
+}
+
+PenId RecordingDC::CreateExtendedPen(int width, Color color,
+                                     std::span<const std::uint32_t> pattern) {
+    const PenId pen = nextPen_++;
+    std::string call = "CreateExtendedPen " + std::to_string(pen) + " " + std::to_string(width) +
+                       " " + ColorText(color);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        call += (i == 0 ? " " : ",") + std::to_string(pattern[i]);
+    }
+    calls_.push_back(std::move(call));
     return pen;
 }
 

@@ -24,6 +24,9 @@ public:
     void SetTextColor(Color color) override;
     void TextAt(std::int32_t x, std::int32_t y, std::string_view utf8) override;
     PenId CreatePen(PenStyle style, int width, Color color) override;
+    // Recorded as "CreateExtendedPen 1 2 0,255,0 14,9,5,9", without the last part when solid.
+    PenId CreateExtendedPen(int width, Color color,
+                            std::span<const std::uint32_t> pattern) override;
     PenId SelectPen(PenId pen) override;
     void DeletePen(PenId pen) override;
     void DrawIcon(std::int32_t x, std::int32_t y, const Icon& icon) override;

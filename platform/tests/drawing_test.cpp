@@ -23,10 +23,10 @@ TEST(ScopedPen, PutsBackThePenSelectedBeforeAndDeletesItsOwn) {
         }
         dc.LineTo(3, 4);
     }
-    EXPECT_EQ(dc.calls(), (Calls{"CreatePen 1 2 1 255,0,0", "SelectPen 1",
-                                 "CreatePen 2 0 2 0,255,0", "SelectPen 2", "LineTo 1 2",
-                                 "SelectPen 1", "DeletePen 2", "LineTo 3 4", "SelectPen 0",
-                                 "DeletePen 1"}));
+    EXPECT_EQ(dc.calls(),
+              (Calls{"CreatePen 1 2 1 255,0,0", "SelectPen 1", "CreatePen 2 0 2 0,255,0",
+                     "SelectPen 2", "LineTo 1 2", "SelectPen 1", "DeletePen 2", "LineTo 3 4",
+                     "SelectPen 0", "DeletePen 1"}));
 }
 
 }  // namespace

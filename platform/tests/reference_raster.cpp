@@ -10,7 +10,7 @@ ReferenceRaster::ReferenceRaster(int width, int height, Color paper)
     : width_(width),
       height_(height),
       pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Rgb(paper)),
-      pens_(Pen{PenStyle::Solid, kBlack}) {}
+      pens_(Pen{{}, kBlack}) {}
 
 std::uint32_t ReferenceRaster::At(int x, int y) const {
     return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
@@ -44,26 +44,60 @@ void ReferenceRaster::LineTo(std::int32_t x, std::int32_t y) {
 
 void ReferenceRaster::Polyline(std::span<const Point> points) {
     const Pen& pen = pens_.Selected();
-    const std::span<const std::uint32_t> pattern = CosmeticPattern(pen.style);
     std::uint32_t period = 0;
-    for (const std::uint32_t length : pattern) {
+    for (const std::uint32_t length : pen.pattern) {
         period += length;
     }
     std::uint32_t step = 0;
+    // Returns whether the next pixel along the line is ink, and steps past it.
+    const auto ink = [&] {
+        std::uint32_t phase = period == 0 ? 0 : step++ % period;
+        std::size_t dash = 0;
+        while (dash < pen.pattern.size() && phase >= pen.pattern[dash]) {
+            phase -= pen.pattern[dash++];
+        }
+        return dash % 2 == 0;
+    };
+    const std::int32_t before = pen.width / 2;
     for (std::size_t i = 1; i < points.size(); ++i) {
-        ForEachLinePixel(points[i - 1], points[i], [&](Point p) {
-            std::uint32_t phase = period == 0 ? 0 : step++ % period;
-            std::size_t dash = 0;
-            while (dash < pattern.size() && phase >= pattern[dash]) {
-                phase -= pattern[dash++];
+        Point from = points[i - 1];
+        Point to = points[i];
+        const bool across = from.y == to.y;  // the line runs along x; its width is in y
+        if (pen.width > 1 && !across && from.x != to.x) {
+            continue;
+        }
+        // A wide line is a rectangle from the lower end to the higher one, the higher left
+        // out, whichever way it runs; its dashes are measured from its start.
+        if (pen.width > 1) {
+            std::int32_t& start = across ? from.x : from.y;
+            std::int32_t& end = across ? to.x : to.y;
+            if (end < start) {
+                --start;
+                --end;
             }
-            Set(p, dash % 2 == 0 ? pen.color : kWhite);
+        }
+        ForEachLinePixel(from, to, [&](Point p) {
+            const bool inked = ink();
+            if (!inked && !pen.paintsGaps) {
+                return;
+            }
+            for (std::int32_t d = -before; d < pen.width - before; ++d) {
+                Set(across ? Point{p.x, p.y + d} : Point{p.x + d, p.y}, inked ? pen.color : kWhite);
+            }
         });
     }
 }
 
 PenId ReferenceRaster::CreatePen(PenStyle style, int, Color color) {
-    return pens_.Add(Pen{style, color});
+    const std::span<const std::uint32_t> pattern = CosmeticPattern(style);
+    // GDI's CreatePen on the screen: one pixel wide, the style's cosmetic pattern with its
+    // gaps painted.
+    return pens_.Add(Pen{{pattern.begin(), pattern.end()}, color, 1, !pattern.empty()});
+}
+
+PenId ReferenceRaster::CreateExtendedPen(int width, Color color,
+                                         std::span<const std::uint32_t> pattern) {
+    return pens_.Add(Pen{{pattern.begin(), pattern.end()}, color, std::max(width, 1), false});
 }
 
 PenId ReferenceRaster::SelectPen(PenId pen) {

@@ -4,11 +4,17 @@
 // with each other.
 //
 // Fills cover [left, right) x [top, bottom). Lines are set pixel by pixel in GDI's order
-// with the selected pen, one pixel wide, as every pen of the chart is; a styled pen steps through
-// its cosmetic pattern from the start of each LineTo or Polyline and paints its gaps white, as the
-// default opaque background mode asks; where a line passes a pixel twice, the later pass decides.
-// Text and icons need a font and an image that the reference does not have: it leaves their pixels
-// as they were, so a comparison holds only where no text or icon stands.
+// with the selected pen, one pixel wide, as every pen of the chart is at 96 dpi; a styled pen
+// steps through its cosmetic pattern from the start of each LineTo or Polyline and paints its
+// gaps white, as the default opaque background mode asks; where a line passes a pixel twice,
+// the later pass decides. An extended pen steps through its own pattern the same way and
+// leaves its gaps alone. Wider than a pixel, a line of it along an axis is the rectangle
+// that both toolkits fill: across, from w / 2 before the line to w - w / 2 - 1 after it
+// (integer halves: 9 and 10 for a two-pixel line at 10); along, from its lower end to its
+// higher one, the higher left out whichever way the line runs, its dashes measured from
+// its start. A slanted one, whose edges each toolkit rasterises its own way, is not set. Text and
+// icons need a font and an image that the reference does not have: it leaves their pixels as they
+// were, so a comparison holds only where no text, icon or slanted wide line stands.
 #pragma once
 
 #include <cstdint>
@@ -36,14 +42,18 @@ public:
     void SetTextColor(Color) override {}
     void TextAt(std::int32_t, std::int32_t, std::string_view) override {}
     PenId CreatePen(PenStyle style, int width, Color color) override;
+    PenId CreateExtendedPen(int width, Color color,
+                            std::span<const std::uint32_t> pattern) override;
     PenId SelectPen(PenId pen) override;
     void DeletePen(PenId pen) override;
     void DrawIcon(std::int32_t, std::int32_t, const Icon&) override {}
 
 private:
     struct Pen {
-        PenStyle style;
+        std::vector<std::uint32_t> pattern;
         Color color;
+        int width = 1;
+        bool paintsGaps = false;
     };
 
     void Set(Point p, Color color);

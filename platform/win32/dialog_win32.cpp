@@ -6,7 +6,9 @@
 // A control that is drawn on outside painting (the chart) gets a canvas: a bitmap of its
 // client size that every drawing context of the control paints into, and that the control
 // shows for WM_PAINT and WM_PRINTCLIENT in place of its own face. Without it, the next
-// repaint of the control would wipe out whatever was drawn on it.
+// repaint of the control would wipe out whatever was drawn on it. A canvas is made again
+// when its control's size changes, as it does when the dialog goes to a screen of another
+// resolution (WM_DPICHANGED); the dialog then tells its controls' drawing that resolution.
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +18,7 @@
 
 #include "platform/platform_strings.h"
 #include "platform/resources.h"
+#include "platform/win32/dpi_win32.h"
 #include "platform/win32/gdi_context_win32.h"
 #include "platform/win32/gdi_guards_win32.h"
 #include "platform/win32/unicode_win32.h"
@@ -178,8 +181,15 @@ struct DialogImpl {
     INT_PTR Handled() const;
     Canvas* CanvasFor(int id);
     void ReleaseCanvases();
+    // Returns the resolution the dialog is shown at.
+    int DotsPerInch() const;
+    // Takes the resolution of a screen the dialog went to (WM_DPICHANGED) and the rectangle
+    // the system suggests for it; the chart is drawn again at it.
+    void DotsPerInchChanged(int dotsPerInch, const RECT& suggested);
 
     HWND window = nullptr;
+    // What the last WM_DPICHANGED said; until one comes, the window's own is asked for.
+    std::optional<int> changedDotsPerInch;
     // Where the last system command came from, for its default handling.
     LPARAM sysCommandPosition = 0;
     std::unique_ptr<SystemMenu> systemMenu;
@@ -239,8 +249,16 @@ INT_PTR DialogImpl::Handle(Dialog& dialog, UINT message, WPARAM wParam, LPARAM l
             dialog.Dispatch({MessageKind::Destroy, 0}, result);
             // The dialog manager's own clean-up follows in any case.
             return FALSE;
+        case win32::kWmDpiChanged:
+            if (lParam != 0) {
+                DotsPerInchChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            }
+            // The dialog manager's own scaling, where the system has it, follows: the
+            // controls laid out and their font made again for the new resolution.
+            return FALSE;
         case WM_NCDESTROY:
             ReleaseCanvases();
+            changedDotsPerInch.reset();
             systemMenu.reset();
             window = nullptr;
             return FALSE;
@@ -271,28 +289,46 @@ Canvas* DialogImpl::CanvasFor(int id) {
     if (control == nullptr) {
         return nullptr;
     }
-    if (const auto found = canvases.find(id);
-        found != canvases.end() && found->second.control == control) {
-        return &found->second;
-    }
-
     RECT client{};
     ::GetClientRect(control, &client);
-    // Without a canvas the control keeps its own face, and there is no context to draw on.
-    ScopedGdiObj<HBITMAP> bitmap = WhiteBitmap(control, client);
-    if (!bitmap) {
-        return nullptr;
+    const auto found = canvases.find(id);
+    Canvas* const kept =
+        found != canvases.end() && found->second.control == control ? &found->second : nullptr;
+    if (kept != nullptr && kept->size.cx == client.right && kept->size.cy == client.bottom) {
+        return kept;
     }
 
-    Canvas& canvas = canvases[id];
-    canvas.control = control;
+    // Without a canvas the control keeps its own face, and there is no context to draw on;
+    // a canvas whose control has changed size (a new resolution) keeps the old one until a
+    // new one can be made.
+    ScopedGdiObj<HBITMAP> bitmap = WhiteBitmap(control, client);
+    if (!bitmap) {
+        return kept;
+    }
+    Canvas& canvas = kept != nullptr ? *kept : canvases[id];
     canvas.bitmap = std::move(bitmap);
     canvas.size = {client.right, client.bottom};
-    canvas.original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC));
-    SetPropW(control, kCanvasProperty, &canvas);
-    SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CanvasProcedure));
+    if (kept == nullptr) {
+        canvas.control = control;
+        canvas.original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC));
+        SetPropW(control, kCanvasProperty, &canvas);
+        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CanvasProcedure));
+    }
     InvalidateRect(control, nullptr, FALSE);
     return &canvas;
+}
+
+int DialogImpl::DotsPerInch() const {
+    return changedDotsPerInch.value_or(window != nullptr ? win32::WindowDotsPerInch(window)
+                                                         : kScreenDotsPerInch);
+}
+
+void DialogImpl::DotsPerInchChanged(int dotsPerInch, const RECT& suggested) {
+    changedDotsPerInch = dotsPerInch;
+    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The paint that follows measures the chart again and draws it at the new resolution.
+    InvalidateRect(window, nullptr, TRUE);
 }
 
 void DialogImpl::ReleaseCanvases() {
@@ -413,6 +449,11 @@ Rect Dialog::ControlClientRect(int id) const {
         ::GetClientRect(control, &client);
     }
     return ToRect(client);
+}
+
+int Dialog::ControlDotsPerInch(int) const {
+    // A dialog's controls are shown at the dialog's resolution.
+    return impl_->DotsPerInch();
 }
 
 std::unique_ptr<DrawContext> Dialog::ControlDC(int id) {

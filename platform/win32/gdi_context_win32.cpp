@@ -95,13 +95,31 @@ HPEN GdiContext::MakePen(PenStyle style, int width, COLORREF color) const {
                         scaled.data());
 }
 
-PenId GdiContext::CreatePen(PenStyle style, int width, Color color) {
-    ScopedGdiObj<HPEN> pen(MakePen(style, width, ToColorRef(color)));
+PenId GdiContext::Keep(HPEN handle) {
+    ScopedGdiObj<HPEN> pen(handle);
     if (!pen) {
         return kDefaultPen;
     }
     pens_.push_back(std::move(pen));
     return static_cast<PenId>(pens_.size() - 1);
+}
+
+PenId GdiContext::CreatePen(PenStyle style, int width, Color color) {
+    return Keep(MakePen(style, width, ToColorRef(color)));
+}
+
+PenId GdiContext::CreateExtendedPen(int width, Color color,
+                                    std::span<const std::uint32_t> pattern) {
+    // Geometric even at one pixel: a cosmetic pen counts a user style in the device's style
+    // units, which are not its pixels on every device (Wine's screen takes three pixels a
+    // unit), where a geometric pen counts it in logical units, the pixels here.
+    const LOGBRUSH brush{BS_SOLID, ToColorRef(color), 0};
+    const DWORD style =
+        PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_ROUND | (pattern.empty() ? PS_SOLID : PS_USERSTYLE);
+    std::vector<DWORD> lengths(pattern.begin(), pattern.end());
+    return Keep(ExtCreatePen(style, static_cast<DWORD>(std::max(width, 1)), &brush,
+                             static_cast<DWORD>(lengths.size()),
+                             lengths.empty() ? nullptr : lengths.data()));
 }
 
 HGDIOBJ GdiContext::PenObject(PenId pen) const {

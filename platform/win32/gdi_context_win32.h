@@ -52,6 +52,8 @@ public:
     void SetTextColor(Color color) override;
     void TextAt(std::int32_t x, std::int32_t y, std::string_view utf8) override;
     PenId CreatePen(PenStyle style, int width, Color color) override;
+    PenId CreateExtendedPen(int width, Color color,
+                            std::span<const std::uint32_t> pattern) override;
     PenId SelectPen(PenId pen) override;
     void DeletePen(PenId pen) override;
     void DrawIcon(std::int32_t x, std::int32_t y, const Icon& icon) override;
@@ -65,6 +67,8 @@ private:
     // Returns the pen's GDI object, or null for a pen that is not there.
     HGDIOBJ PenObject(PenId pen) const;
     HPEN MakePen(PenStyle style, int width, COLORREF color) const;
+    // Returns the pen's id once the context holds it, or the default pen's for no pen.
+    PenId Keep(HPEN pen);
 
     HDC dc_;
     DashScale dashes_;

@@ -10,11 +10,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPaintDevice>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -55,6 +57,15 @@ audit::Pixels PixelsOf(const QImage& image) {
 }
 
 audit::Pixels OnScreen(QWidget* window) {
+    // On a scaled screen the offscreen platform's grab stops at the window's size in layout
+    // pixels; the surface itself holds every pixel of the screen's.
+    if (window->devicePixelRatioF() != 1.0) {
+        QBackingStore* store = window->backingStore();
+        QPaintDevice* surface = store != nullptr ? store->paintDevice() : nullptr;
+        if (surface != nullptr && surface->devType() == QInternal::Image) {
+            return PixelsOf(*static_cast<QImage*>(surface));
+        }
+    }
     return PixelsOf(window->screen()->grabWindow(window->winId()).toImage());
 }
 

@@ -1,9 +1,12 @@
 # Reads the DLLs that the program imports and fails unless they are the expected ones. The
 # run-time libraries are linked in, so only system DLLs may appear; comdlg32 in particular
 # stays out, since the print dialog loads it on the first print and the start-up should not
-# pay for it. A new import changes the start-up figures: add it here on purpose.
+# pay for it. A new import changes the start-up figures: add it here on purpose. ABSENT
+# names functions that the program must not import, since it looks them up at run time to
+# start where a Windows lacks them.
 #
-#     cmake -DOBJDUMP=objdump -DPROGRAM=kalvinty.exe "-DEXPECTED=GDI32.dll;..." -P check_imports.cmake
+#     cmake -DOBJDUMP=objdump -DPROGRAM=kalvinty.exe "-DEXPECTED=GDI32.dll;..."
+#           ["-DABSENT=GetDpiForWindow;..."] -P check_imports.cmake
 
 foreach(var OBJDUMP PROGRAM EXPECTED)
     if(NOT DEFINED ${var})
@@ -37,4 +40,10 @@ list(SORT _expected)
 if(NOT _imports STREQUAL _expected)
     message(FATAL_ERROR "${PROGRAM} imports [${_imports}], expected [${_expected}]")
 endif()
+
+foreach(_function IN LISTS ABSENT)
+    if(_dump MATCHES "[ \t]${_function}\n")
+        message(FATAL_ERROR "${PROGRAM} imports ${_function}, which it must look up at run time")
+    endif()
+endforeach()
 message(STATUS "${PROGRAM} imports ${_imports}")

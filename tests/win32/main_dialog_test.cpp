@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "common/driver.h"
+#include "common/scaled_chart.h"
+#include "common/screen_audit.h"
+#include "platform/win32/dpi_win32.h"
 #include "platform/win32/tests/scripted_user.h"
 #include "platform/win32/unicode_win32.h"
 #include "res/resource.h"
@@ -208,6 +211,46 @@ TEST(MinimisedDialog, PaintsItsIconAndLeavesTheChartAlone) {
     EXPECT_TRUE(*after == *before) << "the minimised paint drew over the chart";
     EXPECT_FALSE(AllWhite(*later));
     EXPECT_FALSE(*later == *before) << "a compute after the restore drew no new chart";
+}
+
+// A move to a screen of another resolution, which Windows tells by WM_DPICHANGED (Wine has
+// one resolution for every screen, so the test sends it): the window takes the rectangle the
+// system suggests, and the chart is drawn again at the new resolution, its lines and strip
+// scaled; back at 96 dpi it is the reference's pixel for pixel again.
+TEST(MainWindow, DrawsTheChartAgainAtTheResolutionOfANewScreen) {
+    const ScratchDirectory scratch;
+    ProgramDialog program;
+    program.Run([](DialogDriver& d) {
+        d.TypeWorkedExample();
+        d.Click(IDC_COMPUTE);
+        const HWND window = d.Window();
+        RECT first{};
+        GetWindowRect(window, &first);
+        const auto moved = [&](int dpi, RECT suggested) {
+            SendMessageW(window, plat::win32::kWmDpiChanged, MAKEWPARAM(dpi, dpi),
+                         reinterpret_cast<LPARAM>(&suggested));
+            d.Pump();
+            RECT now{};
+            GetWindowRect(window, &now);
+            EXPECT_TRUE(EqualRect(&now, &suggested)) << "at " << dpi << " dpi";
+            return d.ChartPixels();
+        };
+
+        const RECT larger{first.left, first.top, first.left + (first.right - first.left) * 3 / 2,
+                          first.top + (first.bottom - first.top) * 3 / 2};
+        const audit::Pixels at144 = moved(144, larger);
+        EXPECT_EQ(audit::Lines(
+                      audit::AuditScaledChart(at144, {0, 0, at144.width, at144.height}, {2, 54})),
+                  "");
+
+        const audit::Pixels at96 = moved(96, first);
+        const auto chart =
+            audit::ExpectedChart({at96.width, at96.height}, [&d](int id) { return d.Text(id); });
+        ASSERT_TRUE(chart);
+        EXPECT_EQ(audit::PlotDifference(at96, {0, 0, at96.width, at96.height}, *chart), "");
+        EXPECT_EQ(d.TakeMessages(), Messages{});
+        d.Click(IDCANCEL);
+    });
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QPainter>
 
 #include "platform/qt/drawing_qt.h"
+#include "platform/tests/extended_pen_cases.h"
 #include "platform/tests/reference_raster.h"
 
 namespace {
@@ -23,7 +24,7 @@ constexpr QRgb kGrey = 0xFF808080;
 
 template <class Case>
 std::string NameOf(const testing::TestParamInfo<Case>& param) {
-    return param.param.name;
+    return std::string(param.param.name);
 }
 
 // An image with a painter and a context on it, over a background of one colour.
@@ -166,6 +167,26 @@ TEST(Polyline, StyledSetsThePixelsOfTheReference) {
         EXPECT_EQ(FirstDifference(canvas.Finish(), ref), "") << "style " << static_cast<int>(style);
     }
 }
+
+class ExtendedPen : public testing::TestWithParam<plat::testing::ExtendedLineCase> {};
+
+// The pens of a scaled chart: as wide as asked, dashed by their own pattern in pixels,
+// the gaps left alone.
+TEST_P(ExtendedPen, SetsThePixelsOfTheReference) {
+    const plat::testing::ExtendedLineCase& c = GetParam();
+    constexpr int kSize = plat::testing::kExtendedCanvas;
+    Canvas canvas(kSize, kSize, 0xFF808080);
+    plat::testing::ReferenceRaster ref(kSize, kSize, plat::testing::kExtendedGround);
+    for (plat::DrawContext* dc : {&canvas.dc(), static_cast<plat::DrawContext*>(&ref)}) {
+        dc->SelectPen(dc->CreateExtendedPen(c.width, plat::kRed, c.Pattern()));
+        dc->MoveTo(c.from.x, c.from.y);
+        dc->LineTo(c.to.x, c.to.y);
+    }
+    EXPECT_EQ(FirstDifference(canvas.Finish(), ref), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ExtendedPen, testing::ValuesIn(plat::testing::kExtendedLineCases),
+                         NameOf<plat::testing::ExtendedLineCase>);
 
 // A pattern stretched for a printer is an extended pen in GDI, whose gaps stay clear.
 TEST(Dashes, StretchedLeaveTheirGapsClear) {

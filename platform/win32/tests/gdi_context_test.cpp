@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/tests/extended_pen_cases.h"
 #include "platform/tests/reference_raster.h"
 #include "platform/win32/gdi_context_win32.h"
 #include "platform/win32/tests/bitmap_context.h"
@@ -124,6 +125,27 @@ TEST(GdiContext, StyledPolylinesSetThePixelsOfTheReference) {
         EXPECT_EQ(FirstDifference(gdi, ref), "") << "style " << static_cast<int>(style);
     }
 }
+
+class ExtendedPen : public ::testing::TestWithParam<plat::testing::ExtendedLineCase> {};
+
+// The pens of a scaled chart: as wide as asked, dashed by their own pattern in pixels
+// (geometric, so that a wide pen keeps its dashes), the gaps left alone.
+TEST_P(ExtendedPen, SetsThePixelsOfTheReference) {
+    const plat::testing::ExtendedLineCase& c = GetParam();
+    static_assert(plat::testing::kExtendedCanvas <= kSize);
+    BitmapContext gdi;
+    plat::testing::ReferenceRaster ref(kSize, kSize);
+    for (DrawContext* dc : {static_cast<DrawContext*>(&gdi), static_cast<DrawContext*>(&ref)}) {
+        dc->FillRect({0, 0, kSize, kSize}, plat::testing::kExtendedGround);
+        dc->SelectPen(dc->CreateExtendedPen(c.width, kRed, c.Pattern()));
+        dc->MoveTo(c.from.x, c.from.y);
+        dc->LineTo(c.to.x, c.to.y);
+    }
+    EXPECT_EQ(FirstDifference(gdi, ref), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ExtendedPen, ::testing::ValuesIn(plat::testing::kExtendedLineCases),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(GdiContext, CentredTextStandsAroundItsPoint) {
     BitmapContext dc;

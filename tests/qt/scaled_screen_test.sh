@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The real program on an X server at the scale factors that users set (QT_SCALE_FACTOR,
+# Qt's X11 plugin; ctest runs this under xvfb-run with a screen wide enough for the dialog
+# at 2): the target date typed, "Licz kalvint" pressed from the keyboard, and the chart read
+# off a screenshot of the whole display. At each factor all 39 grid lines must be as wide as
+# the factor makes a line and the target day's line twice that, a blank row must part the
+# day labels from the legend, and the legend must end inside the frame
+# (kalvinty_chart_probe).
+#
+#     scaled_screen_test.sh PROGRAM PROBE WORK_DIR
+set -euo pipefail
+program="$(realpath "$1")" probe="$(realpath "$2")" work="$3"
+caption='Kalvinty 1.0'
+failures=0
+
+rm -rf "$work"
+mkdir -p "$work"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+pid=""
+stop_leftover() {
+    if [ -n "$pid" ]; then
+        kill -KILL "$pid" 2>/dev/null || true
+    fi
+}
+trap stop_leftover EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# wait_window: the id of the program's visible dialog.
+wait_window() {
+    local window i
+    for ((i = 0; i < 200; i++)); do
+        window="$(xdotool search --onlyvisible --pid "$pid" --name "^$caption\$" 2>/dev/null |
+            head -n 1)" || true
+        if [ -n "$window" ]; then
+            echo "$window"
+            return
+        fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "no window \"$caption\"" >&2
+    return 1
+}
+
+# The factor, the width of a line one pixel wide at it and the height of the 36-pixel strip.
+while read -r scale line strip; do
+    dir="$work/$scale"
+    mkdir "$dir"
+    printf '7\n5\n1975\n14' >"$dir/kalvint.txt"
+    (cd "$dir" && QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" exec "$program" 2>"$dir/stderr") &
+    pid=$!
+    dialog="$(wait_window)"
+    timeout 10 xdotool windowfocus --sync "$dialog"
+    # From the birth day, which has the focus, to the target day; the target 5.3.2001, and
+    # Enter on "Licz kalvint", next in the tab order.
+    xdotool key --delay 20 Tab Tab Tab Tab
+    for value in 5 3 2001; do
+        xdotool key ctrl+a
+        xdotool type -- "$value"
+        xdotool key Tab
+    done
+    xdotool key Return
+    # The chart shows once the program has drawn it and the X server has it.
+    found=""
+    for ((i = 0; i < 50; i++)); do
+        sleep 0.1
+        import -window root "$dir/screen.png"
+        if "$probe" "$dir/screen.png" "$line" "$strip" >"$dir/probe.txt"; then
+            found=yes
+            break
+        fi
+    done
+    sed "s/^/$scale: /" "$dir/probe.txt"
+    [ -n "$found" ] || fail "at $scale: $(grep -m 1 -E '^(fault|no chart)' "$dir/probe.txt") ($dir/screen.png)"
+    kill -TERM "$pid"
+    wait "$pid" || fail "at $scale: the program exited with status $?"
+    pid=""
+done <<'FACTORS'
+1 1 36
+1.25 1 45
+1.5 2 54
+2 2 72
+FACTORS
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures failures" >&2
+    exit 1
+fi
+echo "every factor: the grid lines of the factor's width, the target's twice it, the strip's texts apart, the legend inside the frame"
