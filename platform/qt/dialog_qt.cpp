@@ -16,6 +16,7 @@
 #include "platform/platform_strings.h"
 #include "platform/qt/dialog_impl_qt.h"
 #include "platform/qt/drawing_qt.h"
+#include "platform/qt/fixed_size_qt.h"
 #include "platform/qt/resources_qt.h"
 #include "platform/resources.h"
 
@@ -169,6 +170,7 @@ void Dialog::FocusItem(int id) {
 void Dialog::ShowMessage(std::string_view utf8) {
     // Over the dialog, or over the window it would be modal over while it is not running.
     QWidget* owner = DialogImpl::WindowOf(impl_->window ? this : OwnerFor(this));
+    KeepFixedSizeWindowsAtTheirSize();
     QMessageBox box(QMessageBox::Warning, FromUtf8(PlatformText(IDS_PLAT_MESSAGE_TITLE)),
                     FromUtf8(utf8), QMessageBox::Ok, owner);
     box.exec();

@@ -27,6 +27,7 @@
 #include "platform/menu.h"
 #include "platform/platform_strings.h"
 #include "platform/qt/dialog_impl_qt.h"
+#include "platform/qt/fixed_size_qt.h"
 #include "platform/qt/resources_qt.h"
 #include "platform/resources.h"
 
@@ -140,6 +141,7 @@ int DialogImpl::Run() {
     if (found == dialogs.end()) {
         return -1;
     }
+    KeepFixedSizeWindowsAtTheirSize();
     // Windows owns a dialog without a parent by the application's main window.
     Build(found->second, WindowOf(Dialog::OwnerFor(&owner)));
 

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/dialog.h"
 #include "platform/qt/tests/qt_testing.h"
@@ -521,6 +522,51 @@ TEST(AboutBox, ShowsTheIconAtItsSizeAndTakesEnterAsOk) {
         QTest::keyClick(ok, Qt::Key_Return);
     });
     EXPECT_EQ(code, plat::kIdOk);
+}
+
+// Asks the window for the maximised state twice, as a title bar's button and as a window
+// manager would, and returns its size and state afterwards.
+struct AfterMaximise {
+    QSize before;
+    QSize after;
+    Qt::WindowStates states;
+};
+AfterMaximise Maximise(QWidget* window) {
+    AfterMaximise result{window->size(), {}, {}};
+    window->windowHandle()->setWindowStates(Qt::WindowMaximized);
+    QTest::qWait(20);
+    window->showMaximized();
+    QTest::qWait(20);
+    result.after = window->size();
+    result.states = window->windowHandle()->windowStates();
+    return result;
+}
+
+// The dialogs and the message boxes have a fixed size: a maximise request changes nothing.
+TEST(FixedSize, AMaximiseRequestLeavesDialogsAndMessageBoxesAtTheirSize) {
+    TestDialog dialog;
+    AfterMaximise main;
+    AfterMaximise box;
+    RunModal(dialog, [&] {
+        main = Maximise(DialogWidget(dialog));
+        QTimer::singleShot(0, [&] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(shown, nullptr);
+            box = Maximise(shown);
+            shown->button(QMessageBox::Ok)->click();
+        });
+        dialog.ShowMessage("Wpisz liczbę całkowitą.");
+    });
+    EXPECT_EQ(main.after, main.before);
+    EXPECT_EQ(main.states, Qt::WindowNoState);
+    EXPECT_EQ(box.after, box.before);
+    EXPECT_EQ(box.states, Qt::WindowNoState);
+
+    PlainDialog about(IDD_ABOUTBOX);
+    AfterMaximise aboutBox;
+    RunModal(about, [&] { aboutBox = Maximise(DialogWidget(about)); });
+    EXPECT_EQ(aboutBox.after, aboutBox.before);
+    EXPECT_EQ(aboutBox.states, Qt::WindowNoState);
 }
 
 TEST(Dialog, WithoutTheTemplateDoesNotRun) {
