@@ -21,6 +21,9 @@ constexpr std::uint32_t kPrintFlags = plat::kPdAllPages | plat::kPdNoSelection |
 
 constexpr unsigned kSysCommandMask = 0xFFF0;
 
+// What a printer that writes a file writes, beside the birth data.
+constexpr std::string_view kPrintFileName = "Kalvinty.pdf";
+
 // Returns a date as the fields show it: DD.MM.YYYY.
 std::string DateText(std::int32_t day, std::int32_t month, std::int32_t year) {
     char text[48];
@@ -229,6 +232,7 @@ void CKalvintyDlg::OnPrint() {
     dialog.Options().copies = 1;
     dialog.Options().maxPage = 1;
     dialog.Options().minPage = 1;
+    dialog.Options().fileName = kPrintFileName;
     if (!dialog.DoModal()) {
         return;
     }
