@@ -203,6 +203,7 @@ void DialogImpl::Build(const rc::DialogTemplate& dialog, QWidget* parentWindow) 
     for (std::size_t i = 1; i < controls.size(); ++i) {
         QWidget::setTabOrder(controls[i - 1].widget, controls[i].widget);
     }
+    LabelFields(controls);
     if (dialog.style & kWsSysMenu) {
         systemMenu =
             std::make_unique<SystemMenu>(window.get(), [this](unsigned id) { SysCommand(id); });

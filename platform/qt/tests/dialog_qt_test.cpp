@@ -8,6 +8,7 @@
 #include <iostream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractButton>
@@ -448,7 +449,7 @@ TEST(SystemMenu, HasThePlatformsItemsAndTheDialogsOwn) {
         for (const QAction* action : menu->actions()) {
             texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
         }
-        EXPECT_EQ(texts, (QStringList{QStringLiteral("Minimalizuj"), QStringLiteral("Zamknij"),
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("&Minimalizuj"), QStringLiteral("&Zamknij"),
                                       QStringLiteral("-"), QStringLiteral("&About kalvinty...")}));
 
         // Below the buttons, where no control lies.
@@ -465,6 +466,25 @@ TEST(SystemMenu, HasThePlatformsItemsAndTheDialogsOwn) {
         EXPECT_TRUE(window->isMinimized());
     });
     EXPECT_EQ(dialog.sysCommands, (std::vector<unsigned>{IDM_ABOUTBOX, plat::kScMinimize}));
+}
+
+// In the open menu each item's letter chooses it: M minimises, Z closes, A is the dialog's.
+TEST(SystemMenu, ItsItemsAreChosenByTheirLetters) {
+    for (const auto& [key, command] : {std::pair{Qt::Key_M, plat::kScMinimize},
+                                       std::pair{Qt::Key_Z, plat::kScClose},
+                                       std::pair{Qt::Key_A, unsigned{IDM_ABOUTBOX}}}) {
+        TestDialog dialog;
+        const int code = RunModal(dialog, [&, key = key] {
+            QTest::keyClick(Control(dialog, IDC_BIRTH_DAY), Qt::Key_F10, Qt::ShiftModifier);
+            auto* menu = DialogWidget(dialog)->findChild<QMenu*>(QStringLiteral("systemMenu"));
+            ASSERT_NE(menu, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+            QTest::keyClick(menu, key);
+            QTest::qWait(20);
+        });
+        EXPECT_EQ(dialog.sysCommands, std::vector<unsigned>{command}) << key;
+        EXPECT_EQ(code, command == plat::kScClose ? plat::kIdCancel : kStillOpen) << key;
+    }
 }
 
 TEST(Chart, ShowsWhatItsDrawingContextDrawsInsideItsFrame) {

@@ -71,7 +71,7 @@ TEST(Icon, IsDrawnAtTheLargeIconSize) {
 TEST(Strings, ComeFromTheStringTable) {
     EXPECT_EQ(plat::LoadResourceString(IDS_ABOUTBOX), "&About kalvinty...");
     EXPECT_EQ(plat::LoadResourceString(IDD_ABOUTBOX), "");
-    EXPECT_EQ(plat::PlatformText(IDS_PLAT_CLOSE), "Zamknij");
+    EXPECT_EQ(plat::PlatformText(IDS_PLAT_CLOSE), "&Zamknij");
 }
 
 // Hands the platform another program's script for as long as it lives, then the program's
@@ -106,8 +106,8 @@ TEST(Strings, ComeFromTheScriptTheProgramHandsOver) {
     EXPECT_EQ(plat::LoadResourceString(IDS_ABOUTBOX), "");
     EXPECT_EQ(plat::PlatformText(IDS_PLAT_NOT_AN_INTEGER), "Enter an integer.");
     EXPECT_EQ(plat::PlatformText(IDS_PLAT_INTEGER_RANGE), "Enter an integer from %1 to %2.");
-    EXPECT_EQ(plat::PlatformText(IDS_PLAT_MINIMIZE), "Minimize");
-    EXPECT_EQ(plat::PlatformText(IDS_PLAT_CLOSE), "Close");
+    EXPECT_EQ(plat::PlatformText(IDS_PLAT_MINIMIZE), "&Minimize");
+    EXPECT_EQ(plat::PlatformText(IDS_PLAT_CLOSE), "&Close");
     EXPECT_EQ(plat::PlatformText(IDS_PLAT_MESSAGE_TITLE), "");
 }
 
