@@ -47,7 +47,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${KALVINTY_APP_ID}.metainfo.xml
 
 # --- Icons: the theme's sizes and the scalable one, from the same art as the program's ----
 set(_generated "")
-foreach(_size 16 32 48 64 128 256 scalable)
+foreach(_size 16 22 24 32 48 64 128 256 scalable)
     if(_size STREQUAL "scalable")
         set(_dir scalable)
         set(_icon ${CMAKE_CURRENT_BINARY_DIR}/icons/${_dir}/kalvinty.svg)

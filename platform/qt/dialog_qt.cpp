@@ -118,9 +118,10 @@ Menu* Dialog::GetSystemMenu() {
 }
 
 void Dialog::SetIcon(const Icon& icon, bool) {
-    // One QIcon carries every size, so the big and the small icon are the same.
+    // One QIcon carries every size, so the big and the small icon are the same: the one the
+    // desktop shows for windows.
     if (QWidget* window = DialogImpl::WindowOf(this); window != nullptr && !icon.IsNull()) {
-        window->setWindowIcon(*ToQIcon(icon));
+        window->setWindowIcon(*ToWindowQIcon(icon));
     }
 }
 

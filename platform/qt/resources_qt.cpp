@@ -2,7 +2,10 @@
 // it carries as bytes; the script is parsed once, and each icon is made once and kept for
 // the process: from the pixels the program carries for it where it carries them, which
 // spares the start-up Qt's image plugins (finding and loading them costs more than all the
-// rest of the icon), or else decoded from its file by Qt's ico plugin.
+// rest of the icon), or else decoded from its file by Qt's ico plugin. The larger pictures
+// of its drawing join the file's, so that a screen scaled up shows them rather than a
+// stretched small picture; the window's icon is the one the program carries for windows,
+// or the file's.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -59,20 +62,18 @@ std::optional<std::string> ReadInclude(std::string_view name) {
     return std::nullopt;
 }
 
-// The pictures of an icon file that the program carries as pixels, or a null icon when it
-// carries none.
-QIcon CarriedIcon(std::string_view file) {
-    QIcon icon;
-    const ResourceScript& script = Handed().files;
-    if (script.iconPixels == nullptr) {
-        return icon;
+// The pictures of an icon file that one of the program's readers carries as pixels, added
+// to the icon.
+void AddCarriedPictures(QIcon& icon, ResourceScript::IconPixels reader, std::string_view file) {
+    if (reader == nullptr) {
+        return;
     }
     for (std::size_t i = 0;; ++i) {
-        const std::span<const std::uint32_t> pixels = script.iconPixels(file, i);
+        const std::span<const std::uint32_t> pixels = reader(file, i);
         const auto side = static_cast<int>(std::sqrt(static_cast<double>(pixels.size())));
         if (side == 0 ||
             static_cast<std::size_t>(side) * static_cast<std::size_t>(side) != pixels.size()) {
-            return icon;
+            return;
         }
         QImage image(side, side, QImage::Format_ARGB32);
         for (int y = 0; y < side; ++y) {
@@ -101,8 +102,8 @@ QIcon DecodeIcon(std::string_view data) {
 
 // The decoded icons, whose addresses the icon handles are. Their pixmaps must go before
 // the application does, so they are released when it is destroyed.
-std::map<int, QIcon>& Icons() {
-    static std::map<int, QIcon> icons;
+std::map<int, qt::IconImages>& Icons() {
+    static std::map<int, qt::IconImages> icons;
     return icons;
 }
 
@@ -115,7 +116,9 @@ void ReleaseIcons() {
 void UseResourceScript(const ResourceScript& script) {
     HandedScript& handed = Handed();
     if (handed.files.name != script.name || handed.files.file != script.file ||
-        handed.files.iconPixels != script.iconPixels) {
+        handed.files.iconPixels != script.iconPixels ||
+        handed.files.largeIconPixels != script.largeIconPixels ||
+        handed.files.windowIconPixels != script.windowIconPixels) {
         handed = HandedScript{script, std::nullopt};
     }
 }
@@ -162,7 +165,7 @@ std::string LoadResourceString(int id) {
 }
 
 Icon LoadIconResource(int id) {
-    std::map<int, QIcon>& icons = Icons();
+    std::map<int, qt::IconImages>& icons = Icons();
     if (const auto cached = icons.find(id); cached != icons.end()) {
         return Icon(&cached->second);
     }
@@ -171,22 +174,30 @@ Icon LoadIconResource(int id) {
     if (file == files.end()) {
         return {};
     }
-    QIcon icon = CarriedIcon(Named(file->second));
-    if (icon.isNull()) {
+    const ResourceScript& script = Handed().files;
+    const std::string_view name = Named(file->second);
+    qt::IconImages images;
+    AddCarriedPictures(images.shown, script.iconPixels, name);
+    if (images.shown.isNull()) {
         const std::optional<std::string_view> data = CarriedFile(file->second);
         if (!data) {
             return {};
         }
-        icon = DecodeIcon(*data);
+        images.shown = DecodeIcon(*data);
     }
     // A QIcon without the image plugin is not null, yet it has no sizes and draws nothing.
-    if (icon.availableSizes().isEmpty()) {
+    if (images.shown.availableSizes().isEmpty()) {
         return {};
+    }
+    AddCarriedPictures(images.shown, script.largeIconPixels, name);
+    AddCarriedPictures(images.window, script.windowIconPixels, name);
+    if (images.window.isNull()) {
+        images.window = images.shown;
     }
     if (icons.empty()) {
         qAddPostRoutine(ReleaseIcons);
     }
-    return Icon(&icons.emplace(id, std::move(icon)).first->second);
+    return Icon(&icons.emplace(id, std::move(images)).first->second);
 }
 
 Size IconMetrics() {

@@ -12,6 +12,8 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QDialog>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -22,6 +24,7 @@
 #include "platform/qt/tests/qt_testing.h"
 #include "qt/dialog_driver.h"
 #include "res/resource.h"
+#include "res/tools/contrast.h"
 #include "ui/kalvintyDlg.h"
 
 namespace kalvinty::test {
@@ -195,6 +198,31 @@ TEST(ReadOnlyField, ShowsTheWindowsColourInLightAndDarkPalettes) {
         d.Click(plat::kIdCancel);
     });
     QApplication::setPalette(light);
+}
+
+// Panels and task bars show the window's icon outlined, so that it reads on dark ones too.
+TEST(WindowIcon, ReadsOnDarkAndLightPanelsAtEverySize) {
+    ScratchDirectory scratch;
+    CKalvintyDlg dlg;
+    DialogDriver driver(dlg);
+    QIcon icon;
+    driver.Run([&](DialogDriver& d) {
+        icon = d.Widget()->windowIcon();
+        d.Click(plat::kIdCancel);
+    });
+    const QList<QSize> sizes = icon.availableSizes();
+    EXPECT_EQ(sizes.size(), 4);
+    for (const QSize& size : sizes) {
+        const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                pixels.push_back(image.pixel(x, y));
+            }
+        }
+        const auto reading = kalvinty::icon::ReadOnPanels(pixels, size.width());
+        EXPECT_TRUE(reading.Reads()) << size.width() << " px";
+    }
 }
 
 class ProgramApplication final : public plat::Application {
