@@ -73,8 +73,7 @@ public:
         const QRect inside = Edit()->contentsRect();
         const int x = inside.left() + metrics.horizontalAdvance(shown.left(offset));
         const int width = metrics.horizontalAdvance(shown.at(offset));
-        return QRect(Edit()->mapToGlobal(QPoint(x, inside.top())),
-                     QSize(width, inside.height()));
+        return QRect(Edit()->mapToGlobal(QPoint(x, inside.top())), QSize(width, inside.height()));
     }
     int offsetAtPoint(const QPoint& point) const override {
         return Edit()->cursorPositionAt(Edit()->mapFromGlobal(point));

@@ -49,8 +49,8 @@ void UnsetMaximizedOnWayland(QWindow& window) {
         return;
     }
     auto* proxy = static_cast<wl_proxy*>(toplevel);
-    wl_proxy_marshal_flags(proxy, kXdgToplevelUnsetMaximized, nullptr,
-                           wl_proxy_get_version(proxy), 0);
+    wl_proxy_marshal_flags(proxy, kXdgToplevelUnsetMaximized, nullptr, wl_proxy_get_version(proxy),
+                           0);
 }
 
 // Whether nothing can resize the window.

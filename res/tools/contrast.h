@@ -83,8 +83,7 @@ inline PanelReading ReadOnPanels(std::span<const std::uint32_t> argb, int size) 
     const auto at = [&](int x, int y) { return argb[static_cast<std::size_t>(y * size + x)]; };
     std::vector<bool> visibleOnBlack(argb.size());
     for (std::size_t i = 0; i < argb.size(); ++i) {
-        visibleOnBlack[i] =
-            (argb[i] >> 24) != 0 && !VanishesOnBlack(Over(argb[i], kBlackPanel));
+        visibleOnBlack[i] = (argb[i] >> 24) != 0 && !VanishesOnBlack(Over(argb[i], kBlackPanel));
     }
     const double reach = OutlineReach(size);
     const int cells = static_cast<int>(std::floor(reach));

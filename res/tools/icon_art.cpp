@@ -187,8 +187,8 @@ namespace {
 // Returns whether the palette colour would vanish on a black panel.
 bool VanishesOnBlack(int colour) {
     const Rgb& rgb = kPalette[static_cast<std::size_t>(colour)];
-    return kalvinty::icon::VanishesOnBlack(std::uint32_t{rgb.r} << 16 |
-                                          std::uint32_t{rgb.g} << 8 | rgb.b);
+    return kalvinty::icon::VanishesOnBlack(std::uint32_t{rgb.r} << 16 | std::uint32_t{rgb.g} << 8 |
+                                           rgb.b);
 }
 
 // Returns whether the pixel lies on one of the grid's dotted lines of Draw(size), and
@@ -330,8 +330,7 @@ std::string PixelArrays(const PictureSet& set, std::size_t setIndex) {
     return source;
 }
 
-std::string PixelFunction(const PictureSet& set, std::size_t setIndex,
-                          std::string_view fileName) {
+std::string PixelFunction(const PictureSet& set, std::size_t setIndex, std::string_view fileName) {
     std::string source = "\nstd::span<const std::uint32_t> ";
     source += set.function;
     source += "(std::string_view file, std::size_t picture) {\n    if (file != \"";

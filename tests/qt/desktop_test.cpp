@@ -168,9 +168,9 @@ QColor FaceOf(QWidget* field) {
             ++counts[shown.pixel(x, y)];
         }
     }
-    const auto most = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-        return a.second < b.second;
-    });
+    const auto most =
+        std::max_element(counts.begin(), counts.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
     return QColor(most->first);
 }
 

@@ -470,9 +470,9 @@ TEST(SystemMenu, HasThePlatformsItemsAndTheDialogsOwn) {
 
 // In the open menu each item's letter chooses it: M minimises, Z closes, A is the dialog's.
 TEST(SystemMenu, ItsItemsAreChosenByTheirLetters) {
-    for (const auto& [key, command] : {std::pair{Qt::Key_M, plat::kScMinimize},
-                                       std::pair{Qt::Key_Z, plat::kScClose},
-                                       std::pair{Qt::Key_A, unsigned{IDM_ABOUTBOX}}}) {
+    for (const auto& [key, command] :
+         {std::pair{Qt::Key_M, plat::kScMinimize}, std::pair{Qt::Key_Z, plat::kScClose},
+          std::pair{Qt::Key_A, unsigned{IDM_ABOUTBOX}}}) {
         TestDialog dialog;
         const int code = RunModal(dialog, [&, key = key] {
             QTest::keyClick(Control(dialog, IDC_BIRTH_DAY), Qt::Key_F10, Qt::ShiftModifier);

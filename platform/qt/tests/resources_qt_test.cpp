@@ -73,9 +73,9 @@ TEST(Icon, TheWindowsIconReadsOnDarkAndLightPanels) {
     for (const QSize& size : sizes) {
         const auto reading =
             kalvinty::icon::ReadOnPanels(Argb(WindowIcon().pixmap(size)), size.width());
-        EXPECT_TRUE(reading.Reads()) << size.width() << " px: " << reading.standOutOnBlack
-                                     << " on black, " << reading.standOutOnWhite
-                                     << " on white, " << reading.outlinedOnBlack << " outlined";
+        EXPECT_TRUE(reading.Reads())
+            << size.width() << " px: " << reading.standOutOnBlack << " on black, "
+            << reading.standOutOnWhite << " on white, " << reading.outlinedOnBlack << " outlined";
     }
 }
 

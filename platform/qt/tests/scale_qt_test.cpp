@@ -78,9 +78,9 @@ TEST(AboutBox, ShowsTheIconAtTheScreensPixels) {
     const QImage image = shown.toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(image, Expected(side).convertToFormat(QImage::Format_ARGB32)) << "scale " << scale;
     if (side != 32) {
-        const QImage stretched = ImageOf(kalvinty::res::EmbeddedIconPixels("kalvinty.ico", 0))
-                                     .scaled(side, side, Qt::IgnoreAspectRatio,
-                                             Qt::SmoothTransformation);
+        const QImage stretched =
+            ImageOf(kalvinty::res::EmbeddedIconPixels("kalvinty.ico", 0))
+                .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         EXPECT_NE(image, stretched.convertToFormat(QImage::Format_ARGB32));
     }
 }

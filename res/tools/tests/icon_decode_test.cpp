@@ -9,8 +9,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -102,8 +102,7 @@ TEST(IconDecode, PngReadsBackAtEverySize) {
     for (const int size : {16, 22, 24, 32, 48}) {
         SCOPED_TRACE(size);
         const kalvinty::icon::Picture picture = kalvinty::icon::DrawOutlined(size);
-        const QImage image =
-            QImage::fromData(Bytes(kalvinty::icon::EncodeDesktopPng(size)), "PNG");
+        const QImage image = QImage::fromData(Bytes(kalvinty::icon::EncodeDesktopPng(size)), "PNG");
         ExpectSamePixels(image, picture);
     }
 }
@@ -130,16 +129,14 @@ TEST(IconDecode, CarriedLargeAndWindowPicturesAreTheGeneratorsAtTheirSizes) {
             kalvinty::res::EmbeddedLargeIconPixels("kalvinty.ico", i);
         const std::vector<std::uint32_t> drawn =
             kalvinty::icon::RasterArt(kalvinty::icon::VectorArt(size), size);
-        EXPECT_TRUE(std::equal(carried.begin(), carried.end(), drawn.begin(), drawn.end()))
-            << size;
+        EXPECT_TRUE(std::equal(carried.begin(), carried.end(), drawn.begin(), drawn.end())) << size;
     }
     for (std::size_t i = 0; i < kalvinty::icon::kWindowIconSizes.size(); ++i) {
         const int size = kalvinty::icon::kWindowIconSizes[i];
         const std::span<const std::uint32_t> carried =
             kalvinty::res::EmbeddedWindowIconPixels("kalvinty.ico", i);
         const std::vector<std::uint32_t> drawn = kalvinty::icon::DesktopPixels(size);
-        EXPECT_TRUE(std::equal(carried.begin(), carried.end(), drawn.begin(), drawn.end()))
-            << size;
+        EXPECT_TRUE(std::equal(carried.begin(), carried.end(), drawn.begin(), drawn.end())) << size;
     }
     EXPECT_TRUE(kalvinty::res::EmbeddedLargeIconPixels("kalvinty.ico", 3).empty());
     EXPECT_TRUE(kalvinty::res::EmbeddedWindowIconPixels("kalvinty.ico", 4).empty());
@@ -161,10 +158,10 @@ TEST(IconDecode, TheScalableIconReadsOnPanelsAtEverySizeFrom24Up) {
         renderer.render(&painter);
         painter.end();
         const auto reading = kalvinty::icon::ReadOnPanels(Argb(drawn), size);
-        EXPECT_TRUE(reading.Reads()) << size << " px: " << reading.opaque << " opaque, "
-                                     << reading.standOutOnBlack << " stand out on black, "
-                                     << reading.standOutOnWhite << " on white, "
-                                     << reading.outlinedOnBlack << " outlined";
+        EXPECT_TRUE(reading.Reads())
+            << size << " px: " << reading.opaque << " opaque, " << reading.standOutOnBlack
+            << " stand out on black, " << reading.standOutOnWhite << " on white, "
+            << reading.outlinedOnBlack << " outlined";
     }
 }
 
@@ -178,9 +175,8 @@ TEST(IconDecode, LargePngsAreTheScalableIconDrawnAtTheirSizes) {
     ASSERT_TRUE(renderer.isValid());
     for (const int size : {64, 128, 256}) {
         SCOPED_TRACE(size);
-        const QImage ours =
-            QImage::fromData(Bytes(kalvinty::icon::EncodeDesktopPng(size)), "PNG")
-                .convertToFormat(QImage::Format_ARGB32);
+        const QImage ours = QImage::fromData(Bytes(kalvinty::icon::EncodeDesktopPng(size)), "PNG")
+                                .convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(ours.size(), QSize(size, size));
         QImage theirs(size, size, QImage::Format_ARGB32);
         theirs.fill(Qt::transparent);

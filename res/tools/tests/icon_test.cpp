@@ -141,8 +141,7 @@ class DesktopIcon : public testing::TestWithParam<int> {};
 // the side of what does not.
 TEST_P(DesktopIcon, ReadsOnDarkAndLightPanels) {
     const int size = GetParam();
-    const auto reading =
-        kalvinty::icon::ReadOnPanels(kalvinty::icon::DesktopPixels(size), size);
+    const auto reading = kalvinty::icon::ReadOnPanels(kalvinty::icon::DesktopPixels(size), size);
     EXPECT_TRUE(reading.Reads()) << size << " px: " << reading.opaque << " opaque, "
                                  << reading.standOutOnBlack << " stand out on black, "
                                  << reading.standOutOnWhite << " on white, "
