@@ -22,14 +22,16 @@ run_packages=(
 )
 # Testing: GoogleTest and Google Benchmark; the Windows cross build and Wine with an X
 # server; the desktops the real program is tried on (weston with Qt's Wayland plugin,
-# openbox) and the tools that drive them and read their screen; readers of PDF, PostScript,
+# openbox), the tools that drive them and read their screen, and the accessibility bus with
+# the AT-SPI bindings that a screen reader uses; readers of PDF, PostScript,
 # iCalendar, icons and packages, lintian and man for the package checks; NSIS; clang for
 # the fuzzers.
 test_packages=(
     libgtest-dev googletest libbenchmark-dev
     poppler-utils ghostscript python3-icalendar
     g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 wine64 fonts-wine
-    xvfb xauth icoutils weston qt6-wayland openbox imagemagick
+    xvfb xauth icoutils weston qt6-wayland openbox imagemagick x11-utils
+    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
     desktop-file-utils appstream dpkg-dev libglib2.0-bin xdotool nsis zip unzip p7zip-full
     lintian man-db
     clang-14 libclang-rt-14-dev
