@@ -110,6 +110,13 @@ start_desktop() {
 # at the scale factor given.
 start_program() {
     session_scale="${2:-1}"
+    if [ "$session_desktop" = weston ] && [ -n "${ASAN_OPTIONS:-}" ]; then
+        # Built with the sanitizers: Qt's Wayland plugin keeps objects of its connection and
+        # of its keyboard to the end of the process, and is unloaded before LeakSanitizer
+        # looks, which then cannot tell whose they are. Every memory access is still checked;
+        # the leaks of the program's own code are checked offscreen and on openbox.
+        export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+    fi
     mkdir -p "$session_work/run" "$session_work/home"
     (cd "$session_work/run" && HOME="$session_work/home" QT_SCALE_FACTOR="$session_scale" \
         exec "$1" 2>"$session_work/program.err") &
