@@ -13,7 +13,10 @@
 // backend sends xdg_toplevel.unset_maximized itself, through the window's xdg_toplevel that
 // Qt's native interface hands out, in the same batch of requests as Qt's set_maximized:
 // the compositor reads both before it configures and has nothing to change. This is the one
-// place where the backend uses Qt's platform interface (QPA) and speaks Wayland itself.
+// place where the backend uses Qt's platform interface (QPA) and speaks Wayland itself. It
+// finds the Wayland client library's functions where Qt's Wayland plugin has loaded the
+// library, rather than linking it: the program starts without loading it on X11, and a
+// Wayland window is there only with the plugin.
 #include "platform/qt/fixed_size_qt.h"
 
 #include <cstdint>
@@ -26,6 +29,7 @@
 #include <QString>
 #include <QWindow>
 
+#include <dlfcn.h>
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client-core.h>
 
@@ -37,6 +41,21 @@ namespace {
 // and every later one).
 constexpr std::uint32_t kXdgToplevelUnsetMaximized = 10;
 
+// Returns the function of the Wayland client library with the name, as Qt's Wayland plugin
+// has loaded the library, or null where it has not. (The plugin's libraries are its own,
+// out of the process's global scope, so the library is asked for by its name.)
+template <class Function>
+Function* Loaded(Function*, const char* name) {
+    void* library = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (library == nullptr) {
+        return nullptr;
+    }
+    void* function = dlsym(library, name);
+    // The plugin keeps the library loaded; this handle only counted once more.
+    dlclose(library);
+    return reinterpret_cast<Function*>(function);
+}
+
 // Tells a Wayland compositor that the window is not to be maximised; elsewhere nothing.
 void UnsetMaximizedOnWayland(QWindow& window) {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
@@ -45,12 +64,13 @@ void UnsetMaximizedOnWayland(QWindow& window) {
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
     void* toplevel =
         native != nullptr ? native->nativeResourceForWindow("xdg_toplevel", &window) : nullptr;
-    if (toplevel == nullptr) {
+    auto* marshal = Loaded(&wl_proxy_marshal_flags, "wl_proxy_marshal_flags");
+    auto* version = Loaded(&wl_proxy_get_version, "wl_proxy_get_version");
+    if (toplevel == nullptr || marshal == nullptr || version == nullptr) {
         return;
     }
     auto* proxy = static_cast<wl_proxy*>(toplevel);
-    wl_proxy_marshal_flags(proxy, kXdgToplevelUnsetMaximized, nullptr, wl_proxy_get_version(proxy),
-                           0);
+    marshal(proxy, kXdgToplevelUnsetMaximized, nullptr, version(proxy), 0);
 }
 
 // Whether nothing can resize the window.

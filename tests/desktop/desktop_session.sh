@@ -13,6 +13,12 @@ session_work="$1"
 session_probe="$2"
 session_pids=()
 program_pid=""
+# The strip of the screen beyond weston's output, from which the pointer enters weston's
+# window; and where the pointer rests for a screenshot, out of every window's way: the X
+# server draws no pointer in a screenshot, weston draws its own, which at the last pixel of
+# its output hardly shows.
+outside="2030 1520"
+rest="1959 1479"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -92,8 +98,12 @@ EOF
     session_pids+=($!)
     wait_until 20 "weston opens its socket" test -S "$XDG_RUNTIME_DIR/$socket"
     export WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland
-    # The keyboard follows the pointer into weston's window.
-    point 980 740
+    # The keyboard goes to weston's window wherever the pointer is: no window manager moves
+    # the X server's focus.
+    local window
+    wait_until 20 "weston shows its window" xdotool search --classname '^weston'
+    window="$(xdotool search --classname '^weston' | head -n 1)"
+    xdotool windowfocus --sync "$window"
 }
 
 start_desktop() {
@@ -128,8 +138,10 @@ program_runs() {
     kill -0 "$program_pid" 2>/dev/null
 }
 
-# shot NAME: a screenshot of the whole display, $session_work/NAME.png.
+# shot NAME: a screenshot of the whole display, $session_work/NAME.png, with the pointer out
+# of the way.
 shot() {
+    point $rest
     import -window root "$session_work/$1.png"
 }
 
@@ -142,12 +154,13 @@ probe() {
 # enters its window it takes the X pointer's place. So the pointer enters afresh each time,
 # from the screen's strip outside weston's output.
 point() {
-    if [ "${session_desktop:-}" = weston ]; then
-        xdotool mousemove --sync 2030 1520
-    fi
-    # xdotool's --sync waits for a move, and there is none to a place the pointer is at.
+    # xdotool's --sync waits for a move, and there is none to where the pointer is.
     local X Y SCREEN WINDOW
     eval "$(xdotool getmouselocation --shell)"
+    if [ "${session_desktop:-}" = weston ] && [ "$X $Y" != "$outside" ] && [ "$1 $2" != "$outside" ]; then
+        xdotool mousemove --sync $outside
+        X=${outside% *} Y=${outside#* }
+    fi
     if [ "$X" != "$1" ] || [ "$Y" != "$2" ]; then
         xdotool mousemove --sync "$1" "$2"
     fi

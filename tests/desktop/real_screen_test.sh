@@ -59,9 +59,7 @@ locate_dialog() {
 
 # click_control DIALOG_X DIALOG_Y DIALOG ID: clicks the middle of a control.
 click_control() {
-    local x y w h
-    read -r x y w h <<<"$(control_rect "$3" "$4")"
-    click $(($1 + $(scaled $((x + w / 2))))) $(($2 + $(scaled $((y + h / 2)))))
+    click $(control_middle "$@")
 }
 
 field_ink() {
@@ -84,8 +82,16 @@ maximise_button() {
     esac
 }
 
-# press_maximise NAME X Y W: clicks the maximise button where one is drawn (dark pixels in
-# the button's square) and says so.
+# control_middle DIALOG_X DIALOG_Y DIALOG ID: where the middle of a control is on the screen.
+control_middle() {
+    local x y w h
+    read -r x y w h <<<"$(control_rect "$3" "$4")"
+    echo $(($1 + $(scaled $((x + w / 2))))) $(($2 + $(scaled $((y + h / 2)))))
+}
+
+# press_maximise NAME X Y W HOVER_X HOVER_Y: clicks the maximise button where one is drawn
+# (dark pixels in the button's square), then lets the pointer rest on a push button of the
+# window, which paints it anew, and checks that the program still runs.
 press_maximise() {
     local bx by ink
     read -r bx by <<<"$(maximise_button "$2" "$3" "$4")"
@@ -95,7 +101,10 @@ press_maximise() {
     click "$bx" "$by"
     sleep 0.3
     click "$bx" "$by"
-    sleep 1
+    # A compositor that ends the connection does so at the window's next frame, which the
+    # pointer on a button brings.
+    point "$5" "$6"
+    sleep 1.5
     program_runs || fail "$1: the program ended after a click on maximise: $(cat "$session_work/program.err")"
 }
 
@@ -166,7 +175,8 @@ if [ "$desktop" = openbox ]; then
 fi
 
 # Maximise: the title bar's button leaves the dialog where and as it was, and running.
-press_maximise maximise "$dialog_x" "$dialog_y" "$dialog_w"
+press_maximise maximise "$dialog_x" "$dialog_y" "$dialog_w" \
+    $(control_middle "$dialog_x" "$dialog_y" $main 2)
 if [ "$desktop" = openbox ]; then
     # Openbox maximises a window whose title bar is double-clicked.
     read -r bx by <<<"$(maximise_button "$dialog_x" "$dialog_y" "$dialog_w")"
@@ -197,7 +207,8 @@ read -r aw _ <<<"$(dialog_size $about)"
 about_x=$((ix - $(scaled "$icx")))
 about_y=$((iy - $(scaled "$icy")))
 echo "about: the box at $about_x, $about_y with its icon"
-press_maximise about-maximise "$about_x" "$about_y" "$(scaled "$aw")"
+press_maximise about-maximise "$about_x" "$about_y" "$(scaled "$aw")" \
+    $(control_middle "$about_x" "$about_y" $about 1)
 shot about-after
 [ "$(probe icon "$session_work/about-after.png" "$scale")" = "$icon" ] ||
     fail "about: the box moved or changed after maximise (about-after.png)"
