@@ -44,8 +44,9 @@ constexpr std::uint32_t kXdgToplevelUnsetMaximized = 10;
 // Returns the function of the Wayland client library with the name, as Qt's Wayland plugin
 // has loaded the library, or null where it has not. (The plugin's libraries are its own,
 // out of the process's global scope, so the library is asked for by its name.)
+// The function is named by its type alone, so that nothing links to it.
 template <class Function>
-Function* Loaded(Function*, const char* name) {
+Function* Loaded(const char* name) {
     void* library = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
     if (library == nullptr) {
         return nullptr;
@@ -64,8 +65,8 @@ void UnsetMaximizedOnWayland(QWindow& window) {
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
     void* toplevel =
         native != nullptr ? native->nativeResourceForWindow("xdg_toplevel", &window) : nullptr;
-    auto* marshal = Loaded(&wl_proxy_marshal_flags, "wl_proxy_marshal_flags");
-    auto* version = Loaded(&wl_proxy_get_version, "wl_proxy_get_version");
+    auto* marshal = Loaded<decltype(wl_proxy_marshal_flags)>("wl_proxy_marshal_flags");
+    auto* version = Loaded<decltype(wl_proxy_get_version)>("wl_proxy_get_version");
     if (toplevel == nullptr || marshal == nullptr || version == nullptr) {
         return;
     }
