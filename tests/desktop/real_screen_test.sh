@@ -147,9 +147,7 @@ count_after="$(field_ink 1008 compute)"
 echo "compute: the chart shows the curves, the count field its number"
 
 # On X11 the window manager knows the dialog cannot be maximised, and the window's icon
-# reads on dark and light panels at every size the window hands over. (At a scale of 1.25
-# or 1.5 Qt hands over smaller copies of the icon's pictures that it makes itself, 20 or
-# 24 pixels; at 1 and 2 it hands over the program's own pictures, or them doubled.)
+# reads on dark and light panels at every size the window hands over.
 if [ "$desktop" = openbox ]; then
     window="$(xdotool search --name '^Kalvinty 1\.0$' | head -n 1)"
     [ -n "$window" ] || fail "no X window named Kalvinty 1.0"
@@ -164,14 +162,12 @@ if [ "$desktop" = openbox ]; then
     (((functions & 0x10) == 0 && (decorations & 0x40) == 0)) ||
         fail "the Motif hints offer a maximise: $motif"
     echo "hints: a fixed size, no maximise"
-    if [ "$scale" = 1 ] || [ "$scale" = 2 ]; then
-        # As numbers: xprop draws an icon in letters unless told its format.
-        xprop -id "$window" -notype -f _NET_WM_ICON 32c ' = $0+\n' _NET_WM_ICON \
-            >"$session_work/icon.xprop"
-        probe window-icon <"$session_work/icon.xprop" >"$session_work/icon.txt" ||
-            fail "the window's icon does not read on every panel: $(cat "$session_work/icon.txt")"
-        echo "icon: the window's icon reads on dark and light panels at every size"
-    fi
+    # As numbers: xprop draws an icon in letters unless told its format.
+    xprop -id "$window" -notype -f _NET_WM_ICON 32c ' = $0+\n' _NET_WM_ICON \
+        >"$session_work/icon.xprop"
+    probe window-icon <"$session_work/icon.xprop" >"$session_work/icon.txt" ||
+        fail "the window's icon does not read on every panel: $(cat "$session_work/icon.txt")"
+    echo "icon: the window's icon reads on dark and light panels at every size"
 fi
 
 # Maximise: the title bar's button leaves the dialog where and as it was, and running.

@@ -1,7 +1,8 @@
-// The About box's icon on a screen scaled by QT_SCALE_FACTOR, which ctest sets to 1, 1.25,
-// 1.5, 2 and 3 for this program: at 1 it is the icon file's 32-pixel picture as the resource
+// The icons on a screen scaled by QT_SCALE_FACTOR, which ctest sets to 1, 1.25, 1.5, 2 and 3
+// for this program. The About box's: at 1 the icon file's 32-pixel picture as the resource
 // describes it; scaled, the icon's drawing at the screen's own pixels, never the small
-// picture stretched into a blur.
+// picture stretched into a blur. The window's: the program's own pictures at every scale,
+// as a window system asks for them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,7 +17,9 @@
 #include <QTimer>
 
 #include "platform/dialog.h"
+#include "platform/qt/resources_qt.h"
 #include "platform/qt/tests/qt_testing.h"
+#include "platform/resources.h"
 #include "res/embedded.h"
 #include "res/resource.h"
 #include "res/tools/icon_art.h"
@@ -82,6 +85,26 @@ TEST(AboutBox, ShowsTheIconAtTheScreensPixels) {
             ImageOf(kalvinty::res::EmbeddedIconPixels("kalvinty.ico", 0))
                 .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         EXPECT_NE(image, stretched.convertToFormat(QImage::Format_ARGB32));
+    }
+}
+
+// Qt's X11 plugin hands the window system the window icon's pixmap for each of its sizes at
+// the screen's scale; each is one of the program's pictures, pixel for pixel, not a copy
+// resampled to the scaled size.
+TEST(WindowIcon, HandsOverTheProgramsOwnPicturesAtEveryScale) {
+    const QIcon& icon = *plat::qt::ToWindowQIcon(plat::LoadIconResource(IDR_MAINFRAME));
+    for (const QSize& size : icon.availableSizes()) {
+        // A pixmap keeps its colours premultiplied by their alpha; so are both compared.
+        constexpr QImage::Format kPremultiplied = QImage::Format_ARGB32_Premultiplied;
+        const QImage shown = icon.pixmap(size).toImage().convertToFormat(kPremultiplied);
+        bool carried = false;
+        for (std::size_t i = 0; i < kalvinty::icon::kWindowIconSizes.size(); ++i) {
+            carried = carried ||
+                      shown == ImageOf(kalvinty::res::EmbeddedWindowIconPixels("kalvinty.ico", i))
+                                   .convertToFormat(kPremultiplied);
+        }
+        EXPECT_TRUE(carried) << size.width() << " px at scale " << qApp->devicePixelRatio()
+                             << " gave " << shown.width() << " px";
     }
 }
 
