@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A desktop for one real-screen test, sourced, not run: an X server of its own (Xvfb on a
 # free display), a window manager or a Wayland compositor on it, the real program started
 # in a folder of its own, and the means to look at the screen and to click and type as a
@@ -17,8 +18,8 @@ program_pid=""
 # window; and where the pointer rests for a screenshot, out of every window's way: the X
 # server draws no pointer in a screenshot, weston draws its own, which at the last pixel of
 # its output hardly shows.
-outside="2030 1520"
-rest="1959 1479"
+outside=(2030 1520)
+rest=(1959 1479)
 
 fail() {
     echo "FAIL: $*" >&2
@@ -62,7 +63,8 @@ start_x() {
         3>"$display_file" 2>"$session_work/xvfb.log" &
     session_pids+=($!)
     wait_until 20 "Xvfb starts" test -s "$display_file"
-    export DISPLAY=":$(head -n 1 "$display_file")"
+    DISPLAY=":$(head -n 1 "$display_file")"
+    export DISPLAY
     wait_until 20 "the X server answers" xdpyinfo
 }
 
@@ -141,7 +143,7 @@ program_runs() {
 # shot NAME: a screenshot of the whole display, $session_work/NAME.png, with the pointer out
 # of the way.
 shot() {
-    point $rest
+    point "${rest[@]}"
     import -window root "$session_work/$1.png"
 }
 
@@ -155,13 +157,14 @@ probe() {
 # from the screen's strip outside weston's output.
 point() {
     # xdotool's --sync waits for a move, and there is none to where the pointer is.
-    local X Y SCREEN WINDOW
-    eval "$(xdotool getmouselocation --shell)"
-    if [ "${session_desktop:-}" = weston ] && [ "$X $Y" != "$outside" ] && [ "$1 $2" != "$outside" ]; then
-        xdotool mousemove --sync $outside
-        X=${outside% *} Y=${outside#* }
+    local x y
+    read -r x y < <(xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/p')
+    if [ "${session_desktop:-}" = weston ] && [ "$x $y" != "${outside[*]}" ] &&
+        [ "$1 $2" != "${outside[*]}" ]; then
+        xdotool mousemove --sync "${outside[@]}"
+        x=${outside[0]} y=${outside[1]}
     fi
-    if [ "$X" != "$1" ] || [ "$Y" != "$2" ]; then
+    if [ "$x" != "$1" ] || [ "$y" != "$2" ]; then
         xdotool mousemove --sync "$1" "$2"
     fi
 }

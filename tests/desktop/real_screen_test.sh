@@ -10,6 +10,7 @@
 set -euo pipefail
 desktop="$1" program="$2" probe_program="$3" work="$4" scale="${5:-1}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=tests/desktop/desktop_session.sh
 source "$here/desktop_session.sh" "$work" "$probe_program"
 
 layout="$(probe layout)"
@@ -59,14 +60,16 @@ locate_dialog() {
 
 # click_control DIALOG_X DIALOG_Y DIALOG ID: clicks the middle of a control.
 click_control() {
-    click $(control_middle "$@")
+    local x y
+    read -r x y <<<"$(control_middle "$@")"
+    click "$x" "$y"
 }
 
 field_ink() {
     local x y w h
     read -r x y w h <<<"$(control_rect $main "$1")"
     probe ink "$session_work/$2.png" $((dialog_x + $(scaled $((x + 3))))) \
-        $((dialog_y + $(scaled $((y + 3))))) $(scaled $((w - 6))) $(scaled $((h - 6))) |
+        $((dialog_y + $(scaled $((y + 3))))) "$(scaled $((w - 6)))" "$(scaled $((h - 6)))" |
         awk '{ print $2 }'
 }
 
@@ -155,7 +158,9 @@ if [ "$desktop" = openbox ]; then
     echo "$hints" >"$session_work/hints.txt"
     min="$(sed -n 's/.*program specified minimum size: //p' <<<"$hints")"
     max="$(sed -n 's/.*program specified maximum size: //p' <<<"$hints")"
-    [ -n "$min" ] && [ "$min" = "$max" ] || fail "the size hints are not fixed: min $min, max $max"
+    if [ -z "$min" ] || [ "$min" != "$max" ]; then
+        fail "the size hints are not fixed: min $min, max $max"
+    fi
     ! grep -q MAXIMIZE <<<"$hints" || fail "the window manager may maximise the dialog: $hints"
     motif="$(sed -n 's/^_MOTIF_WM_HINTS[^=]*= //p' <<<"$hints")"
     IFS=', ' read -r _ functions decorations _ <<<"$motif"
@@ -171,8 +176,8 @@ if [ "$desktop" = openbox ]; then
 fi
 
 # Maximise: the title bar's button leaves the dialog where and as it was, and running.
-press_maximise maximise "$dialog_x" "$dialog_y" "$dialog_w" \
-    $(control_middle "$dialog_x" "$dialog_y" $main 2)
+read -r hover_x hover_y <<<"$(control_middle "$dialog_x" "$dialog_y" $main 2)"
+press_maximise maximise "$dialog_x" "$dialog_y" "$dialog_w" "$hover_x" "$hover_y"
 if [ "$desktop" = openbox ]; then
     # Openbox maximises a window whose title bar is double-clicked.
     read -r bx by <<<"$(maximise_button "$dialog_x" "$dialog_y" "$dialog_w")"
@@ -203,8 +208,8 @@ read -r aw _ <<<"$(dialog_size $about)"
 about_x=$((ix - $(scaled "$icx")))
 about_y=$((iy - $(scaled "$icy")))
 echo "about: the box at $about_x, $about_y with its icon"
-press_maximise about-maximise "$about_x" "$about_y" "$(scaled "$aw")" \
-    $(control_middle "$about_x" "$about_y" $about 1)
+read -r hover_x hover_y <<<"$(control_middle "$about_x" "$about_y" $about 1)"
+press_maximise about-maximise "$about_x" "$about_y" "$(scaled "$aw")" "$hover_x" "$hover_y"
 shot about-after
 [ "$(probe icon "$session_work/about-after.png" "$scale")" = "$icon" ] ||
     fail "about: the box moved or changed after maximise (about-after.png)"

@@ -13,6 +13,7 @@ if [ -z "${KALVINTY_SESSION_BUS:-}" ]; then
     export KALVINTY_SESSION_BUS=1
     exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
 fi
+# shellcheck source=tests/desktop/desktop_session.sh
 source "$here/desktop_session.sh" "$work" "$probe_program"
 
 start_desktop openbox
