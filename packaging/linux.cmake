@@ -49,7 +49,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${KALVINTY_APP_ID}.metainfo.xml
 
 # --- Icons: the theme's sizes and the scalable one, from the same art as the program's ----
 set(_generated "")
-foreach(_size 16 32 48 64 128 256 scalable)
+foreach(_size 16 22 24 32 48 64 128 256 scalable)
     if(_size STREQUAL "scalable")
         set(_dir scalable)
         set(_icon ${CMAKE_CURRENT_BINARY_DIR}/icons/${_dir}/kalvinty.svg)
@@ -155,11 +155,17 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KALVINTY_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-# dpkg-shlibdeps finds the Qt libraries the programs link; Qt's platform plugins, loaded
-# at run time, come with libqt6gui6, which the programs link as well.
+# dpkg-shlibdeps finds the Qt libraries the programs link and adds them to the packages
+# named here; Qt's X11 plugin, loaded at run time, comes with libqt6gui6, which the
+# programs link as well. The chart's letters are measured and drawn in DejaVu Sans, which
+# stands in for the dialog's font. The Qt backend calls Qt's platform interface (on
+# Wayland), which holds only within the Qt release it was built with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's own texts (the print dialog, the edit fields' menu) in Polish, as the program is.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, qt6-base-abi (= ${Qt6_VERSION})")
+# Qt's own texts (the print dialog, the edit fields' menu) in Polish, as the program is, and
+# Qt's Wayland plugin, so that the program runs natively on a Wayland desktop rather than
+# through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 
 if(KALVINTY_TESTS)
     add_test(NAME packaging_bash_completion

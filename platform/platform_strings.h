@@ -11,6 +11,6 @@
 #define IDS_PLAT_NOT_AN_INTEGER 0xE001
 #define IDS_PLAT_INTEGER_RANGE 0xE002
 // The items that a platform without a system menu of the window system's puts first into
-// the dialog's own (Linux).
+// the dialog's own (Linux); "&" marks the letter that chooses the item in the open menu.
 #define IDS_PLAT_MINIMIZE 0xE003
 #define IDS_PLAT_CLOSE 0xE004

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/drawing.h"
@@ -21,6 +22,10 @@ struct PrintOptions {
     int copies = 1;
     int maxPage = 0;
     int minPage = 0;
+    // The file that a printer which writes files offers when the dialog opens, in UTF-8 and
+    // relative to the current folder; empty leaves it to the system. On Linux that is Qt's
+    // PDF printer; on Windows every printer asks for its own file.
+    std::string fileName;
 };
 
 // A drawing context on a printer page. Destroying it deletes the printer context. The

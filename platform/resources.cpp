@@ -15,9 +15,9 @@ std::string_view EnglishText(int id) {
         case IDS_PLAT_INTEGER_RANGE:
             return "Enter an integer from %1 to %2.";
         case IDS_PLAT_MINIMIZE:
-            return "Minimize";
+            return "&Minimize";
         case IDS_PLAT_CLOSE:
-            return "Close";
+            return "&Close";
         default:
             // The message boxes' caption has no English default: it is the program's name.
             return {};

@@ -28,4 +28,12 @@ std::optional<std::string_view> EmbeddedFile(std::string_view name);
 // whose icon is compiled into its resources. The pixels live for the whole process.
 std::span<const std::uint32_t> EmbeddedIconPixels(std::string_view file, std::size_t picture);
 
+// Likewise, the icon's drawing at the sizes above the file's that screens scaled by 1.25 to
+// 3 show in place of its 32-pixel picture (48, 64 and 96 pixels, smallest first)...
+std::span<const std::uint32_t> EmbeddedLargeIconPixels(std::string_view file, std::size_t picture);
+
+// ...and the icon that the desktop shows for the program's windows on its panels and task
+// bars, outlined so that it reads on dark panels (16, 32, 48 and 64 pixels).
+std::span<const std::uint32_t> EmbeddedWindowIconPixels(std::string_view file, std::size_t picture);
+
 }  // namespace kalvinty::res

@@ -7,4 +7,12 @@ std::span<const std::uint32_t> EmbeddedIconPixels(std::string_view, std::size_t)
     return {};
 }
 
+std::span<const std::uint32_t> EmbeddedLargeIconPixels(std::string_view, std::size_t) {
+    return {};
+}
+
+std::span<const std::uint32_t> EmbeddedWindowIconPixels(std::string_view, std::size_t) {
+    return {};
+}
+
 }  // namespace kalvinty::res

@@ -15,7 +15,9 @@ CKalvintyApp theApp;
 // resource script that the program carries, before anything shows.
 CKalvintyApp::CKalvintyApp() : plat::Application("kalvinty") {
     plat::UseResourceScript({kalvinty::res::kScriptName, &kalvinty::res::EmbeddedFile,
-                             &kalvinty::res::EmbeddedIconPixels});
+                             &kalvinty::res::EmbeddedIconPixels,
+                             &kalvinty::res::EmbeddedLargeIconPixels,
+                             &kalvinty::res::EmbeddedWindowIconPixels});
 }
 
 bool CKalvintyApp::InitInstance() {

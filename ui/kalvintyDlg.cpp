@@ -28,6 +28,9 @@ constexpr std::uint32_t kPrintFlags = plat::kPdAllPages | plat::kPdNoSelection |
 
 constexpr unsigned kSysCommandMask = 0xFFF0;
 
+// What a printer that writes a file writes, beside the birth data.
+constexpr std::string_view kPrintFileName = "Kalvinty.pdf";
+
 // Returns a date as the fields show it: DD.MM.YYYY.
 std::string DateText(const kalvinty::CalendarDate& date) {
     char text[48];
@@ -275,6 +278,7 @@ void CKalvintyDlg::OnPrint() {
     dialog.Options().copies = 1;
     dialog.Options().maxPage = 1;
     dialog.Options().minPage = 1;
+    dialog.Options().fileName = kPrintFileName;
     if (!dialog.DoModal()) {
         return;
     }

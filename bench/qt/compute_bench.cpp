@@ -112,7 +112,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     plat::UseResourceScript({kalvinty::res::kScriptName, &kalvinty::res::EmbeddedFile,
-                             &kalvinty::res::EmbeddedIconPixels});
+                             &kalvinty::res::EmbeddedIconPixels,
+                             &kalvinty::res::EmbeddedLargeIconPixels,
+                             &kalvinty::res::EmbeddedWindowIconPixels});
     const auto scratch = std::filesystem::temp_directory_path() / "kalvinty-bench";
     std::filesystem::create_directories(scratch);
     std::filesystem::current_path(scratch);

@@ -60,7 +60,7 @@ check_desktop_files() {
         fail "appstreamcli validate-tree reports errors, warnings or infos"
     fi
 
-    for size in 16 32 48 64 128 256; do
+    for size in 16 22 24 32 48 64 128 256; do
         [ "$(png_size "$prefix/share/icons/hicolor/${size}x${size}/apps/kalvinty.png")" = \
             "$size $size" ] || fail "the ${size}x${size} icon has another size"
     done

@@ -35,6 +35,12 @@ for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6prin
     depends_on_version "$depends" "$package" ||
         fail "Depends lacks a versioned $package: $depends"
 done
+# The font the chart is measured in, and the Qt release whose platform interface the
+# program calls (qt6-base-abi, which libqt6core6 provides at its own version).
+depends_on "$depends" fonts-dejavu-core || fail "Depends lacks fonts-dejavu-core: $depends"
+qt_version="$(dpkg-query -W -f='${Version}' libqt6core6 | sed 's/[+-].*//')"
+grep -qF "qt6-base-abi (= $qt_version)" <<<"$depends" ||
+    fail "Depends lacks qt6-base-abi (= $qt_version): $depends"
 
 # Files: the install tree under /usr, root-owned, programs executable, data read-only.
 dpkg-deb --contents "$deb" >"$work/contents.txt"
@@ -53,8 +59,8 @@ awk '$1 !~ /^d/ && !(($6 ~ /\/bin\// && $1 == "-rwxr-xr-x") ||
 # names no home page.
 [[ "$(field Maintainer)" == *'.invalid>' ]] || fail "the maintainer's address: $(field Maintainer)"
 ! grep -qi '^ *Homepage:' "$work/info.txt" || fail "the package names a home page"
-[ "$(field Recommends)" = qt6-translations-l10n ] ||
-    fail "the package does not recommend Qt's translations: $(field Recommends)"
+[ "$(field Recommends)" = "qt6-translations-l10n, qt6-wayland" ] ||
+    fail "the package does not recommend Qt's translations and Wayland plugin: $(field Recommends)"
 
 # Debian's own checks of a package: nothing it calls an error or a warning, but for the
 # overrides the package carries, each with its reason. (The log shows the informational

@@ -1,12 +1,14 @@
 // The controls of a dialog template on Qt: each becomes the nearest Qt widget. An edit is a
-// QLineEdit, a push button a QPushButton (never Qt's automatic default button), a text a
-// QLabel showing its text as Windows shows it, an icon a QLabel with the 32 x 32 image, and
-// a white rectangle (the chart frame) a widget that shows an image, which drawing contexts
-// paint on at any time.
+// QLineEdit (a read-only one in the window's colour, as Windows shows it, and read-only to
+// screen readers), a push button a QPushButton (never Qt's automatic default button), a
+// text a QLabel showing its text as Windows shows it, an icon a QLabel with the 32 x 32
+// image, and a white rectangle (the chart frame) a widget that shows an image, which
+// drawing contexts paint on at any time.
 #include <algorithm>
 #include <charconv>
 #include <limits>
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QTransform>
 
+#include "platform/qt/accessible_qt.h"
 #include "platform/qt/dialog_impl_qt.h"
 #include "platform/qt/drawing_qt.h"
 #include "platform/qt/resources_qt.h"
@@ -53,13 +56,44 @@ std::optional<int> IconId(const std::string& nameOrId) {
     return std::nullopt;
 }
 
+// An edit field. A read-only one fills its face with the window's colour rather than with
+// the base colour of the fields one types into, in whatever palette the desktop sets, and
+// is reported read-only from its start, before Qt makes its accessible interface.
+class EditField final : public QLineEdit {
+public:
+    EditField(QWidget* window, bool readOnly) : QLineEdit(window) {
+        if (readOnly) {
+            ReportAsReadOnly(*this);
+            setReadOnly(true);
+        }
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QLineEdit::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ReadOnlyChange) {
+            ShowWhetherReadOnly();
+        }
+    }
+
+private:
+    void ShowWhetherReadOnly() {
+        QPalette shown = palette();
+        const QColor face = shown.color(QPalette::Window);
+        if (isReadOnly() && shown.color(QPalette::Base) != face) {
+            shown.setColor(QPalette::Base, face);
+            setPalette(shown);
+        }
+    }
+};
+
 QWidget* MakeEdit(QWidget* window, const rc::Control& control, const QString& text) {
-    auto* edit = new QLineEdit(text, window);
+    auto* edit = new EditField(window, (control.style & kEsReadOnly) != 0);
     // An edit field holds whatever the program puts in it, as on Windows; Qt's default
     // limit of 32767 characters would cut a longer text short.
     edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setText(text);
     edit->setFrame((control.style & kWsBorder) != 0);
-    edit->setReadOnly((control.style & kEsReadOnly) != 0);
     return edit;
 }
 
@@ -247,6 +281,30 @@ std::optional<ControlSlot> MakeControl(QWidget* window, const rc::Control& contr
         *kind == ControlKind::PushButton && (control.style & kBsTypeMask) == kBsDefPushButton;
     return ControlSlot{control.id, *kind, widget, text, (control.style & kSsNoPrefix) != 0,
                        isDefault};
+}
+
+void LabelFields(const std::vector<ControlSlot>& controls) {
+    for (const ControlSlot& text : controls) {
+        auto* label = qobject_cast<QLabel*>(text.widget);
+        // A label whose text shows an ampersand would take the letter after it as a
+        // shortcut to its field.
+        if (text.kind != ControlKind::Text || label == nullptr || label->text().contains(u'&')) {
+            continue;
+        }
+        const QRect over = text.widget->geometry();
+        QWidget* field = nullptr;
+        for (const ControlSlot& edit : controls) {
+            const QRect under = edit.widget->geometry();
+            if (edit.kind == ControlKind::Edit && under.top() > over.bottom() &&
+                under.left() <= over.left() && over.left() <= under.right() &&
+                (field == nullptr || under.top() < field->geometry().top())) {
+                field = edit.widget;
+            }
+        }
+        if (field != nullptr) {
+            label->setBuddy(field);
+        }
+    }
 }
 
 std::string ControlText(const ControlSlot& slot) {

@@ -102,6 +102,11 @@ std::optional<ControlSlot> MakeControl(QWidget* window, const rc::Control& contr
                                        const BaseUnits& units,
                                        const std::function<void(unsigned)>& click);
 
+// Tells assistive technologies which field each text of a dialog labels (Qt's buddy of a
+// label, the relation labelled-by): the edit that starts under the text's first letter,
+// the nearest one below it. A form's labels stand so, over the fields they name.
+void LabelFields(const std::vector<ControlSlot>& controls);
+
 // Returns the control's text as the program set it or the user typed it.
 std::string ControlText(const ControlSlot& slot);
 void SetControlText(ControlSlot& slot, std::string_view utf8);

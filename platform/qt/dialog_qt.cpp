@@ -16,6 +16,7 @@
 #include "platform/platform_strings.h"
 #include "platform/qt/dialog_impl_qt.h"
 #include "platform/qt/drawing_qt.h"
+#include "platform/qt/fixed_size_qt.h"
 #include "platform/qt/resources_qt.h"
 #include "platform/qt/session_qt.h"
 #include "platform/resources.h"
@@ -118,9 +119,10 @@ Menu* Dialog::GetSystemMenu() {
 }
 
 void Dialog::SetIcon(const Icon& icon, bool) {
-    // One QIcon carries every size, so the big and the small icon are the same.
+    // One QIcon carries every size, so the big and the small icon are the same: the one the
+    // desktop shows for windows.
     if (QWidget* window = DialogImpl::WindowOf(this); window != nullptr && !icon.IsNull()) {
-        window->setWindowIcon(*ToQIcon(icon));
+        window->setWindowIcon(*ToWindowQIcon(icon));
     }
 }
 
@@ -174,6 +176,7 @@ void Dialog::ShowMessage(std::string_view utf8) {
     }
     // Over the dialog, or over the window it would be modal over while it is not running.
     QWidget* owner = DialogImpl::WindowOf(impl_->window ? this : OwnerFor(this));
+    KeepFixedSizeWindowsAtTheirSize();
     QMessageBox box(QMessageBox::Warning, FromUtf8(PlatformText(IDS_PLAT_MESSAGE_TITLE)),
                     FromUtf8(utf8), QMessageBox::Ok, owner);
     box.exec();

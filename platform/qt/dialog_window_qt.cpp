@@ -27,6 +27,7 @@
 #include "platform/menu.h"
 #include "platform/platform_strings.h"
 #include "platform/qt/dialog_impl_qt.h"
+#include "platform/qt/fixed_size_qt.h"
 #include "platform/qt/resources_qt.h"
 #include "platform/resources.h"
 
@@ -147,6 +148,7 @@ int DialogImpl::Run() {
     if (found == dialogs.end()) {
         return -1;
     }
+    KeepFixedSizeWindowsAtTheirSize();
     // Windows owns a dialog without a parent by the application's main window.
     Build(found->second, WindowOf(Dialog::OwnerFor(&owner)));
 
@@ -209,6 +211,7 @@ void DialogImpl::Build(const rc::DialogTemplate& dialog, QWidget* parentWindow) 
     for (std::size_t i = 1; i < controls.size(); ++i) {
         QWidget::setTabOrder(controls[i - 1].widget, controls[i].widget);
     }
+    LabelFields(controls);
     if (dialog.style & kWsSysMenu) {
         systemMenu =
             std::make_unique<SystemMenu>(window.get(), [this](unsigned id) { SysCommand(id); });

@@ -4,14 +4,15 @@
 // is offered to the next. The dialog's flags map to Qt's options where Qt has the choice:
 // no selection, no page range. Qt's "Print to File (PDF)" entry stays: on Linux it plays the
 // part of a PDF printer, and Qt offers no separate print-to-file box to hide (dropping the
-// PrintToFile option would drop that printer). A PDF choice always ends up with a file to
-// write: off X11 the dialog proposes the current folder itself as the file name.
+// PrintToFile option would drop that printer). Its file is set before the dialog opens:
+// given none, Qt's dialog proposes a name of its own on X11 and the home folder itself
+// elsewhere, which it then refuses as a folder.
 #include "platform/qt/print_qt.h"
 
 #include <memory>
+#include <string>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QString>
@@ -22,17 +23,17 @@ namespace plat::qt {
 
 namespace {
 
-// The file name the PDF printer writes: the folder the dialog proposed, or the current
-// one, gets a file in it.
-void EnsurePdfFile(QPrinter& printer) {
-    if (printer.outputFormat() != QPrinter::PdfFormat) {
+// Gives the printer the file it writes should the PDF printer be chosen. Qt takes a name
+// ending in .pdf as a choice of its PDF printer; a system printer that the dialog would
+// offer first stays the one offered, and the dialog clears the file when it is chosen.
+void OfferFile(QPrinter& printer, const std::string& name) {
+    if (name.empty()) {
         return;
     }
-    const QString name = printer.outputFileName();
-    if (name.isEmpty() || QFileInfo(name).isDir()) {
-        printer.setOutputFileName(QDir(name.isEmpty() ? QDir::currentPath() : name)
-                                      .filePath(QStringLiteral("print.pdf")));
-    }
+    const QPrinter::OutputFormat offered = printer.outputFormat();
+    printer.setOutputFileName(QDir::current().absoluteFilePath(
+        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
+    printer.setOutputFormat(offered);
 }
 
 // Returns whether the options offer a range of pages.
@@ -128,11 +129,11 @@ std::unique_ptr<QPrinter> NewPrinter(const PrintOptions& options) {
     if (HasPages(options)) {
         printer->setFromTo(options.minPage, options.maxPage);
     }
+    OfferFile(*printer, options.fileName);
     return printer;
 }
 
 std::unique_ptr<PrinterContext> PrinterContextOn(std::unique_ptr<QPrinter> printer) {
-    EnsurePdfFile(*printer);
     return std::make_unique<QtPrinterContext>(std::move(printer));
 }
 

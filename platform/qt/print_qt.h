@@ -11,13 +11,12 @@
 
 namespace plat::qt {
 
-// Returns a fresh printer at Qt's high resolution that offers the options' copies and
-// pages, so that nothing chosen for one printout is offered to the next.
+// Returns a fresh printer at Qt's high resolution that offers the options' copies, pages and
+// file, so that nothing chosen for one printout is offered to the next. The file is the
+// options' one in the current folder, whichever printer the system offers first.
 std::unique_ptr<QPrinter> NewPrinter(const PrintOptions& options);
 
-// Returns the printer context on a chosen printer. A PDF printer always ends up with a file
-// to write: one that names a folder, or nothing, gets a file in that folder or the current
-// one.
+// Returns the printer context on a chosen printer.
 std::unique_ptr<PrinterContext> PrinterContextOn(std::unique_ptr<QPrinter> printer);
 
 }  // namespace plat::qt

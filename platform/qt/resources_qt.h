@@ -32,9 +32,21 @@ QFont DialogFont(int templateId);
 // when the template has no such control.
 std::optional<QSize> ImageControlSize(int templateId, int controlId);
 
-// The icon a handle stands for; the backend keeps it for the life of the application.
+// What an Icon's handle points to; the backend keeps it for the life of the application.
+// shown is the icon as dialogs and drawings show it: the file's pictures, and the larger
+// ones of its drawing that a screen scaled up takes in their place. window is the icon the
+// desktop shows for a window, on its panels and task bars.
+struct IconImages {
+    QIcon shown;
+    QIcon window;
+};
+
 inline const QIcon* ToQIcon(const Icon& icon) {
-    return static_cast<const QIcon*>(icon.handle());
+    return &static_cast<const IconImages*>(icon.handle())->shown;
+}
+
+inline const QIcon* ToWindowQIcon(const Icon& icon) {
+    return &static_cast<const IconImages*>(icon.handle())->window;
 }
 
 }  // namespace plat::qt

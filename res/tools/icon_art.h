@@ -3,9 +3,14 @@
 // desktop packaging. The .ico is generated once and kept in the repository; a test checks
 // that the committed file is still what this code makes.
 //
-// The small pictures (16, 32 and 48 pixels) are fitted to the pixel grid by hand (Draw).
+// The small pictures (16 to 48 pixels) are fitted to the pixel grid by hand (Draw).
 // The same waves and grid as strokes (VectorArt) give the scalable SVG icon and the large
 // PNG icons, drawn with antialiasing (icon_vector.cpp).
+//
+// The icon file keeps the drawing as it is: black waves and grid on transparency. What the
+// desktop shows on its panels and task bars (the installed icons, the Linux windows' icon)
+// is the same drawing with a white outline around what would vanish on a dark panel
+// (Outlined, OutlinedArt), so that it reads on dark and light panels alike (contrast.h).
 #pragma once
 
 #include <array>
@@ -46,6 +51,7 @@ inline constexpr int kTransparent = -1;
 inline constexpr int kBlack = 0;
 inline constexpr int kGreen = 2;
 inline constexpr int kRed = 9;
+inline constexpr int kWhite = 15;
 
 // One wave of the icon: its colour, its period in days of the window that spans the
 // picture, and where in its period it starts.
@@ -83,7 +89,7 @@ struct Picture {
     int At(int x, int y) const { return pixels[static_cast<std::size_t>(y * size + x)]; }
 };
 
-// Returns true for the sizes Draw supports: 16, 32 and 48.
+// Returns true for the sizes Draw supports: 16, 22, 24, 32 and 48.
 bool IsSupportedSize(int size);
 
 // Returns the icon drawn at size × size pixels, for a size IsSupportedSize accepts: three
@@ -103,15 +109,32 @@ struct Stroke {
 // the five dotted vertical lines, then the three waves, with pens that grow with the side.
 std::vector<Stroke> VectorArt(double side);
 
-// Returns the scalable icon: an SVG file of VectorArt(256).
+// Returns Draw(size) outlined in white for the desktop's panels: the gaps between the dots
+// of the grid are white, and so is every transparent pixel within OutlineReach (contrast.h)
+// of a wave that would vanish on a black panel.
+Picture DrawOutlined(int size);
+
+// Returns VectorArt(side) outlined in white beneath every stroke that would vanish on a
+// black panel: a dotted line of the grid lies on a white line three times as wide, a wave
+// on a white one wider by a 48th of the side on each side.
+std::vector<Stroke> OutlinedArt(double side);
+
+// Returns the art drawn at size × size pixels with antialiasing (16 samples a pixel), as
+// 0xAARRGGBB with straight alpha on a transparent ground, row by row.
+std::vector<std::uint32_t> RasterArt(const std::vector<Stroke>& art, int size);
+
+// Returns the scalable desktop icon: an SVG file of OutlinedArt(256).
 std::string EncodeSvg();
 
 // Returns true for the sizes of the large PNG icons: 64, 128 and 256.
 bool IsLargeSize(int size);
 
-// Returns a PNG file of VectorArt(size) drawn with antialiasing (16 samples a pixel), 8-bit
-// RGBA on a transparent ground, for a size IsLargeSize accepts.
-std::vector<std::uint8_t> EncodeLargePng(int size);
+// Returns the desktop icon at a size IsSupportedSize or IsLargeSize accepts, as 0xAARRGGBB:
+// DrawOutlined(size) for the small sizes, RasterArt(OutlinedArt(size)) for the large.
+std::vector<std::uint32_t> DesktopPixels(int size);
+
+// Returns a PNG file of DesktopPixels(size), 8-bit RGBA.
+std::vector<std::uint8_t> EncodeDesktopPng(int size);
 
 // Returns an .ico file of the pictures, in their order, each stored with 4 bits per pixel
 // in kPalette and an AND mask that makes the kTransparent pixels transparent.
@@ -124,6 +147,12 @@ std::vector<std::uint32_t> ArgbPixels(const Picture& picture);
 // Returns a PNG file of the picture: 8-bit RGBA, kTransparent as alpha 0.
 std::vector<std::uint8_t> EncodePng(const Picture& picture);
 
+// The sizes of the pictures that the Qt program carries besides the icon file's own: the
+// vector art for screens scaled by 1.25 to 3 (a 32-pixel icon shown at 40 to 96 device
+// pixels), and the desktop icon for its windows.
+inline constexpr std::array<int, 3> kLargeArtSizes = {48, 64, 96};
+inline constexpr std::array<int, 4> kWindowIconSizes = {16, 32, 48, 64};
+
 // Returns the pictures of the icon file the resource script names, in the file's order:
 // Draw(32) and Draw(16).
 std::vector<Picture> IconFilePictures();
@@ -132,8 +161,9 @@ std::vector<Picture> IconFilePictures();
 std::vector<std::uint8_t> MakeIconFile();
 
 // Returns the C++ source of kalvinty::res::EmbeddedIconPixels (res/embedded.h), which gives
-// the pictures of the icon file fileName as ArgbPixels, so that a program that shows the
-// icon needs no image decoder.
+// the pictures of the icon file fileName as ArgbPixels, the vector art at kLargeArtSizes and
+// the desktop icon at kWindowIconSizes, so that a program that shows the icon needs no
+// image decoder.
 std::string EncodePixelSource(std::string_view fileName);
 
 }  // namespace kalvinty::icon

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "png/png_writer.h"
+#include "res/tools/contrast.h"
 #include "res/tools/icon_art.h"
 
 namespace kalvinty::icon {
@@ -84,6 +85,11 @@ bool Covers(const Stroke& stroke, const std::vector<Segment>& segments, double x
     return false;
 }
 
+std::uint32_t PackedRgb(int colour) {
+    const Rgb& rgb = kPalette[static_cast<std::size_t>(colour)];
+    return std::uint32_t{rgb.r} << 16 | std::uint32_t{rgb.g} << 8 | rgb.b;
+}
+
 // Returns the colour as SVG writes it: #rrggbb.
 std::string HexColour(int colour) {
     const Rgb& rgb = kPalette[static_cast<std::size_t>(colour)];
@@ -133,13 +139,29 @@ std::vector<Stroke> VectorArt(double side) {
     return art;
 }
 
+std::vector<Stroke> OutlinedArt(double side) {
+    // Wide enough that a panel's icon of 16 to 256 pixels, drawn from the scalable icon,
+    // still reads (contrast.h): thinner lines blur into grey below 48 pixels.
+    const double rim = side / 48.0;
+    std::vector<Stroke> art;
+    for (Stroke& stroke : VectorArt(side)) {
+        if (VanishesOnBlack(PackedRgb(stroke.colour))) {
+            // A dotted line's dots lie on a white line three dots wide; a wave gets a rim.
+            const double width = stroke.dash > 0.0 ? 3.0 * stroke.width : stroke.width + 2.0 * rim;
+            art.push_back({kWhite, width, 0.0, stroke.points});
+        }
+        art.push_back(std::move(stroke));
+    }
+    return art;
+}
+
 std::string EncodeSvg() {
     const std::string side = std::to_string(kSvgSide);
     std::string svg =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
         side + "\" height=\"" + side + "\" viewBox=\"0 0 " + side + " " + side + "\">\n";
-    for (const Stroke& stroke : VectorArt(kSvgSide)) {
+    for (const Stroke& stroke : OutlinedArt(kSvgSide)) {
         svg += "  <polyline fill=\"none\" stroke=\"" + HexColour(stroke.colour) +
                "\" stroke-width=\"" + Number(stroke.width) + "\"";
         if (stroke.dash > 0.0) {
@@ -162,11 +184,7 @@ bool IsLargeSize(int size) {
     return size == 64 || size == 128 || size == 256;
 }
 
-std::vector<std::uint8_t> EncodeLargePng(int size) {
-    if (!IsLargeSize(size)) {
-        throw std::invalid_argument("no large icon of " + std::to_string(size) + " pixels");
-    }
-    const std::vector<Stroke> art = VectorArt(size);
+std::vector<std::uint32_t> RasterArt(const std::vector<Stroke>& art, int size) {
     const std::vector<ColumnSegments> columns = SegmentsByColumn(art, size);
     constexpr int kSamples = kSamplesAcross * kSamplesAcross;
     std::vector<std::uint32_t> pixels;
@@ -210,6 +228,21 @@ std::vector<std::uint8_t> EncodeLargePng(int size) {
             pixels.push_back(alpha << 24 | mean(red) << 16 | mean(green) << 8 | mean(blue));
         }
     }
+    return pixels;
+}
+
+std::vector<std::uint32_t> DesktopPixels(int size) {
+    if (IsSupportedSize(size)) {
+        return ArgbPixels(DrawOutlined(size));
+    }
+    if (IsLargeSize(size)) {
+        return RasterArt(OutlinedArt(size), size);
+    }
+    throw std::invalid_argument("no desktop icon of " + std::to_string(size) + " pixels");
+}
+
+std::vector<std::uint8_t> EncodeDesktopPng(int size) {
+    const std::vector<std::uint32_t> pixels = DesktopPixels(size);
     const std::string file =
         png::EncodePng(pixels.data(), size, size, size, png::Channels::Rgba, 0);
     return {file.begin(), file.end()};

@@ -1,6 +1,7 @@
-// Writes the program's icon: make_icon FILE.ico, or for desktop packaging make_icon --png
-// SIZE FILE.png and make_icon --svg FILE.svg, or for the Qt build make_icon --pixels NAME
-// FILE.cpp, the pictures of the icon file NAME as pixels (res/embedded.h).
+// Writes the program's icon: make_icon FILE.ico, or for desktop packaging the outlined
+// desktop icon, make_icon --png SIZE FILE.png and make_icon --svg FILE.svg, or for the Qt
+// build make_icon --pixels NAME FILE.cpp, the pictures it shows for the icon file NAME as
+// pixels (res/embedded.h).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -42,10 +43,8 @@ int main(int argc, char** argv) {
             size.find_first_not_of("0123456789") == std::string::npos && size.size() <= 3
                 ? std::stoi(size)
                 : 0;
-        if (kalvinty::icon::IsSupportedSize(pixels)) {
-            bytes = kalvinty::icon::EncodePng(kalvinty::icon::Draw(pixels));
-        } else if (kalvinty::icon::IsLargeSize(pixels)) {
-            bytes = kalvinty::icon::EncodeLargePng(pixels);
+        if (kalvinty::icon::IsSupportedSize(pixels) || kalvinty::icon::IsLargeSize(pixels)) {
+            bytes = kalvinty::icon::EncodeDesktopPng(pixels);
         } else {
             return Usage();
         }

@@ -291,6 +291,10 @@ std::vector<std::string> AuditDialog(const Pixels& client, std::span<const Contr
                 if (control.kind == Kind::Edit && background != 0xFFFFFF) {
                     faults.push_back(name + ": not white inside");
                 }
+                // A field that cannot be typed into shows the dialog's face, as on Windows.
+                if (control.kind == Kind::ReadOnlyEdit && background != face) {
+                    faults.push_back(name + ": not the dialog's face inside, as read-only");
+                }
                 const int ink = Count(
                     client, inside, [background](std::uint32_t rgb) { return rgb != background; });
                 if (ink < InkFor(control.text)) {

@@ -1,11 +1,14 @@
-// "Wydrukuj" end to end, with a printer that writes a PDF file in place of the print dialog.
+// "Wydrukuj" end to end, with a printer that writes a PDF file in place of the print dialog,
+// and once through Qt's own print dialog.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
 #include <regex>
 
+#include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QPrinter>
 
 #include "platform/qt/tests/qt_testing.h"
@@ -180,6 +183,30 @@ TEST_F(Printout, PrintsTheNameAsText) {
     });
     const std::string text = RunCommand("pdftotext '" + pdf.string() + "' -");
     EXPECT_NE(text.find("05 Marzec 2001 %s%n%d Żółć 9434"), std::string::npos) << text;
+}
+
+// Qt's print dialog opens with Kalvinty.pdf in the folder the program runs in, where
+// kalvint.txt is, in its file field; its OK prints there.
+TEST(PrintDialog, OffersKalvintyPdfInTheFolderOfTheBirthData) {
+    ScratchDirectory scratch;
+    CKalvintyDlg dlg;
+    DialogDriver driver(dlg);
+    std::string offered;
+    driver.Run([&](DialogDriver& d) {
+        d.TypeWorkedExample();
+        d.Click(IDC_PRINT, [&](QWidget* modal) {
+            if (const auto* file = modal->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+                offered = file->text().toStdString();
+            }
+            static_cast<QDialog*>(modal)->accept();
+        });
+        d.Click(plat::kIdCancel);
+    });
+    EXPECT_EQ(offered, scratch.File("Kalvinty.pdf"));
+    const std::string text =
+        RunCommand("pdftotext -layout '" + scratch.File("Kalvinty.pdf") + "' -");
+    EXPECT_TRUE(std::regex_search(text, std::regex("05 Marzec 2001 +9434"))) << text;
+    EXPECT_TRUE(fs::exists(scratch.path() / "kalvint.txt"));
 }
 
 }  // namespace

@@ -35,7 +35,9 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     plat::UseResourceScript({kalvinty::res::kScriptName, &kalvinty::res::EmbeddedFile,
-                             &kalvinty::res::EmbeddedIconPixels});
+                             &kalvinty::res::EmbeddedIconPixels,
+                             &kalvinty::res::EmbeddedLargeIconPixels,
+                             &kalvinty::res::EmbeddedWindowIconPixels});
     const QString screenshot = QString::fromLocal8Bit(argv[1]);
     const QString pdf = QString::fromLocal8Bit(argv[2]);
     // The dialog saves its birth data on closing; keep it away from the caller's folder.

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractButton>
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/app.h"
 #include "platform/dialog.h"
@@ -452,7 +454,7 @@ TEST(SystemMenu, HasThePlatformsItemsAndTheDialogsOwn) {
         for (const QAction* action : menu->actions()) {
             texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
         }
-        EXPECT_EQ(texts, (QStringList{QStringLiteral("Minimalizuj"), QStringLiteral("Zamknij"),
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("&Minimalizuj"), QStringLiteral("&Zamknij"),
                                       QStringLiteral("-"), QStringLiteral("&About kalvinty...")}));
 
         // Below the buttons, where no control lies.
@@ -469,6 +471,25 @@ TEST(SystemMenu, HasThePlatformsItemsAndTheDialogsOwn) {
         EXPECT_TRUE(window->isMinimized());
     });
     EXPECT_EQ(dialog.sysCommands, (std::vector<unsigned>{IDM_ABOUTBOX, plat::kScMinimize}));
+}
+
+// In the open menu each item's letter chooses it: M minimises, Z closes, A is the dialog's.
+TEST(SystemMenu, ItsItemsAreChosenByTheirLetters) {
+    for (const auto& [key, command] :
+         {std::pair{Qt::Key_M, plat::kScMinimize}, std::pair{Qt::Key_Z, plat::kScClose},
+          std::pair{Qt::Key_A, unsigned{IDM_ABOUTBOX}}}) {
+        TestDialog dialog;
+        const int code = RunModal(dialog, [&, key = key] {
+            QTest::keyClick(Control(dialog, IDC_BIRTH_DAY), Qt::Key_F10, Qt::ShiftModifier);
+            auto* menu = DialogWidget(dialog)->findChild<QMenu*>(QStringLiteral("systemMenu"));
+            ASSERT_NE(menu, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+            QTest::keyClick(menu, key);
+            QTest::qWait(20);
+        });
+        EXPECT_EQ(dialog.sysCommands, std::vector<unsigned>{command}) << key;
+        EXPECT_EQ(code, command == plat::kScClose ? plat::kIdCancel : kStillOpen) << key;
+    }
 }
 
 TEST(Chart, ShowsWhatItsDrawingContextDrawsInsideItsFrame) {
@@ -595,6 +616,51 @@ TEST(EndOfSession, ReachesTheMainWindowOnceAndEndsEveryModalWindow) {
     EXPECT_TRUE(boxReturned);
     EXPECT_TRUE(plat::qt::SessionHasEnded());
     EXPECT_TRUE(later.empty()) << "a box opened after the end of the session";
+}
+
+// Asks the window for the maximised state twice, as a title bar's button and as a window
+// manager would, and returns its size and state afterwards.
+struct AfterMaximise {
+    QSize before;
+    QSize after;
+    Qt::WindowStates states;
+};
+AfterMaximise Maximise(QWidget* window) {
+    AfterMaximise result{window->size(), {}, {}};
+    window->windowHandle()->setWindowStates(Qt::WindowMaximized);
+    QTest::qWait(20);
+    window->showMaximized();
+    QTest::qWait(20);
+    result.after = window->size();
+    result.states = window->windowHandle()->windowStates();
+    return result;
+}
+
+// The dialogs and the message boxes have a fixed size: a maximise request changes nothing.
+TEST(FixedSize, AMaximiseRequestLeavesDialogsAndMessageBoxesAtTheirSize) {
+    TestDialog dialog;
+    AfterMaximise main;
+    AfterMaximise box;
+    RunModal(dialog, [&] {
+        main = Maximise(DialogWidget(dialog));
+        QTimer::singleShot(0, [&] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(shown, nullptr);
+            box = Maximise(shown);
+            shown->button(QMessageBox::Ok)->click();
+        });
+        dialog.ShowMessage("Wpisz liczbę całkowitą.");
+    });
+    EXPECT_EQ(main.after, main.before);
+    EXPECT_EQ(main.states, Qt::WindowNoState);
+    EXPECT_EQ(box.after, box.before);
+    EXPECT_EQ(box.states, Qt::WindowNoState);
+
+    PlainDialog about(IDD_ABOUTBOX);
+    AfterMaximise aboutBox;
+    RunModal(about, [&] { aboutBox = Maximise(DialogWidget(about)); });
+    EXPECT_EQ(aboutBox.after, aboutBox.before);
+    EXPECT_EQ(aboutBox.states, Qt::WindowNoState);
 }
 
 TEST(Dialog, WithoutTheTemplateDoesNotRun) {

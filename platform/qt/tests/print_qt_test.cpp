@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -61,11 +61,13 @@ protected:
     }
 
     static std::unique_ptr<plat::PrinterContext> RunDialog(
-        std::uint32_t flags, plat::PrinterChooser& printers = plat::SystemPrinterChooser()) {
+        std::uint32_t flags, plat::PrinterChooser& printers = plat::SystemPrinterChooser(),
+        const std::string& fileName = {}) {
         plat::PrintDialog dialog(flags, printers);
         dialog.Options().copies = 1;
         dialog.Options().maxPage = 1;
         dialog.Options().minPage = 1;
+        dialog.Options().fileName = fileName;
         if (!dialog.DoModal()) {
             return nullptr;
         }
@@ -91,24 +93,13 @@ TEST_F(PrintDialogTest, PrintsAPageIntoThePdfChosen) {
     EXPECT_NE(PdfText(file).find("05 Grudzien 2001 Anna 9000"), std::string::npos);
 }
 
-// The dialog proposes a folder as the PDF file's name wherever X11 is not in use.
-TEST_F(PrintDialogTest, AFolderChosenForThePdfGetsAFileInIt) {
-    plat::qt::PrinterFactory pdf = Pdf(dir_.path());
-    std::unique_ptr<plat::PrinterContext> dc = RunDialog(kFlags, pdf);
-    ASSERT_NE(dc, nullptr);
-    PrintPage(*dc);
-    dc.reset();
-    const QStringList written = QDir(dir_.path()).entryList({QStringLiteral("*.pdf")});
-    ASSERT_EQ(written.size(), 1);
-    EXPECT_NE(PdfText(dir_.filePath(written.front())).find("Anna"), std::string::npos);
-}
-
-// Makes a folder the home and the current directory for as long as it lives.
+// Makes one folder the home and another the current directory for as long as it lives.
 class HomeAt {
 public:
-    explicit HomeAt(const QString& folder) : home_(qgetenv("HOME")), current_(QDir::currentPath()) {
-        qputenv("HOME", folder.toLocal8Bit());
-        QDir::setCurrent(folder);
+    HomeAt(const QString& home, const QString& current)
+        : home_(qgetenv("HOME")), current_(QDir::currentPath()) {
+        qputenv("HOME", home.toLocal8Bit());
+        QDir::setCurrent(current);
     }
     ~HomeAt() {
         qputenv("HOME", home_);
@@ -122,10 +113,14 @@ private:
     QString current_;
 };
 
-// Qt's own dialog, accepted as it opens. Offscreen it proposes the current folder itself
-// as the PDF file's name.
-TEST_F(PrintDialogTest, TheRealDialogOffersThePdfPrinterButNoPageChoice) {
+// Qt's own dialog, accepted as it opens: it offers the PDF printer, with the file the
+// options name in the current folder (not the home folder) already in its field.
+TEST_F(PrintDialogTest, TheRealDialogOffersThePdfPrinterAndTheFileButNoPageChoice) {
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("home")));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("work")));
+    const QString work = dir_.filePath(QStringLiteral("work"));
     QStringList printers;
+    QString offeredFile;
     bool pageRange = true;
     bool selection = true;
     QTimer accept;
@@ -136,6 +131,9 @@ TEST_F(PrintDialogTest, TheRealDialogOffersThePdfPrinterButNoPageChoice) {
                     printers << combo->itemText(i);
                 }
             }
+            if (const auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+                offeredFile = file->text();
+            }
             pageRange = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
             selection = dialog->testOption(QAbstractPrintDialog::PrintSelection);
             dialog->accept();
@@ -144,18 +142,20 @@ TEST_F(PrintDialogTest, TheRealDialogOffersThePdfPrinterButNoPageChoice) {
     accept.start(5);
     std::unique_ptr<plat::PrinterContext> dc;
     {
-        const HomeAt home(dir_.path());
-        dc = RunDialog(kFlags);
+        const HomeAt home(dir_.filePath(QStringLiteral("home")), work);
+        dc = RunDialog(kFlags, plat::SystemPrinterChooser(), "Wykres dnia.pdf");
         accept.stop();
         ASSERT_NE(dc, nullptr);
         PrintPage(*dc);
         dc.reset();
     }
     EXPECT_TRUE(printers.contains(QStringLiteral("Print to File (PDF)"))) << printers.size();
+    EXPECT_EQ(offeredFile, QDir(work).filePath(QStringLiteral("Wykres dnia.pdf")));
     EXPECT_FALSE(pageRange);
     EXPECT_FALSE(selection);
-    EXPECT_EQ(QDir(dir_.path()).entryList({QStringLiteral("*.pdf")}),
-              QStringList{QStringLiteral("print.pdf")});
+    EXPECT_EQ(QDir(work).entryList({QStringLiteral("*.pdf")}),
+              QStringList{QStringLiteral("Wykres dnia.pdf")});
+    EXPECT_TRUE(QDir(dir_.filePath(QStringLiteral("home"))).entryList(QDir::Files).isEmpty());
 }
 
 // A PDF file that cannot be made: the document does not start, and neither a page nor the

@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     plat::UseResourceScript({kalvinty::res::kScriptName, &kalvinty::res::EmbeddedFile,
-                             &kalvinty::res::EmbeddedIconPixels});
+                             &kalvinty::res::EmbeddedIconPixels,
+                             &kalvinty::res::EmbeddedLargeIconPixels,
+                             &kalvinty::res::EmbeddedWindowIconPixels});
     return RUN_ALL_TESTS();
 }

@@ -152,8 +152,8 @@ TEST_F(KalvintyScript, WordsThePlatformsOwnTextsInPolish) {
     EXPECT_EQ(strings.at(IDS_PLAT_NOT_AN_INTEGER), "Wpisz liczb\xC4\x99 ca\xC5\x82kowit\xC4\x85.");
     EXPECT_EQ(strings.at(IDS_PLAT_INTEGER_RANGE),
               "Wpisz liczb\xC4\x99 ca\xC5\x82kowit\xC4\x85 z zakresu od %1 do %2.");
-    EXPECT_EQ(strings.at(IDS_PLAT_MINIMIZE), "Minimalizuj");
-    EXPECT_EQ(strings.at(IDS_PLAT_CLOSE), "Zamknij");
+    EXPECT_EQ(strings.at(IDS_PLAT_MINIMIZE), "&Minimalizuj");
+    EXPECT_EQ(strings.at(IDS_PLAT_CLOSE), "&Zamknij");
 }
 
 TEST_F(KalvintyScript, TakesItsIdsFromResourceH) {

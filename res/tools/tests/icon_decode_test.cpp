@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "res/embedded.h"
+#include "res/tools/contrast.h"
 #include "res/tools/icon_art.h"
 
 namespace {
@@ -97,11 +99,69 @@ TEST(IconDecode, CarriedPixelsAreTheCommittedIconsPictures) {
 }
 
 TEST(IconDecode, PngReadsBackAtEverySize) {
-    for (const int size : {16, 32, 48}) {
+    for (const int size : {16, 22, 24, 32, 48}) {
         SCOPED_TRACE(size);
-        const kalvinty::icon::Picture picture = kalvinty::icon::Draw(size);
-        const QImage image = QImage::fromData(Bytes(kalvinty::icon::EncodePng(picture)), "PNG");
+        const kalvinty::icon::Picture picture = kalvinty::icon::DrawOutlined(size);
+        const QImage image = QImage::fromData(Bytes(kalvinty::icon::EncodeDesktopPng(size)), "PNG");
         ExpectSamePixels(image, picture);
+    }
+}
+
+// Returns the pixels of an image as 0xAARRGGBB with straight alpha, row by row.
+std::vector<std::uint32_t> Argb(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            pixels.push_back(argb.pixel(x, y));
+        }
+    }
+    return pixels;
+}
+
+// The other pictures that the Qt program carries: its drawing at the sizes that scaled
+// screens show, as the generator draws the vector art, and its windows' icon, the desktop
+// icon at the sizes of panels and task bars.
+TEST(IconDecode, CarriedLargeAndWindowPicturesAreTheGeneratorsAtTheirSizes) {
+    for (std::size_t i = 0; i < kalvinty::icon::kLargeArtSizes.size(); ++i) {
+        const int size = kalvinty::icon::kLargeArtSizes[i];
+        const std::span<const std::uint32_t> carried =
+            kalvinty::res::EmbeddedLargeIconPixels("kalvinty.ico", i);
+        const std::vector<std::uint32_t> drawn =
+            kalvinty::icon::RasterArt(kalvinty::icon::VectorArt(size), size);
+        EXPECT_TRUE(std::equal(carried.begin(), carried.end(), drawn.begin(), drawn.end())) << size;
+    }
+    for (std::size_t i = 0; i < kalvinty::icon::kWindowIconSizes.size(); ++i) {
+        const int size = kalvinty::icon::kWindowIconSizes[i];
+        const std::span<const std::uint32_t> carried =
+            kalvinty::res::EmbeddedWindowIconPixels("kalvinty.ico", i);
+        const std::vector<std::uint32_t> drawn = kalvinty::icon::DesktopPixels(size);
+        EXPECT_TRUE(std::equal(carried.begin(), carried.end(), drawn.begin(), drawn.end())) << size;
+    }
+    EXPECT_TRUE(kalvinty::res::EmbeddedLargeIconPixels("kalvinty.ico", 3).empty());
+    EXPECT_TRUE(kalvinty::res::EmbeddedWindowIconPixels("kalvinty.ico", 4).empty());
+    EXPECT_TRUE(kalvinty::res::EmbeddedWindowIconPixels("other.ico", 0).empty());
+}
+
+// The scalable icon as Qt's SVG renderer draws it for a panel reads on dark and light
+// panels by the same rule as the PNGs, at every size from 24 pixels up, where an icon theme
+// may take it rather than a PNG (below, the PNGs of 16 and 22 pixels serve).
+TEST(IconDecode, TheScalableIconReadsOnPanelsAtEverySizeFrom24Up) {
+    const std::string svg = kalvinty::icon::EncodeSvg();
+    QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+    ASSERT_TRUE(renderer.isValid());
+    for (const int size : {24, 28, 32, 40, 48, 56, 64, 80, 96, 128, 192, 256}) {
+        QImage drawn(size, size, QImage::Format_ARGB32);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter);
+        painter.end();
+        const auto reading = kalvinty::icon::ReadOnPanels(Argb(drawn), size);
+        EXPECT_TRUE(reading.Reads())
+            << size << " px: " << reading.opaque << " opaque, " << reading.standOutOnBlack
+            << " stand out on black, " << reading.standOutOnWhite << " on white, "
+            << reading.outlinedOnBlack << " outlined";
     }
 }
 
@@ -109,12 +169,13 @@ TEST(IconDecode, PngReadsBackAtEverySize) {
 // written apart from ours, draws the SVG at each large size as the PNG has it, up to the
 // blur of the edges.
 TEST(IconDecode, LargePngsAreTheScalableIconDrawnAtTheirSizes) {
+    constexpr int kMixing = 48;
     const std::string svg = kalvinty::icon::EncodeSvg();
     QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
     ASSERT_TRUE(renderer.isValid());
     for (const int size : {64, 128, 256}) {
         SCOPED_TRACE(size);
-        const QImage ours = QImage::fromData(Bytes(kalvinty::icon::EncodeLargePng(size)), "PNG")
+        const QImage ours = QImage::fromData(Bytes(kalvinty::icon::EncodeDesktopPng(size)), "PNG")
                                 .convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(ours.size(), QSize(size, size));
         QImage theirs(size, size, QImage::Format_ARGB32);
@@ -125,6 +186,7 @@ TEST(IconDecode, LargePngsAreTheScalableIconDrawnAtTheirSizes) {
         painter.end();
 
         long long alphaDifference = 0;
+        int transparent = 0;
         int opaque = 0;
         int sameColour = 0;
         for (int y = 0; y < size; ++y) {
@@ -132,16 +194,22 @@ TEST(IconDecode, LargePngsAreTheScalableIconDrawnAtTheirSizes) {
                 const QColor a = ours.pixelColor(x, y);
                 const QColor b = theirs.pixelColor(x, y);
                 alphaDifference += std::abs(a.alpha() - b.alpha());
+                transparent += a.alpha() == 0 ? 1 : 0;
                 if (a.alpha() == 255 && b.alpha() == 255) {
                     ++opaque;
-                    sameColour += a.rgb() == b.rgb() ? 1 : 0;
+                    // Where two strokes' blurred edges meet (the grid's dots on their white
+                    // line), the painters mix the colours a little differently.
+                    sameColour += std::abs(a.red() - b.red()) <= kMixing &&
+                                          std::abs(a.green() - b.green()) <= kMixing &&
+                                          std::abs(a.blue() - b.blue()) <= kMixing
+                                      ? 1
+                                      : 0;
                 }
             }
         }
-        EXPECT_EQ(ours.pixelColor(size - 1, 0).alpha(), 0) << "a transparent ground";
+        EXPECT_GT(transparent, size * size / 3) << "a transparent ground";
         EXPECT_LT(alphaDifference / (size * size), 4) << "mean difference of coverage";
         EXPECT_GT(opaque, size * size / 20) << "three waves of solid colour";
-        // Where both are solid, the colours differ only where two waves' blurred edges meet.
         EXPECT_GT(sameColour, opaque * 9 / 10) << "in the same colours";
     }
 }
