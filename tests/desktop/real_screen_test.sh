@@ -4,11 +4,12 @@
 # (where the title bar has one) leaves the dialog and the About box at their size, running,
 # and "Koniec" closes the program, which saves the birth data. Each step is read off a
 # screenshot of the display. On X11 (openbox) also the window manager's hints of both
-# windows, and the window's icon as panels get it.
+# windows, and the window's icon as panels get it. The chart's grid lines are as wide as the
+# scale makes a line, and its strip as high (CHART_PROBE reads them).
 #
-#     real_screen_test.sh openbox|weston PROGRAM SCREEN_PROBE WORK_DIR [SCALE]
+#     real_screen_test.sh openbox|weston PROGRAM SCREEN_PROBE CHART_PROBE WORK_DIR [SCALE]
 set -euo pipefail
-desktop="$1" program="$2" probe_program="$3" work="$4" scale="${5:-1}"
+desktop="$1" program="$2" probe_program="$3" chart_probe="$4" work="$5" scale="${6:-1}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source=tests/desktop/desktop_session.sh
 source "$here/desktop_session.sh" "$work" "$probe_program"
@@ -148,6 +149,14 @@ count_after="$(field_ink 1008 compute)"
 ((count_after > count_before)) ||
     fail "compute: the count field shows no more than its 0 ($count_before, $count_after dark pixels)"
 echo "compute: the chart shows the curves, the count field its number"
+
+# At the scale s a line is round(s) pixels wide, the legend's strip round(36 s) high,
+# halves away from zero.
+line_width="$(awk -v s="$scale" 'BEGIN { w = int(s + 0.5); print (w < 1 ? 1 : w) }')"
+strip="$(awk -v s="$scale" 'BEGIN { print int(36 * s + 0.5) }')"
+"$chart_probe" "$session_work/compute.png" "$line_width" "$strip" >"$session_work/grid.txt" ||
+    fail "compute: the chart's lines at scale $scale: $(cat "$session_work/grid.txt")"
+echo "grid: every line $line_width pixels wide, the target's double, the strip $strip high"
 
 # On X11 the window manager knows the dialog cannot be maximised, and the window's icon
 # reads on dark and light panels at every size the window hands over.
