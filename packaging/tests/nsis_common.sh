@@ -1,6 +1,13 @@
-# What the installer's runs under Wine share; sourced after common.sh. Each run has a Wine
-# prefix and an X server of its own, so that nothing it installs is left in the prefix the
-# other tests use, and the runs can go side by side.
+# shellcheck shell=bash
+# What the installer's runs under Wine share; sourced, not run (it sources common.sh and
+# the windows' helpers of tests/support/x_windows.sh). Each run has a Wine prefix and an X
+# server of its own, so that nothing it installs is left in the prefix the other tests
+# use, and the runs can go side by side.
+nsis_here="$(dirname "${BASH_SOURCE[0]}")"
+# shellcheck source=packaging/tests/common.sh
+source "$nsis_here/common.sh"
+# shellcheck source=tests/support/x_windows.sh
+source "$nsis_here/../../tests/support/x_windows.sh"
 
 caption='Kalvinty 1.0'
 all_users_key='HKLM\Software\Kalvinty developers\Kalvinty'
@@ -8,34 +15,22 @@ all_users_entry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kalvin
 current_user_key='HKCU\Software\Kalvinty developers\Kalvinty'
 current_user_entry='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kalvinty'
 
-x_server=""
 stop_servers() {
     wineserver -k 2>/dev/null || true
-    if [ -n "$x_server" ]; then
-        kill "$x_server" 2>/dev/null || true
+    if [ -n "$x_server_pid" ]; then
+        kill "$x_server_pid" 2>/dev/null || true
     fi
 }
 trap stop_servers EXIT
 
-# own_x_server WORK_DIR: an X server of this run's own, on a display that the server picks
-# and takes itself, since two runs side by side would race for the one that xvfb-run -a
-# picks for them; sets DISPLAY.
-own_x_server() {
-    local displays="$1/display" i
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displays" 2>"$1/xvfb.log" &
-    x_server=$!
-    for ((i = 0; i < 100; i++)); do
-        [ -s "$displays" ] && break
-        sleep 0.1
-    done
-    [ -s "$displays" ] || fail "Xvfb did not start: $(cat "$1/xvfb.log")"
-    export DISPLAY=":$(head -n 1 "$displays")"
-}
-
-# new_prefix WORK_DIR: a new 32-bit Wine prefix in WORK_DIR/prefix, under an X server of
-# its own; sets drive_c and profile (the user's folder, as a Linux path).
+# new_prefix WORK_DIR: WORK_DIR made afresh, with a new 32-bit Wine prefix in
+# WORK_DIR/prefix, under an X server of its own; sets drive_c and profile (the user's
+# folder, as a Linux path).
 new_prefix() {
-    own_x_server "$1"
+    rm -rf "$1"
+    mkdir -p "$1"
+    # Not xvfb-run -a: two runs side by side would race for the display it picks.
+    start_x_server "$1" 1024x768 || fail "no X server"
     export WINEPREFIX="$1/prefix" WINEARCH=win32 WINEDEBUG=-all
     # No Mono or Gecko, and no menu entries of the Linux desktop for the shortcuts Wine sees.
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -51,20 +46,6 @@ new_prefix() {
 unix_path() {
     local path="${1#[Cc]:}"
     echo "$drive_c${path//\\//}"
-}
-
-# wait_window PATTERN: the id of the first visible window whose name matches, within 30 s.
-wait_window() {
-    local window="" i
-    for ((i = 0; i < 150; i++)); do
-        window="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)" || true
-        if [ -n "$window" ]; then
-            echo "$window"
-            return
-        fi
-        sleep 0.2
-    done
-    fail "no window '$1' after 30 s"
 }
 
 # reg_key_exists KEY: the key is in the prefix's registry.

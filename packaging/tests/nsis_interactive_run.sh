@@ -9,12 +9,9 @@
 #     nsis_interactive_run.sh INSTALLER WORK_DIR PROGRAM VERSION WINDOW_TEXTS
 set -euo pipefail
 installer="$1" work="$2" program="$3" version="$4" texts_tool="$5"
-here="$(dirname "${BASH_SOURCE[0]}")"
-source "$here/common.sh"
-source "$here/nsis_common.sh"
+# shellcheck source=packaging/tests/nsis_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/nsis_common.sh"
 
-rm -rf "$work"
-mkdir -p "$work"
 new_prefix "$work"
 title='Instalator Kalvinty'
 
@@ -42,13 +39,12 @@ $(cat "$work/$name.txt")"
 
 # next: the page's default button, as Enter presses it.
 next() {
-    timeout 10 xdotool windowfocus --sync "$window"
-    xdotool key Return
+    press "$window" Return
 }
 
 wine "$installer" &
 installer_process=$!
-window="$(wait_window "^${title}\$")"
+window="$(wait_window "$title")"
 branding="Static|Kalvinty $version"
 page_shows welcome 'Static|Witamy w kreatorze instalacji Kalvinty'
 next
@@ -69,10 +65,9 @@ check_installed 'C:\Program Files\Kalvinty' "$all_users_entry" "$all_users_key" 
 next
 
 # The box started the program as the shortcut does, in the user's folder.
-window="$(wait_window "^${caption}\$")"
+window="$(wait_window "$caption")"
 import -window root "$work/program.png"
-timeout 10 xdotool windowfocus --sync "$window"
-xdotool key Escape
+press "$window" Escape
 timeout 30 wineserver -w || fail "the installer or the program still runs 30 s after Escape"
 wait "$installer_process" || fail "the installer ended with status $?"
 saved="$(find "$drive_c" -name kalvint.txt)"

@@ -16,12 +16,9 @@
 #     nsis_silent_run.sh INSTALLER WORK_DIR PROGRAM VERSION
 set -euo pipefail
 installer="$1" work="$2" program="$3" version="$4"
-here="$(dirname "${BASH_SOURCE[0]}")"
-source "$here/common.sh"
-source "$here/nsis_common.sh"
+# shellcheck source=packaging/tests/nsis_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/nsis_common.sh"
 
-rm -rf "$work"
-mkdir -p "$work"
 new_prefix "$work"
 all_menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Kalvinty"
 user_menu="$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Kalvinty"
@@ -43,9 +40,8 @@ expect_entries "$all_entry_line"
 # birth data there.
 wine start 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Kalvinty\Kalvinty.lnk' ||
     fail "the shortcut does not start"
-window="$(wait_window "^${caption}\$")"
-timeout 10 xdotool windowfocus --sync "$window"
-xdotool key Escape
+window="$(wait_window "$caption")"
+press "$window" Escape
 timeout 30 wineserver -w || fail "the program still runs 30 s after Escape"
 saved="$(find "$drive_c" -name kalvint.txt)"
 [ "$saved" = "$profile/kalvint.txt" ] ||
@@ -69,7 +65,7 @@ expect_entries "$all_entry_line"
 # installing again in its folder, once the program has ended, makes it whole.
 (cd "$profile" && exec wine 'C:\Programy\Kalvinty\kalvinty.exe') &
 running=$!
-window="$(wait_window "^${caption}\$")"
+window="$(wait_window "$caption")"
 status=0
 wine "$installer" /S '/D=C:\Kalvinty' || status=$?
 [ "$status" -ne 0 ] || fail "the installer moved an installation whose program was running"
@@ -79,8 +75,7 @@ wine "$installer" /S '/D=C:\Kalvinty' || status=$?
 [ "$(reg_value "$all_users_key" "(Default)")" = 'REG_SZ C:\Programy\Kalvinty' ] ||
     fail "the stopped installation changed the record of the earlier one"
 expect_entries "$all_entry_line"
-timeout 10 xdotool windowfocus --sync "$window"
-xdotool key Escape
+press "$window" Escape
 timeout 30 tail --pid="$running" -f /dev/null || fail "the program still runs 30 s after Escape"
 install "$installer"
 check_installed 'C:\Programy\Kalvinty' "$all_users_entry" "$all_users_key" "$all_menu" "$program"

@@ -9,11 +9,14 @@
 #
 # The screen is 2048 x 1536; weston's output fills 1960 x 1480 of it from the top left
 # corner, so that its pixels are the X screen's and xdotool's clicks land where they look.
+# The work folder, the X server and the program's start are those of every shell test
+# (tests/support/x_windows.sh).
 
+# shellcheck source=tests/support/x_windows.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_windows.sh"
 session_work="$1"
 session_probe="$2"
 session_pids=()
-program_pid=""
 # The strip of the screen beyond weston's output, from which the pointer enters weston's
 # window; and where the pointer rests for a screenshot, out of every window's way: the X
 # server draws no pointer in a screenshot, weston draws its own, which at the last pixel of
@@ -38,10 +41,7 @@ end_session() {
 }
 trap end_session EXIT
 
-rm -rf "$session_work"
-mkdir -p "$session_work"
-export XDG_RUNTIME_DIR="$session_work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+fresh_work "$session_work"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR SESSION_MANAGER
 
 # wait_until SECONDS WHAT COMMAND...: runs COMMAND every tenth of a second until it succeeds.
@@ -58,14 +58,8 @@ wait_until() {
 }
 
 start_x() {
-    local display_file="$session_work/display"
-    Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp -noreset \
-        3>"$display_file" 2>"$session_work/xvfb.log" &
-    session_pids+=($!)
-    wait_until 20 "Xvfb starts" test -s "$display_file"
-    DISPLAY=":$(head -n 1 "$display_file")"
-    export DISPLAY
-    wait_until 20 "the X server answers" xdpyinfo
+    start_x_server "$session_work" 2048x1536 || fail "no X server"
+    session_pids+=("$x_server_pid")
 }
 
 # Openbox names itself on the screen before it takes windows to manage: a window mapped in
@@ -130,9 +124,8 @@ start_program() {
         export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
     fi
     mkdir -p "$session_work/run" "$session_work/home"
-    (cd "$session_work/run" && HOME="$session_work/home" QT_SCALE_FACTOR="$session_scale" \
-        exec "$1" 2>"$session_work/program.err") &
-    program_pid=$!
+    HOME="$session_work/home" QT_SCALE_FACTOR="$session_scale" \
+        start_in "$session_work/run" "$session_work/program.err" "$1"
     session_pids+=("$program_pid")
 }
 

@@ -161,8 +161,7 @@ echo "grid: every line $line_width pixels wide, the target's double, the strip $
 # On X11 the window manager knows the dialog cannot be maximised, and the window's icon
 # reads on dark and light panels at every size the window hands over.
 if [ "$desktop" = openbox ]; then
-    window="$(xdotool search --name '^Kalvinty 1\.0$' | head -n 1)"
-    [ -n "$window" ] || fail "no X window named Kalvinty 1.0"
+    window="$(wait_window 'Kalvinty 1.0' "$program_pid")" || fail "no X window named Kalvinty 1.0"
     hints="$(xprop -id "$window" WM_NORMAL_HINTS _NET_WM_ALLOWED_ACTIONS _MOTIF_WM_HINTS)"
     echo "$hints" >"$session_work/hints.txt"
     min="$(sed -n 's/.*program specified minimum size: //p' <<<"$hints")"
@@ -236,13 +235,8 @@ echo "about: Escape closes it"
 
 # Close: "Koniec" ends the program, which saves the birth data typed and counted.
 click_control "$dialog_x" "$dialog_y" $main 2
-for ((i = 0; i < 100; i++)); do
-    program_runs || break
-    sleep 0.1
-done
-! program_runs || fail "close: the program still runs 10 s after Koniec"
-status=0
-wait "$program_pid" || status=$?
+wait_end 10 || fail "close: the program still runs 10 s after Koniec"
+reap
 [ "$status" -eq 0 ] || fail "close: the program exited with $status: $(cat "$session_work/program.err")"
 [ "$(cat "$session_work/run/kalvint.txt")" = $'7\n5\n1975\n14' ] ||
     fail "close: kalvint.txt holds $(cat "$session_work/run/kalvint.txt")"

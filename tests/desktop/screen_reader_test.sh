@@ -21,7 +21,7 @@ start_desktop openbox
 session_pids+=($!)
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 start_program "$program"
-wait_until 30 "the dialog shows" xdotool search --name '^Kalvinty 1\.0$'
+wait_window 'Kalvinty 1.0' "$program_pid" >/dev/null || fail "the dialog does not show"
 "$python" "$here/screen_reader.py" | tee "$session_work/heard.txt" ||
     fail "the screen reader hears the dialog otherwise: $(grep FAIL "$session_work/heard.txt")"
 echo "screen reader: OK"

@@ -10,6 +10,8 @@
 #     killed_save_test.sh PROGRAM WORK_DIR
 set -euo pipefail
 program="$1" work="$2"
+# shellcheck source=tests/support/x_windows.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_windows.sh"
 caption='Kalvinty 1.0'
 old=$'31\n12\n2000\n23'
 new=$'1\n12\n2000\n23'
@@ -20,47 +22,24 @@ fail() {
 }
 
 command -v strace >/dev/null || fail "strace is not installed (scripts/setup-debian.sh installs it)"
-rm -rf "$work"
-mkdir -p "$work"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+fresh_work "$work"
+trap stop_program EXIT
 export QT_QPA_PLATFORM=xcb
 # The leak check stops the world with ptrace, which strace already holds.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
-started=""
-stop_leftover() {
-    if [ -n "$started" ]; then
-        kill "$started" 2>/dev/null || true
-    fi
-}
-trap stop_leftover EXIT
-
 # run_dialog DIR STRACE_OPTION...: starts the program in DIR under strace with the options,
 # types the new birth day, presses Enter and prints strace's exit status once it ends.
 run_dialog() {
-    local dir="$1" window="" i status=0
+    local dir="$1" window
     shift
-    (cd "$dir" && exec strace -f -qq -P "$dir/kalvint.txt" "$@" "$program" 2>>"$work/stderr") &
-    started=$!
-    for ((i = 0; i < 200; i++)); do
-        window="$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -n 1)" ||
-            true
-        [ -z "$window" ] || break
-        kill -0 "$started" 2>/dev/null || fail "the program ended before it showed its dialog"
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no window \"$caption\" after 20 s"
+    start_in "$dir" "$work/stderr" strace -f -qq -P "$dir/kalvint.txt" "$@" "$program"
+    window="$(wait_window "$caption" "$program_pid")" || fail "no dialog"
     # The birth day has the focus at the start.
-    timeout 10 xdotool windowfocus --sync "$window"
-    xdotool key ctrl+a type 1
+    press "$window" ctrl+a type 1
     xdotool key Return
-    for ((i = 0; i < 200; i++)); do
-        kill -0 "$started" 2>/dev/null || break
-        sleep 0.1
-    done
-    wait "$started" || status=$?
-    started=""
+    wait_end 20 || true
+    reap
     echo "$status"
 }
 

@@ -10,42 +10,17 @@
 #     scaled_screen_test.sh PROGRAM PROBE WORK_DIR
 set -euo pipefail
 program="$(realpath "$1")" probe="$(realpath "$2")" work="$3"
+# shellcheck source=tests/support/x_windows.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_windows.sh"
 caption='Kalvinty 1.0'
 failures=0
 
-rm -rf "$work"
-mkdir -p "$work"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-pid=""
-stop_leftover() {
-    if [ -n "$pid" ]; then
-        kill -KILL "$pid" 2>/dev/null || true
-    fi
-}
-trap stop_leftover EXIT
+fresh_work "$work"
+trap stop_program EXIT
 
 fail() {
     echo "FAIL: $*" >&2
     failures=$((failures + 1))
-}
-
-# wait_window: the id of the program's visible dialog.
-wait_window() {
-    local window i
-    for ((i = 0; i < 200; i++)); do
-        window="$(xdotool search --onlyvisible --pid "$pid" --name "^$caption\$" 2>/dev/null |
-            head -n 1)" || true
-        if [ -n "$window" ]; then
-            echo "$window"
-            return
-        fi
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    echo "no window \"$caption\"" >&2
-    return 1
 }
 
 # The factor, the width of a line one pixel wide at it and the height of the 36-pixel strip.
@@ -53,18 +28,12 @@ while read -r scale line strip; do
     dir="$work/$scale"
     mkdir "$dir"
     printf '7\n5\n1975\n14' >"$dir/kalvint.txt"
-    (cd "$dir" && QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" exec "$program" 2>"$dir/stderr") &
-    pid=$!
-    dialog="$(wait_window)"
-    timeout 10 xdotool windowfocus --sync "$dialog"
+    start_in "$dir" "$dir/stderr" env QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" "$program"
+    dialog="$(wait_window "$caption" "$program_pid")"
     # From the birth day, which has the focus, to the target day; the target 5.3.2001, and
     # Enter on "Licz kalvint", next in the tab order.
-    xdotool key --delay 20 Tab Tab Tab Tab
-    for value in 5 3 2001; do
-        xdotool key ctrl+a
-        xdotool type -- "$value"
-        xdotool key Tab
-    done
+    press "$dialog" --delay 20 Tab Tab Tab Tab
+    type_fields 5 3 2001
     xdotool key Return
     # The chart shows once the program has drawn it and the X server has it.
     found=""
@@ -78,9 +47,9 @@ while read -r scale line strip; do
     done
     sed "s/^/$scale: /" "$dir/probe.txt"
     [ -n "$found" ] || fail "at $scale: $(grep -m 1 -E '^(fault|no chart)' "$dir/probe.txt") ($dir/screen.png)"
-    kill -TERM "$pid"
-    wait "$pid" || fail "at $scale: the program exited with status $?"
-    pid=""
+    kill -TERM "$program_pid"
+    reap
+    [ "$status" -eq 0 ] || fail "at $scale: the program exited with status $status"
 done <<'FACTORS'
 1 1 36
 1.25 1 45

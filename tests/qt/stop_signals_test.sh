@@ -12,42 +12,17 @@
 #     stop_signals_test.sh PROGRAM WORK_DIR
 set -euo pipefail
 program="$(realpath "$1")" work="$2"
+# shellcheck source=tests/support/x_windows.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_windows.sh"
 caption='Kalvinty 1.0'
 failures=0
 
-rm -rf "$work"
-mkdir -p "$work"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-pid=""
-stop_leftover() {
-    if [ -n "$pid" ]; then
-        kill -KILL "$pid" 2>/dev/null || true
-    fi
-}
-trap stop_leftover EXIT
+fresh_work "$work"
+trap stop_program EXIT
 
 fail() {
     echo "FAIL: $*" >&2
     failures=$((failures + 1))
-}
-
-# wait_window NAME: the id of the visible window NAME of the running program.
-wait_window() {
-    local window i
-    for ((i = 0; i < 200; i++)); do
-        window="$(xdotool search --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null |
-            head -n 1)" || true
-        if [ -n "$window" ]; then
-            echo "$window"
-            return
-        fi
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    echo "no window \"$1\"" >&2
-    return 1
 }
 
 # start DIR [COMMAND...]: starts the program in DIR through COMMAND (a wrapper, or none),
@@ -55,23 +30,11 @@ wait_window() {
 # script ignores SIGINT), and waits for its dialog, which then has the focus in its first
 # field, the birth day.
 start() {
-    local dir="$1"
+    local dir="$1" dialog
     shift
-    (cd "$dir" &&
-        exec "$@" env --default-signal="${defaults:-INT,HUP,TERM}" "$program" 2>"$dir/stderr") &
-    pid=$!
-    dialog="$(wait_window "$caption")"
+    start_in "$dir" "$dir/stderr" "$@" env --default-signal="${defaults:-INT,HUP,TERM}" "$program"
+    dialog="$(wait_window "$caption" "$program_pid")"
     timeout 10 xdotool windowfocus --sync "$dialog"
-}
-
-# type_fields VALUE...: types each value over a field's whole text and goes on to the next.
-type_fields() {
-    local value
-    for value in "$@"; do
-        xdotool key ctrl+a
-        xdotool type -- "$value"
-        xdotool key Tab
-    done
 }
 
 # count_form: types the form 1.1.2000, hour 3, target 5.3.2001 and presses "Licz kalvint",
@@ -87,21 +50,16 @@ count_form() {
 # stop SIGNAL: sends the signal (none: sends nothing) and waits for the program to end;
 # sets status and milliseconds.
 stop() {
-    local started i
+    local started ended=yes
     started=$(date +%s%N)
-    [ "$1" = none ] || kill -"$1" "$pid"
-    for ((i = 0; i < 500; i++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.01
-    done
+    [ "$1" = none ] || kill -"$1" "$program_pid"
+    wait_end 5 || ended=""
     milliseconds=$((($(date +%s%N) - started) / 1000000))
-    if kill -0 "$pid" 2>/dev/null; then
+    if [ -z "$ended" ]; then
         fail "SIG$1: the program still runs 5 s later"
-        kill -KILL "$pid"
+        kill -KILL "$program_pid"
     fi
-    status=0
-    wait "$pid" || status=$?
-    pid=""
+    reap
 }
 
 # expect_file DIR TEXT: kalvint.txt in DIR holds exactly TEXT (printf's escapes).
@@ -138,7 +96,7 @@ printf '7\n5\n1975\n14' >"$dir/kalvint.txt"
 start "$dir"
 type_fields 7 5 1975 25 5 3 2001
 xdotool key Return
-if wait_window Kalvinty >/dev/null; then
+if wait_window Kalvinty "$program_pid" >/dev/null; then
     stop TERM
     echo "SIGTERM with a message box open: ended in $milliseconds ms"
     expect_clean_end "SIGTERM with a box" "$dir"
@@ -206,16 +164,16 @@ mkdir "$dir"
 printf '7\n5\n1975\n14' >"$dir/kalvint.txt"
 defaults=INT,TERM start "$dir" bash -c 'trap "" HUP; exec "$@"' nohup-like
 count_form
-kill -HUP "$pid"
+kill -HUP "$program_pid"
 sleep 1
-if kill -0 "$pid" 2>/dev/null; then
+if kill -0 "$program_pid" 2>/dev/null; then
     xdotool key Escape
     stop none
     expect_clean_end "SIGHUP ignored" "$dir"
     expect_file "$dir" '1\n1\n2000\n3'
 else
     fail "SIGHUP ended a program started ignoring it"
-    pid=""
+    reap
 fi
 
 [ "$failures" -eq 0 ] || exit 1
