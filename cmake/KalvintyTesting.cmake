@@ -10,7 +10,7 @@ if(NOT KALVINTY_TESTS)
         cmake_parse_arguments(PARSE_ARGV 1 arg "NO_MAIN" ""
                               "SOURCES;LIBRARIES;ENVIRONMENT;PROPERTIES")
         add_executable(${name} EXCLUDE_FROM_ALL ${arg_SOURCES})
-        target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
+        target_link_libraries(${name} PRIVATE kalvinty_test_support ${arg_LIBRARIES})
     endfunction()
     return()
 endif()
@@ -35,12 +35,15 @@ set(KALVINTY_TEST_TIMEOUT 60 CACHE STRING "Seconds one test case may take")
 
 # kalvinty_add_test(name SOURCES ... LIBRARIES ... [ENVIRONMENT ...] [PROPERTIES ...]
 #                   [NO_MAIN])
-# PROPERTIES are further ctest properties of every test case, as name value pairs.
+# PROPERTIES are further ctest properties of every test case, as name value pairs. Every
+# test program links what the tests of the whole tree share (kalvinty_test_support,
+# tests/support/).
 function(kalvinty_add_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "NO_MAIN" ""
                           "SOURCES;LIBRARIES;ENVIRONMENT;PROPERTIES")
     add_executable(${name} ${arg_SOURCES})
     kalvinty_warnings(${name})
+    target_link_libraries(${name} PRIVATE kalvinty_test_support)
     if(arg_NO_MAIN)
         target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest)
     else()

@@ -6,18 +6,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "tests/support/small_disk.h"
 
 #ifndef KALVINTY_CHART_PROGRAM
 #error "KALVINTY_CHART_PROGRAM must name the kalvinty-chart program"
@@ -74,43 +75,26 @@ protected:
         std::random_device random;
         dir_ = fs::temp_directory_path() / ("kalvinty-full-disk-" + std::to_string(random()));
         fs::create_directories(dir_);
-        if (mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
-            GTEST_SKIP() << "cannot mount a tmpfs on " << dir_ << " (" << std::strerror(errno)
-                         << "); the full disk needs root";
+        disk_.emplace(dir_);
+        if (!disk_->Mounted()) {
+            GTEST_SKIP() << disk_->Refusal() << "; the full disk needs root";
         }
-        mounted_ = true;
     }
 
     void TearDown() override {
-        if (mounted_) {
-            EXPECT_EQ(umount2(dir_.c_str(), MNT_DETACH), 0) << std::strerror(errno);
+        if (disk_ && disk_->Mounted()) {
+            EXPECT_TRUE(disk_->Unmount()) << std::strerror(errno);
         }
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
         fs::remove(Err(), ignored);
     }
 
-    // Fills the disk to the last byte. Returns whether it ended full.
-    bool FillUp() const {
-        const int fd = open((dir_ / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0) {
-            return false;
-        }
-        const std::vector<char> block(4096, 'x');
-        for (std::size_t size = block.size(); size > 0; size /= 2) {
-            while (write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
-            }
-        }
-        const bool full = errno == ENOSPC;
-        close(fd);
-        return full;
-    }
-
     // Standard error, kept off the full disk.
     fs::path Err() const { return dir_.string() + ".err"; }
 
     fs::path dir_;
-    bool mounted_ = false;
+    std::optional<test::SmallDisk> disk_;
 };
 
 TEST_F(FullDisk, AHardLinkedOutputKeepsItsOldContentByteForByte) {
@@ -120,7 +104,7 @@ TEST_F(FullDisk, AHardLinkedOutputKeepsItsOldContentByteForByte) {
     ASSERT_EQ(RunChart(dir_, critical, Err()).status, 0);
     const std::string old = ReadFile(dir_ / "chart.json");
     fs::create_hard_link(dir_ / "chart.json", dir_ / "second name.json");
-    ASSERT_TRUE(FillUp());
+    ASSERT_TRUE(disk_->FillUp());
 
     const std::vector<std::string> chart = {"--birth",  "7.5.1975", "--date",
                                             "5.3.2001", "-o",       "chart.json"};

@@ -37,6 +37,10 @@
 #endif
 #if defined(__linux__) && __has_include(<sys/mount.h>)
 #include <sys/mount.h>
+
+#include <optional>
+
+#include "tests/support/small_disk.h"
 #define KALVINTY_HAVE_MOUNT 1
 #endif
 
@@ -311,48 +315,26 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        if (mount("tmpfs", dir_.c_str(), "tmpfs", 0, kOptions) != 0) {
-            GTEST_SKIP() << "cannot mount a tmpfs on " << dir_ << " (" << std::strerror(errno)
-                         << "); the medium faults need root";
+        disk_.emplace(dir_);
+        if (!disk_->Mounted()) {
+            GTEST_SKIP() << disk_->Refusal() << "; the medium faults need root";
         }
-        mounted_ = true;
     }
 
     void TearDown() override {
-        if (mounted_) {
+        if (disk_ && disk_->Mounted()) {
             fs::current_path(scratch_.previous());
-            EXPECT_EQ(umount2(dir_.c_str(), MNT_DETACH), 0) << std::strerror(errno);
+            EXPECT_TRUE(disk_->Unmount()) << std::strerror(errno);
         }
         FaultTest::TearDown();
     }
 
-    bool Remount(unsigned long flags) const {
-        return mount("tmpfs", dir_.c_str(), "tmpfs", MS_REMOUNT | flags, kOptions) == 0;
-    }
-
-    // Fills the medium to the last byte. Returns whether it ended full.
-    bool FillUp() const {
-        const int fd = open((dir_ / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0) {
-            return false;
-        }
-        const std::vector<char> block(4096, 'x');
-        for (std::size_t size = block.size(); size > 0; size /= 2) {
-            while (write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
-            }
-        }
-        const bool full = errno == ENOSPC;
-        close(fd);
-        return full;
-    }
-
-    static constexpr const char* kOptions = "size=64k,mode=0755";
-    bool mounted_ = false;
+    std::optional<test::SmallDisk> disk_;
 };
 
 TEST_F(MountedFaultTest, AFullDiskKeepsTheOldFile) {
     ASSERT_TRUE(SaveBirthData(file_, kOld));
-    ASSERT_TRUE(FillUp());
+    ASSERT_TRUE(disk_->FillUp());
 
     const SaveResult saved = SaveBirthData(file_, kNew);
     EXPECT_EQ(saved.outcome, SaveOutcome::Failed);
@@ -375,7 +357,7 @@ TEST_F(MountedFaultTest, AFullDiskKeepsTheOldFile) {
 TEST_F(MountedFaultTest, AFullDiskKeepsTheOldFileWrittenInPlace) {
     ASSERT_TRUE(SaveBirthData(file_, kOld));
     fs::create_hard_link(file_, dir_ / "second name.txt");
-    ASSERT_TRUE(FillUp());
+    ASSERT_TRUE(disk_->FillUp());
 
     const files::WriteResult result = files::WriteFile(file_, std::string(16 << 10, '7'), {});
     EXPECT_EQ(result.outcome, files::WriteOutcome::Failed);
@@ -390,7 +372,7 @@ TEST_F(MountedFaultTest, AFullDiskKeepsTheOldFileWrittenInPlace) {
 // Root writes into read-only directories but not onto a read-only medium.
 TEST_F(MountedFaultTest, AReadOnlyMediumKeepsTheOldFile) {
     ASSERT_TRUE(SaveBirthData(file_, kOld));
-    ASSERT_TRUE(Remount(MS_RDONLY)) << std::strerror(errno);
+    ASSERT_TRUE(disk_->Remount(MS_RDONLY)) << std::strerror(errno);
     fs::current_path(dir_);
 
     EXPECT_EQ(SaveBirthData(kNew).outcome, SaveOutcome::NotAllowed);
@@ -404,7 +386,7 @@ TEST_F(MountedFaultTest, AReadOnlyMediumKeepsTheOldFile) {
 
 // A program started from a CD with no file beside it.
 TEST_F(MountedFaultTest, NoFileIsMadeOnAReadOnlyMedium) {
-    ASSERT_TRUE(Remount(MS_RDONLY)) << std::strerror(errno);
+    ASSERT_TRUE(disk_->Remount(MS_RDONLY)) << std::strerror(errno);
     EXPECT_EQ(SaveBirthData(file_, kNew).outcome, SaveOutcome::NotAllowed);
     EXPECT_TRUE(Names().empty());
 }

@@ -5,9 +5,7 @@
 // as silent as a CD.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/mount.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -25,6 +23,7 @@
 #include "store/birth_data.h"
 #include "tests/support/birth_data_on_disk.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/small_disk.h"
 
 namespace kalvinty::test {
 namespace {
@@ -50,40 +49,18 @@ class EndOnAMedium : public testing::TestWithParam<MediumCase> {
 protected:
     void SetUp() override {
         fs::create_directory(medium_);
-        if (mount("tmpfs", medium_.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
-            GTEST_SKIP() << "cannot mount a tmpfs on " << medium_ << " (" << std::strerror(errno)
-                         << "); the media need root";
+        disk_.emplace(medium_);
+        if (!disk_->Mounted()) {
+            GTEST_SKIP() << disk_->Refusal() << "; the media need root";
         }
-        mounted_ = true;
         fs::current_path(medium_);
     }
 
     void TearDown() override {
-        if (mounted_) {
+        if (disk_ && disk_->Mounted()) {
             fs::current_path(scratch_.path());
-            EXPECT_EQ(umount2(medium_.c_str(), MNT_DETACH), 0) << std::strerror(errno);
+            EXPECT_TRUE(disk_->Unmount()) << std::strerror(errno);
         }
-    }
-
-    // Fills the medium to the last byte. Returns whether it ended full.
-    bool FillUp() const {
-        const int fd = open((medium_ / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0) {
-            return false;
-        }
-        const std::vector<char> block(4096, 'x');
-        for (std::size_t size = block.size(); size > 0; size /= 2) {
-            while (write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
-            }
-        }
-        const bool full = errno == ENOSPC;
-        close(fd);
-        return full;
-    }
-
-    bool MakeReadOnly() const {
-        return mount("tmpfs", medium_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY,
-                     "size=64k,mode=0755") == 0;
     }
 
     std::optional<std::string> Stored() const {
@@ -96,7 +73,7 @@ protected:
 
     ScratchDirectory scratch_;
     const fs::path medium_ = scratch_.path() / "medium";
-    bool mounted_ = false;
+    std::optional<SmallDisk> disk_;
 };
 
 TEST_P(EndOnAMedium, TellsAFailedSaveOnlyWhenDataIsLost) {
@@ -104,7 +81,8 @@ TEST_P(EndOnAMedium, TellsAFailedSaveOnlyWhenDataIsLost) {
     if (c.stored) {
         std::ofstream(medium_ / kBirthDataFileName, std::ios::binary) << OnDisk(*c.stored);
     }
-    ASSERT_TRUE(c.medium == Medium::Full ? FillUp() : MakeReadOnly()) << std::strerror(errno);
+    ASSERT_TRUE(c.medium == Medium::Full ? disk_->FillUp() : disk_->Remount(MS_RDONLY))
+        << std::strerror(errno);
     const std::optional<std::string> before = Stored();
 
     const DialogEnd end = RunMainDialogToItsEnd([&c](Driver& d) {
