@@ -33,15 +33,15 @@ namespace kalvinty {
 namespace {
 
 namespace chr = std::chrono;
+using test::kLong;
+using test::kShort;
 using test::OnDisk;
 using test::SaveRoute;
 
-constexpr BirthData kLong{31, 12, 2000, 23};
-constexpr BirthData kShort{1, 12, 2000, 23};
-
-class RacedSave : public testing::TestWithParam<SaveRoute> {
+// Each route set up over the short record.
+class RacedSave : public test::RouteTest, public testing::WithParamInterface<SaveRoute> {
 protected:
-    test::ScratchDirectory scratch_;
+    void SetUp() override { Arrange(GetParam(), OnDisk(kShort)); }
 };
 
 // Starts a process that saves record the given times as the route's saver once the start
@@ -69,13 +69,6 @@ pid_t StartSaver(const SaveRoute& route, const std::string& file, const BirthDat
 
 TEST_P(RacedSave, TwoProcessesSavingAtOnceLeaveOneWholeRecord) {
     const SaveRoute& route = GetParam();
-    if (!route.needsRoot.empty() && geteuid() != 0) {
-        GTEST_SKIP() << route.needsRoot;
-    }
-    test::RouteFolder folder(scratch_.path());
-    const std::string file = folder.File();
-    const std::vector<std::string> others = route.arrange(folder, OnDisk(kShort));
-    ASSERT_FALSE(HasFatalFailure());
 
     constexpr int kRounds = 150;
     constexpr int kSaves = 2;
@@ -83,8 +76,8 @@ TEST_P(RacedSave, TwoProcessesSavingAtOnceLeaveOneWholeRecord) {
     for (int round = 0; round < kRounds; ++round) {
         int start[2];
         ASSERT_EQ(pipe(start), 0);
-        const pid_t a = StartSaver(route, file, kLong, kSaves, start);
-        const pid_t b = StartSaver(route, file, kShort, kSaves, start);
+        const pid_t a = StartSaver(route, file_, kLong, kSaves, start);
+        const pid_t b = StartSaver(route, file_, kShort, kSaves, start);
         close(start[0]);
         close(start[1]);
         for (const pid_t child : {a, b}) {
@@ -93,10 +86,10 @@ TEST_P(RacedSave, TwoProcessesSavingAtOnceLeaveOneWholeRecord) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
                 << "a save failed in round " << round << "; status " << status;
         }
-        const std::string bytes = test::ReadBytes(file);
+        const std::string bytes = test::ReadBytes(file_);
         ASSERT_TRUE(bytes == OnDisk(kLong) || bytes == OnDisk(kShort))
             << "round " << round << ": " << testing::PrintToString(bytes);
-        for (const std::string& other : others) {
+        for (const std::string& other : others_) {
             ASSERT_EQ(test::ReadBytes(other), bytes) << other << ", round " << round;
         }
         lastLong += bytes == OnDisk(kLong) ? 1 : 0;
@@ -109,13 +102,6 @@ TEST_P(RacedSave, TwoProcessesSavingAtOnceLeaveOneWholeRecord) {
 // a random moment, which may fall inside a call as well as between two.
 TEST_P(RacedSave, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewRecord) {
     const SaveRoute& route = GetParam();
-    if (!route.needsRoot.empty() && geteuid() != 0) {
-        GTEST_SKIP() << route.needsRoot;
-    }
-    test::RouteFolder folder(scratch_.path());
-    const std::string file = folder.File();
-    const std::vector<std::string> others = route.arrange(folder, OnDisk(kShort));
-    ASSERT_FALSE(HasFatalFailure());
 
     std::mt19937 random(20010305);
     std::uniform_int_distribution<int> microseconds(100, 5000);
@@ -129,17 +115,17 @@ TEST_P(RacedSave, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewRecord) {
                 _exit(2);
             }
             for (unsigned i = 0;; ++i) {
-                SaveBirthData(file, i % 2 == 0 ? kLong : kShort);
+                SaveBirthData(file_, i % 2 == 0 ? kLong : kShort);
             }
         }
         std::this_thread::sleep_for(chr::microseconds(microseconds(random)));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
-        const std::string bytes = test::ReadBytes(file);
+        const std::string bytes = test::ReadBytes(file_);
         // Either record may be the old one: the last save began over the other.
         ASSERT_TRUE(test::OldOrNew(bytes, kLong, kShort) || test::OldOrNew(bytes, kShort, kLong))
             << "round " << round;
-        for (const std::string& other : others) {
+        for (const std::string& other : others_) {
             ASSERT_EQ(test::ReadBytes(other), bytes) << other << ", round " << round;
         }
         padded += bytes != OnDisk(kLong) && bytes != OnDisk(kShort) ? 1 : 0;
@@ -210,18 +196,10 @@ TEST_F(LockedFile, ALockHeldLongerThanASaveWaitsFailsTheSaveAsInUse) {
     Arrange(true);
     const LockHolder holder(file_, chr::seconds(10));
 
-    const auto started = chr::steady_clock::now();
-    const files::WriteResult result = files::WriteFile(file_, FormatBirthData(kLong), {});
-    const auto waited = chr::steady_clock::now() - started;
-    EXPECT_EQ(result.outcome, files::WriteOutcome::Failed);
-    EXPECT_EQ(files::CauseOf(result.error), files::FailureCause::InUse) << result.error.message();
-    EXPECT_GE(waited, chr::milliseconds(1900));
-    EXPECT_LT(waited, chr::seconds(5));
+    test::ExpectAWriteToGiveUpOnTheLock(file_);
     SaveBirthData(file_, kLong);
     EXPECT_EQ(test::ReadBytes(file_), OnDisk(kShort));
     EXPECT_EQ(test::ReadBytes(scratch_.File("second name.txt")), OnDisk(kShort));
-    std::cout << "a save met a lock held longer and gave up after "
-              << chr::duration_cast<chr::milliseconds>(waited).count() << " ms\n";
 }
 
 TEST_F(LockedFile, ALockThatGoesWithinTheWaitOnlyDelaysTheSave) {

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <chrono>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <thread>
 
@@ -21,11 +19,9 @@
 namespace kalvinty {
 namespace {
 
-namespace chr = std::chrono;
+using test::kLong;
+using test::kShort;
 using test::OnDisk;
-
-constexpr BirthData kLong{31, 12, 2000, 23};
-constexpr BirthData kShort{1, 12, 2000, 23};
 
 class InPlace : public testing::Test {
 protected:
@@ -76,16 +72,8 @@ TEST_F(InPlace, ALockHeldLongerThanASaveWaitsFailsTheSaveAsInUse) {
     ASSERT_TRUE(LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
                            MAXDWORD, &whole));
 
-    const auto started = chr::steady_clock::now();
-    const files::WriteResult result = files::WriteFile(file_, FormatBirthData(kLong), {});
-    const auto waited = chr::steady_clock::now() - started;
-    EXPECT_EQ(result.outcome, files::WriteOutcome::Failed);
-    EXPECT_EQ(files::CauseOf(result.error), files::FailureCause::InUse) << result.error.message();
-    EXPECT_GE(waited, chr::milliseconds(1900));
-    EXPECT_LT(waited, chr::seconds(5));
+    test::ExpectAWriteToGiveUpOnTheLock(file_);
     EXPECT_EQ(test::ReadBytes(file_), OnDisk(kShort));
-    std::cout << "a save met a lock held longer and gave up after "
-              << chr::duration_cast<chr::milliseconds>(waited).count() << " ms\n";
 
     UnlockFileEx(other, 0, MAXDWORD, MAXDWORD, &whole);
     CloseHandle(other);

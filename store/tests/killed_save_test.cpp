@@ -12,10 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <string>
-#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -35,25 +33,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using test::Lengths;
 using test::OnDisk;
 using test::SaveRoute;
-
-// Records of 13 and 12 bytes, so that the new one is longer or shorter than the old; cut
-// short, the longer one's last digit would run on after the shorter one's.
-constexpr BirthData kLong{31, 12, 2000, 23};
-constexpr BirthData kShort{1, 12, 2000, 23};
-
-struct Lengths {
-    std::string name;
-    BirthData old;
-    BirthData now;
-};
-
-std::ostream& operator<<(std::ostream& out, const Lengths& lengths) {
-    return out << lengths.name;
-}
-
-const Lengths kLengths[] = {{"OldLonger", kLong, kShort}, {"OldShorter", kShort, kLong}};
 
 // One system call of the save: its name, and which call of that name it is in the process,
 // as strace counts them for an injection.
@@ -114,7 +96,8 @@ std::vector<Call> CallsOfTheSave(const std::string& log, const std::string& file
     return calls;
 }
 
-class KilledSave : public testing::TestWithParam<std::tuple<SaveRoute, Lengths>> {
+class KilledSave : public test::RouteTest,
+                   public testing::WithParamInterface<std::tuple<SaveRoute, Lengths>> {
 protected:
     static void SetUpTestSuite() {
         // The leak check stops the world with ptrace, which strace already holds.
@@ -123,42 +106,19 @@ protected:
         setenv("ASAN_OPTIONS", more.c_str(), 1);
     }
 
-    // Removes the temporary files that killed saves left, so that each save meets the folder
-    // as the first did and makes the same calls.
-    void RemoveTemporaries() const {
-        for (const auto& entry : fs::directory_iterator(scratch_.path())) {
-            if (files::IsTemporaryName(entry.path().filename().string())) {
-                fs::remove(entry.path());
-            }
-        }
+    void SetUp() override {
+        const auto& [route, lengths] = GetParam();
+        Arrange(route, OnDisk(lengths.old));
     }
-
-    bool HasTemporaries() const {
-        for (const auto& entry : fs::directory_iterator(scratch_.path())) {
-            if (files::IsTemporaryName(entry.path().filename().string())) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    test::ScratchDirectory scratch_;
 };
 
 TEST_P(KilledSave, AtEachSystemCallLeavesTheOldOrTheNewRecord) {
     const auto& [route, lengths] = GetParam();
-    if (!route.needsRoot.empty() && geteuid() != 0) {
-        GTEST_SKIP() << route.needsRoot;
-    }
-    test::RouteFolder folder(scratch_.path());
-    const std::string file = folder.File();
-    const std::vector<std::string> others = route.arrange(folder, OnDisk(lengths.old));
-    ASSERT_FALSE(HasFatalFailure());
-    std::vector<std::string> names = others;
-    names.insert(names.begin(), file);
+    std::vector<std::string> names = others_;
+    names.insert(names.begin(), file_);
 
     const BirthData& now = lengths.now;
-    std::vector<std::string> save = {KALVINTY_SAVE_PROGRAM,    file,
+    std::vector<std::string> save = {KALVINTY_SAVE_PROGRAM,    file_,
                                      std::to_string(now.day),  std::to_string(now.month),
                                      std::to_string(now.year), std::to_string(now.hour)};
     if (route.saver == test::As::Nobody) {
@@ -176,16 +136,15 @@ TEST_P(KilledSave, AtEachSystemCallLeavesTheOldOrTheNewRecord) {
     for (const std::string& name : names) {
         EXPECT_EQ(test::ReadBytes(name), OnDisk(now)) << name;
     }
-    EXPECT_FALSE(HasTemporaries());
-    const std::vector<Call> calls = CallsOfTheSave(log, file);
+    EXPECT_FALSE(test::HasTemporaries(scratch_.path()));
+    const std::vector<Call> calls = CallsOfTheSave(log, file_);
     fs::remove(log);
     ASSERT_GE(calls.size(), 10u) << "the save's calls were not found in strace's log";
 
-    int leftOld = 0;
-    int leftPadded = 0;
+    test::EndedSaves ended(lengths);
     for (const Call& call : calls) {
-        folder.Write(file, OnDisk(lengths.old));
-        RemoveTemporaries();
+        folder_.Write(file_, OnDisk(lengths.old));
+        test::RemoveTemporaries(scratch_.path());
         std::vector<std::string> killed = {
             "strace",
             "-f",
@@ -199,29 +158,14 @@ TEST_P(KilledSave, AtEachSystemCallLeavesTheOldOrTheNewRecord) {
         const int killedStatus = RunCommand(killed);
         EXPECT_TRUE(WIFSIGNALED(killedStatus) && WTERMSIG(killedStatus) == SIGKILL)
             << "not killed at " << where << "; status " << killedStatus;
-        const std::string bytes = test::ReadBytes(file);
-        EXPECT_TRUE(test::OldOrNew(bytes, lengths.old, now)) << "killed at " << where;
-        for (const std::string& other : others) {
-            EXPECT_EQ(test::ReadBytes(other), bytes) << other << ", killed at " << where;
-        }
-        leftOld += bytes == OnDisk(lengths.old) ? 1 : 0;
-        leftPadded += bytes != OnDisk(lengths.old) && bytes != OnDisk(now) ? 1 : 0;
+        ended.Check(file_, others_, "killed at " + where);
     }
-    // The kill between the write and the cut is what a longer old record is about.
-    if (route.inPlace && OnDisk(lengths.old).size() > OnDisk(now).size()) {
-        EXPECT_GE(leftPadded, 1) << "no kill fell between the write and the cut";
-    } else {
-        EXPECT_EQ(leftPadded, 0);
-    }
-    std::cout << route.name << ", " << lengths.name << ": " << calls.size()
-              << " system calls; killed at each, " << leftOld << " left the old record, "
-              << calls.size() - static_cast<std::size_t>(leftOld) << " the new (" << leftPadded
-              << " followed by spaces)\n";
+    ended.ExpectAll(route.name, route.inPlace, "system calls");
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, KilledSave,
                          testing::Combine(testing::ValuesIn(test::SaveRoutes()),
-                                          testing::ValuesIn(kLengths)),
+                                          testing::ValuesIn(test::kLengths)),
                          [](const testing::TestParamInfo<std::tuple<SaveRoute, Lengths>>& param) {
                              return std::get<0>(param.param).name + "_" +
                                     std::get<1>(param.param).name;

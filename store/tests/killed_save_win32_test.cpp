@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -35,22 +34,8 @@ namespace kalvinty {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Lengths;
 using test::OnDisk;
-
-constexpr BirthData kLong{31, 12, 2000, 23};
-constexpr BirthData kShort{1, 12, 2000, 23};
-
-struct Lengths {
-    std::string name;
-    BirthData old;
-    BirthData now;
-};
-
-std::ostream& operator<<(std::ostream& out, const Lengths& lengths) {
-    return out << lengths.name;
-}
-
-const Lengths kLengths[] = {{"OldLonger", kLong, kShort}, {"OldShorter", kShort, kLong}};
 
 // The folder a route's file lies in, and the other names the file has there.
 struct Arranged {
@@ -155,16 +140,6 @@ Ran RunSave(const std::wstring& arguments, const fs::path& outFile) {
 
 class KilledSave : public testing::TestWithParam<std::tuple<Route, Lengths>> {
 protected:
-    // Removes the temporary files that ended saves left, so that each save meets the folder
-    // as the first did and makes the same calls.
-    static void RemoveTemporaries(const fs::path& dir) {
-        for (const auto& entry : fs::directory_iterator(dir)) {
-            if (files::IsTemporaryName(entry.path().filename().string())) {
-                fs::remove(entry.path());
-            }
-        }
-    }
-
     test::ScratchDirectory scratch_;
 };
 
@@ -194,35 +169,22 @@ TEST_P(KilledSave, AtEachFileCallLeavesTheOldOrTheNewRecord) {
     const long calls = std::stol(whole.out);
     ASSERT_GE(calls, 8) << "the save made too few file calls to have been counted";
 
-    int leftOld = 0;
-    int leftPadded = 0;
+    test::EndedSaves ended(lengths);
     for (long call = 1; call <= calls; ++call) {
         WriteBytes(file, old);
-        RemoveTemporaries(arranged.dir);
-        const Ran ended = RunSave(save + std::to_wstring(call), outFile);
-        EXPECT_EQ(ended.exitCode, test::kEndedAtCall) << "not ended at call " << call;
-        const std::string bytes = test::ReadBytes(file);
-        EXPECT_TRUE(test::OldOrNew(bytes, lengths.old, now)) << "ended at call " << call;
-        for (const std::string& other : arranged.others) {
-            EXPECT_EQ(test::ReadBytes(other), bytes) << other << ", ended at call " << call;
-        }
-        leftOld += bytes == old ? 1 : 0;
-        leftPadded += bytes != old && bytes != OnDisk(now) ? 1 : 0;
+        test::RemoveTemporaries(arranged.dir);
+        const Ran run = RunSave(save + std::to_wstring(call), outFile);
+        EXPECT_EQ(run.exitCode, test::kEndedAtCall) << "not ended at call " << call;
+        ended.Check(file, arranged.others, "ended at call " + std::to_string(call));
     }
-    RemoveTemporaries(arranged.dir);
+    test::RemoveTemporaries(arranged.dir);
     fs::remove(outFile);
-    if (route.inPlace && old.size() > OnDisk(now).size()) {
-        EXPECT_GE(leftPadded, 1) << "no call fell between the write and the end of the file";
-    } else {
-        EXPECT_EQ(leftPadded, 0);
-    }
-    std::cout << route.name << ", " << lengths.name << ": " << calls
-              << " file calls; ended at each, " << leftOld << " left the old record, "
-              << calls - leftOld << " the new (" << leftPadded << " followed by spaces)\n";
+    ended.ExpectAll(route.name, route.inPlace, "file calls");
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, KilledSave,
-                         testing::Combine(testing::ValuesIn(kRoutes), testing::ValuesIn(kLengths)),
+                         testing::Combine(testing::ValuesIn(kRoutes),
+                                          testing::ValuesIn(test::kLengths)),
                          [](const testing::TestParamInfo<std::tuple<Route, Lengths>>& param) {
                              return std::get<0>(param.param).name + "_" +
                                     std::get<1>(param.param).name;

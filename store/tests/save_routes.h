@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "store/tests/child_process.h"
+#include "tests/support/scratch_directory.h"
 
 namespace kalvinty::test {
 
@@ -133,5 +134,23 @@ inline std::vector<SaveRoute> SaveRoutes() {
                   }},
     };
 }
+
+// A test on one route in a scratch folder of its own, where SetUp arranges the route over
+// an old record (Arrange); a route that needs root skips the test when it runs without.
+class RouteTest : public testing::Test {
+protected:
+    void Arrange(const SaveRoute& route, std::string_view old) {
+        if (!route.needsRoot.empty() && geteuid() != 0) {
+            GTEST_SKIP() << route.needsRoot;
+        }
+        others_ = route.arrange(folder_, old);
+    }
+
+    ScratchDirectory scratch_;
+    RouteFolder folder_{scratch_.path()};
+    const std::string file_ = folder_.File();
+    // The other names of the file that the route gave it.
+    std::vector<std::string> others_;
+};
 
 }  // namespace kalvinty::test
