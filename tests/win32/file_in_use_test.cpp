@@ -1,13 +1,15 @@
 // What only Windows has of the dialog's end: a "kalvint.txt" that another program holds open
 // without sharing it, at the start or at the end; a session whose end is called off; a file
-// with the read-only attribute. What both builds share is in common/dialog_test.cpp.
+// with the read-only attribute. The file held at the end is run as common/file_in_use.h
+// has it, as the Linux build runs it with a lock; what else both builds share is in
+// common/dialog_test.cpp.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/driver.h"
+#include "common/file_in_use.h"
 #include "platform/dialog.h"
 #include "platform/win32/windows_api.h"
 #include "res/resource.h"
@@ -20,10 +22,6 @@ namespace kalvinty::test {
 namespace {
 
 using Messages = std::vector<std::string>;
-
-constexpr BirthData kOld{7, 5, 1975, 14};
-const std::string kInUse =
-    "Nie udało się zapisać kalvint.txt: plik jest zablokowany lub używany przez inny program.";
 
 // The file held open by "another program", which shares it with nobody, until released.
 class HeldFile {
@@ -48,13 +46,7 @@ private:
     HANDLE handle_;
 };
 
-class FileInUse : public testing::Test {
-protected:
-    FileInUse() { scratch_.Write(kBirthDataFileName, OnDisk(kOld)); }
-    std::string Stored() const { return scratch_.Read(kBirthDataFileName); }
-
-    ScratchDirectory scratch_;
-};
+class FileInUse : public HeldFileTest {};
 
 // The program read nothing and was given nothing: the file, free again by the end, keeps
 // the data that the program never saw.
@@ -67,37 +59,17 @@ TEST_F(FileInUse, AFileHeldAtTheStartIsKeptAtTheEnd) {
         d.Click(plat::kIdCancel);
     });
     EXPECT_EQ(code, plat::kIdCancel);
-    EXPECT_EQ(Stored(), OnDisk(kOld));
+    EXPECT_EQ(Stored(), OnDisk(kRecordInUse));
 }
 
-// New birth data counted while another program holds the file: the end says so.
+// New birth data counted while another program holds the file: the end says so. The file
+// is taken once the dialog has read it.
 TEST_F(FileInUse, AFileHeldAtTheEndIsToldWhenDataIsLost) {
-    std::optional<HeldFile> held;
-    const DialogEnd end = RunMainDialogToItsEnd([&held](Driver& d) {
-        EXPECT_EQ(d.Text(IDC_BIRTH_DAY), "7");
-        held.emplace();
-        d.TypeWorkedExample();
-        d.SetText(IDC_BIRTH_DAY, "8");
-        d.Click(IDC_COMPUTE);
-        d.Click(plat::kIdCancel);
-    });
-    held.reset();
-    EXPECT_EQ(end.code, plat::kIdCancel);
-    EXPECT_EQ(end.messages, Messages{kInUse});
-    EXPECT_EQ(Stored(), OnDisk(kOld));
+    ExpectTheEndWhileHeld<HeldFile>(HeldFrom::TheLoad, true);
 }
 
 TEST_F(FileInUse, AFileHeldAtTheEndThatGivesWhatIsHeldLosesNothing) {
-    std::optional<HeldFile> held;
-    const DialogEnd end = RunMainDialogToItsEnd([&held](Driver& d) {
-        held.emplace();
-        d.TypeWorkedExample();
-        d.Click(IDC_COMPUTE);
-        d.Click(plat::kIdCancel);
-    });
-    held.reset();
-    EXPECT_EQ(end.messages, Messages{});
-    EXPECT_EQ(Stored(), OnDisk(kOld));
+    ExpectTheEndWhileHeld<HeldFile>(HeldFrom::TheLoad, false);
 }
 
 // A read-only file is as silent as a CD, whatever was typed.
@@ -111,7 +83,7 @@ TEST_F(FileInUse, AReadOnlyFileIsLeftWithoutAWord) {
     });
     SetFileAttributesW(L"kalvint.txt", FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(end.messages, Messages{});
-    EXPECT_EQ(Stored(), OnDisk(kOld));
+    EXPECT_EQ(Stored(), OnDisk(kRecordInUse));
 }
 
 // WM_ENDSESSION with FALSE: the session goes on, and so does the dialog, which saves only
@@ -126,7 +98,7 @@ TEST_F(FileInUse, ASessionEndCalledOffChangesNothing) {
         SendMessageW(d.Window(), WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
         d.Pump();
         EXPECT_TRUE(d.IsOpen());
-        EXPECT_EQ(Stored(), OnDisk(kOld));
+        EXPECT_EQ(Stored(), OnDisk(kRecordInUse));
         d.Click(plat::kIdCancel);
     });
     EXPECT_EQ(code, plat::kIdCancel);
