@@ -1,6 +1,7 @@
 #include "common/scaled_chart.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -216,6 +217,15 @@ std::vector<std::string> AuditScaledChart(const Pixels& pixels, const plat::Rect
         faults.push_back("the legend reaches the frame's right edge");
     }
     return faults;
+}
+
+std::optional<ScaleCase> ScaleCaseOf(double factor) {
+    for (const ScaleCase& c : kScaleCases) {
+        if (std::abs(c.factor - factor) < 1e-9) {
+            return c;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace kalvinty::audit

@@ -21,6 +21,23 @@ struct ScaledLengths {
     int strip;
 };
 
+// A scale the tests run at, by its factor (a Qt scale factor, or a Windows resolution over
+// 96 dpi), and what it makes of a line one pixel wide and of the 36-pixel strip.
+struct ScaleCase {
+    double factor;
+    ScaledLengths lengths;
+};
+
+// Every scale of the tests of both builds, its lengths written out rather than worked out
+// by the rule the chart draws by.
+inline constexpr ScaleCase kScaleCases[] = {
+    {1.0, {1, 36}},  {1.25, {1, 45}}, {1.5, {2, 54}},
+    {1.75, {2, 63}}, {2.0, {2, 72}},  {3.0, {3, 108}},
+};
+
+// Returns the case of the factor, or nothing where the table has none.
+std::optional<ScaleCase> ScaleCaseOf(double factor);
+
 // Returns the chart's client area among a window's pixels: across and below, the bounding
 // box of the largest region of white pixels that touch side by side or one above the other,
 // the strip below the plot band with the paper that reaches it; above, the row below the

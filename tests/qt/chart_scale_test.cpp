@@ -23,27 +23,6 @@
 namespace kalvinty::test {
 namespace {
 
-struct ScaleCase {
-    double factor;
-    audit::ScaledLengths lengths;
-};
-
-// What each factor makes of a line one pixel wide and of the 36-pixel strip.
-constexpr ScaleCase kScales[] = {
-    {1.0, {1, 36}},  {1.25, {1, 45}}, {1.5, {2, 54}},
-    {1.75, {2, 63}}, {2.0, {2, 72}},  {3.0, {3, 108}},
-};
-
-std::optional<ScaleCase> ScaleOf(const QWidget* window) {
-    const double factor = window->devicePixelRatioF();
-    for (const ScaleCase& c : kScales) {
-        if (std::abs(c.factor - factor) < 1e-9) {
-            return c;
-        }
-    }
-    return std::nullopt;
-}
-
 // Returns where the image lies in the pixels, pixel for pixel, near `near` (the seam that a
 // fractional scale leaves around it may shift the found white area by a pixel); nothing
 // where it does not.
@@ -78,12 +57,12 @@ TEST(ScaledScreen, ShowsTheChartAtTheScreensPixels) {
     QImage image;
     audit::Pixels screen;
     QSize logical;
-    std::optional<ScaleCase> scale;
+    std::optional<audit::ScaleCase> scale;
     driver.Run([&](DialogDriver& d) {
         d.TypeWorkedExample();
         d.Click(IDC_COMPUTE);
         QApplication::processEvents();
-        scale = ScaleOf(d.Widget());
+        scale = audit::ScaleCaseOf(d.Widget()->devicePixelRatioF());
         image = d.ChartImage();
         screen = OnScreen(d.Widget());
         logical = plat::qt::ControlWidget(dlg, IDC_CHART)->size();

@@ -7,6 +7,7 @@
 // it off the surface (chart_scale_test.cpp).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -29,25 +30,6 @@
 namespace kalvinty::test {
 namespace {
 
-struct ScaleCase {
-    double factor;
-    audit::ScaledLengths lengths;
-};
-
-// The two screens' factors, and what each makes of a line one pixel wide and of the
-// 36-pixel strip.
-constexpr ScaleCase kScales[] = {{1.0, {1, 36}}, {2.0, {2, 72}}};
-
-std::optional<ScaleCase> ScaleOf(const QWidget* window) {
-    const double factor = window->devicePixelRatioF();
-    for (const ScaleCase& c : kScales) {
-        if (std::abs(c.factor - factor) < 1e-9) {
-            return c;
-        }
-    }
-    return std::nullopt;
-}
-
 TEST(ScaledScreen, DrawsTheChartAgainOnAScreenOfAnotherScale) {
     const QList<QScreen*> screens = QGuiApplication::screens();
     ASSERT_EQ(screens.size(), 2) << "two_screens.json was not given";
@@ -56,24 +38,27 @@ TEST(ScaledScreen, DrawsTheChartAgainOnAScreenOfAnotherScale) {
     DialogDriver driver(dlg);
     QImage before;
     QImage after;
-    std::optional<ScaleCase> from;
-    std::optional<ScaleCase> to;
+    // The two screens' cases: plain, and scaled by 2.
+    std::optional<audit::ScaleCase> from;
+    std::optional<audit::ScaleCase> to;
     driver.Run([&](DialogDriver& d) {
         d.TypeWorkedExample();
         d.Click(IDC_COMPUTE);
         QApplication::processEvents();
         QWidget* window = d.Widget();
-        from = ScaleOf(window);
+        from = audit::ScaleCaseOf(window->devicePixelRatioF());
         before = d.ChartImage();
         QScreen* other = window->screen() == screens[0] ? screens[1] : screens[0];
         window->move(other->geometry().topLeft() + QPoint(50, 50));
         QTest::qWait(50);
         EXPECT_EQ(window->screen(), other);
-        to = ScaleOf(window);
+        to = audit::ScaleCaseOf(window->devicePixelRatioF());
         after = d.ChartImage();
         d.Click(plat::kIdCancel);
     });
-    ASSERT_TRUE(from && to) << "no case for a screen's factor";
+    ASSERT_TRUE(from && to && std::min(from->factor, to->factor) == 1.0 &&
+                std::max(from->factor, to->factor) == 2.0)
+        << "the screens are not one plain and one scaled by 2";
     ASSERT_FALSE(before.isNull());
     ASSERT_FALSE(after.isNull());
     EXPECT_NE(after.size(), before.size());

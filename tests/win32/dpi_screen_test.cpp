@@ -6,6 +6,7 @@
 // part the day labels from the legend, and the legend must end inside the frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -30,24 +31,23 @@ using plat::win32::testing::TextOf;
 
 constexpr DWORD kPatience = 10000;
 
+// The resolution that the script set the prefix to, and what it makes of the chart's lengths.
 struct Resolution {
     int dpi;
-    audit::ScaledLengths lengths;  // of a line one pixel wide and of the 36-pixel strip
+    audit::ScaledLengths lengths;
 };
 
-constexpr Resolution kResolutions[] = {
-    {96, {1, 36}}, {120, {1, 45}}, {144, {2, 54}}, {168, {2, 63}}, {192, {2, 72}},
-};
-
-// Returns the resolution that the script set the prefix to, from KALVINTY_SCREEN_DPI.
+// Returns the resolution of the run, from KALVINTY_SCREEN_DPI, where it is one of the tests'
+// scales (kScaleCases, by its factor over 96 dpi).
 std::optional<Resolution> ResolutionOfTheRun() {
     const char* text = std::getenv("KALVINTY_SCREEN_DPI");
     if (text == nullptr) {
         return std::nullopt;
     }
-    for (const Resolution& resolution : kResolutions) {
-        if (std::to_string(resolution.dpi) == text) {
-            return resolution;
+    for (const audit::ScaleCase& scale : audit::kScaleCases) {
+        const int dpi = static_cast<int>(std::lround(96 * scale.factor));
+        if (std::to_string(dpi) == text) {
+            return Resolution{dpi, scale.lengths};
         }
     }
     return std::nullopt;
