@@ -25,6 +25,9 @@
 namespace kalvinty::win32test {
 namespace {
 
+using plat::win32::testing::ClientRectOnScreen;
+using plat::win32::testing::PaintsPending;
+using plat::win32::testing::Pause;
 using plat::win32::testing::ProgramProcess;
 using plat::win32::testing::Snapshot;
 using plat::win32::testing::TextOf;
@@ -53,37 +56,6 @@ std::optional<Resolution> ResolutionOfTheRun() {
     return std::nullopt;
 }
 
-void Pause(DWORD milliseconds) {
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    do {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            DispatchMessageW(&message);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    } while (GetTickCount64() < end);
-}
-
-bool PaintsPending(HWND dialog) {
-    if (GetUpdateRect(dialog, nullptr, FALSE)) {
-        return true;
-    }
-    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        if (GetUpdateRect(child, nullptr, FALSE)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-RECT ClientOnScreen(HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
-    return client;
-}
-
 TEST(ScreenResolution, TheChartIsScaledAndItsTextsStandApart) {
     const std::optional<Resolution> resolution = ResolutionOfTheRun();
     ASSERT_TRUE(resolution) << "KALVINTY_SCREEN_DPI names none of the resolutions";
@@ -105,7 +77,7 @@ TEST(ScreenResolution, TheChartIsScaledAndItsTextsStandApart) {
     PostMessageW(GetDlgItem(dialog, IDC_COMPUTE), BM_CLICK, 0, 0);
 
     // The chart's client area must lie on the screen to be read off it.
-    const RECT client = ClientOnScreen(GetDlgItem(dialog, IDC_CHART));
+    const RECT client = ClientRectOnScreen(GetDlgItem(dialog, IDC_CHART));
     EXPECT_LE(client.right, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_LE(client.bottom, GetSystemMetrics(SM_CYSCREEN));
     std::vector<std::string> faults = {"no chart drawn"};

@@ -27,24 +27,15 @@ namespace kalvinty::win32test {
 namespace {
 
 namespace fs = std::filesystem;
+using plat::win32::testing::ClientRectOnScreen;
+using plat::win32::testing::PaintsPending;
+using plat::win32::testing::Pause;
 using plat::win32::testing::ProgramProcess;
 using plat::win32::testing::Snapshot;
 using plat::win32::testing::TextOf;
 
 // How long the program may take to show what a step asks for.
 constexpr DWORD kPatience = 10000;
-
-// Lets the time pass while the windows of this thread (the cover) get their messages.
-void Pause(DWORD milliseconds) {
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    do {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            DispatchMessageW(&message);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    } while (GetTickCount64() < end);
-}
 
 // Waits until the condition holds, up to kPatience; returns whether it did.
 template <class Condition>
@@ -57,13 +48,6 @@ bool WaitFor(Condition condition) {
         Pause(10);
     }
     return true;
-}
-
-RECT ClientOnScreen(HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
-    return client;
 }
 
 audit::Pixels PixelsOf(const Snapshot& shot) {
@@ -127,19 +111,6 @@ std::vector<audit::Control> ControlsOf(HWND dialog, ButtonsOnly buttonsOnly = Bu
         controls.push_back({kind, ToRect(window), ToRect(client), TextOf(child)});
     }
     return controls;
-}
-
-bool PaintsPending(HWND dialog) {
-    if (GetUpdateRect(dialog, nullptr, FALSE)) {
-        return true;
-    }
-    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        if (GetUpdateRect(child, nullptr, FALSE)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // A window of one colour over a rectangle of the screen, for as long as it lives.
@@ -215,7 +186,7 @@ protected:
                 continue;
             }
             const std::vector<audit::Control> controls = ControlsOf(window, buttonsOnly);
-            faults = audit::AuditDialog(PixelsOf(Snapshot::OfScreen(ClientOnScreen(window))),
+            faults = audit::AuditDialog(PixelsOf(Snapshot::OfScreen(ClientRectOnScreen(window))),
                                         controls, chart);
         } while (!faults.empty() && GetTickCount64() < end);
         return faults;
@@ -271,7 +242,7 @@ void RunningProgram::Enter(audit::State state) {
             // Over the fields, wherever the box came up.
             RECT boxRect{};
             GetWindowRect(box, &boxRect);
-            const RECT client = ClientOnScreen(dialog_);
+            const RECT client = ClientRectOnScreen(dialog_);
             SetWindowPos(box, HWND_TOP, client.left + 40,
                          client.bottom - (boxRect.bottom - boxRect.top) + 10, 0, 0,
                          SWP_NOSIZE | SWP_NOACTIVATE);
@@ -298,7 +269,7 @@ void RunningProgram::Enter(audit::State state) {
             GetWindowRect(dialog_, &window);
             const Cover cover(window);
             ASSERT_NE(cover.window(), nullptr);
-            const RECT client = ClientOnScreen(dialog_);
+            const RECT client = ClientRectOnScreen(dialog_);
             EXPECT_TRUE(WaitFor([&client] {
                 const std::vector<std::uint32_t> pixels = Snapshot::OfScreen(client).pixels();
                 return std::all_of(pixels.begin(), pixels.end(),

@@ -38,4 +38,8 @@ private:
 // another process, so the window itself is asked.
 std::string TextOf(HWND window);
 
+// Lets the time pass while the windows of this thread (a test's own, such as one that
+// covers part of the screen) get their messages.
+void Pause(DWORD milliseconds);
+
 }  // namespace plat::win32::testing

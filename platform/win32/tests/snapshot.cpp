@@ -11,10 +11,7 @@ Snapshot Snapshot::OfScreen(const RECT& rect) {
 
 Snapshot Snapshot::OfClientArea(HWND window) {
     RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    RECT client{};
-    GetClientRect(window, &client);
-    MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
-    return Snapshot(Source::Screen, nullptr, client);
+    return Snapshot(Source::Screen, nullptr, ClientRectOnScreen(window));
 }
 
 Snapshot Snapshot::Rendered(HWND window) {
@@ -48,6 +45,26 @@ bool Snapshot::AllWhite() const {
         }
     }
     return !pixels_.empty();
+}
+
+RECT ClientRectOnScreen(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+    return client;
+}
+
+bool PaintsPending(HWND window) {
+    if (GetUpdateRect(window, nullptr, FALSE)) {
+        return true;
+    }
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetUpdateRect(child, nullptr, FALSE)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace plat::win32::testing

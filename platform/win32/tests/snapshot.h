@@ -39,6 +39,13 @@ private:
     std::vector<std::uint32_t> pixels_;
 };
 
+// Returns the window's client area in screen coordinates, where OfScreen reads it.
+RECT ClientRectOnScreen(HWND window);
+
+// Returns whether the window or one of its children has a paint due: until none has, the
+// screen need not show what the window is to show. Works on the windows of any process.
+bool PaintsPending(HWND window);
+
 inline constexpr std::uint32_t kWhitePixel = 0xFFFFFF;
 inline constexpr std::uint32_t kBlackPixel = 0x000000;
 inline constexpr std::uint32_t kGreenPixel = 0x00FF00;
