@@ -150,12 +150,11 @@ count_after="$(field_ink 1008 compute)"
     fail "compute: the count field shows no more than its 0 ($count_before, $count_after dark pixels)"
 echo "compute: the chart shows the curves, the count field its number"
 
-# At the scale s a line is round(s) pixels wide, the legend's strip round(36 s) high,
-# halves away from zero.
-line_width="$(awk -v s="$scale" 'BEGIN { w = int(s + 0.5); print (w < 1 ? 1 : w) }')"
-strip="$(awk -v s="$scale" 'BEGIN { print int(36 * s + 0.5) }')"
-"$chart_probe" "$session_work/compute.png" "$line_width" "$strip" >"$session_work/grid.txt" ||
+# The lengths of a line and of the legend's strip at the scale are the tests' table's
+# (tests/common/scaled_chart.h), which the probe reads.
+"$chart_probe" "$session_work/compute.png" "$scale" >"$session_work/grid.txt" ||
     fail "compute: the chart's lines at scale $scale: $(cat "$session_work/grid.txt")"
+read -r _ line_width strip < <(grep '^lengths ' "$session_work/grid.txt")
 echo "grid: every line $line_width pixels wide, the target's double, the strip $strip high"
 
 # On X11 the window manager knows the dialog cannot be maximised, and the window's icon

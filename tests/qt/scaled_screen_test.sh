@@ -23,8 +23,9 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The factor, the width of a line one pixel wide at it and the height of the 36-pixel strip.
-while read -r scale line strip; do
+# The factors; the probe checks each at the lengths of the tests' table
+# (tests/common/scaled_chart.h).
+for scale in 1 1.25 1.5 2; do
     dir="$work/$scale"
     mkdir "$dir"
     printf '7\n5\n1975\n14' >"$dir/kalvint.txt"
@@ -40,7 +41,7 @@ while read -r scale line strip; do
     for ((i = 0; i < 50; i++)); do
         sleep 0.1
         import -window root "$dir/screen.png"
-        if "$probe" "$dir/screen.png" "$line" "$strip" >"$dir/probe.txt"; then
+        if "$probe" "$dir/screen.png" "$scale" >"$dir/probe.txt"; then
             found=yes
             break
         fi
@@ -50,12 +51,7 @@ while read -r scale line strip; do
     kill -TERM "$program_pid"
     reap
     [ "$status" -eq 0 ] || fail "at $scale: the program exited with status $status"
-done <<'FACTORS'
-1 1 36
-1.25 1 45
-1.5 2 54
-2 2 72
-FACTORS
+done
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failures" >&2
