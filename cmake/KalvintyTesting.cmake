@@ -12,6 +12,8 @@ if(NOT KALVINTY_TESTS)
         add_executable(${name} EXCLUDE_FROM_ALL ${arg_SOURCES})
         target_link_libraries(${name} PRIVATE kalvinty_test_support ${arg_LIBRARIES})
     endfunction()
+    function(kalvinty_test_at_qt_scales name)
+    endfunction()
     return()
 endif()
 
@@ -54,10 +56,27 @@ function(kalvinty_add_test name)
     if(arg_ENVIRONMENT)
         set(_environment ENVIRONMENT "${arg_ENVIRONMENT}")
     endif()
-    # A case's name, not a dump of its parameter's bytes, names it in ctest's output.
+    _kalvinty_discover_tests(${name} "" ${_environment} ${arg_PROPERTIES})
+endfunction()
+
+# kalvinty_test_at_qt_scales(name scale...)
+# Runs every case of the test program once more offscreen at each Qt scale factor
+# (QT_SCALE_FACTOR), as ctest entries of their own named CASE.AtSCALE.
+function(kalvinty_test_at_qt_scales name)
+    foreach(_scale IN LISTS ARGN)
+        _kalvinty_discover_tests(${name} .At${_scale}
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${_scale}")
+    endforeach()
+endfunction()
+
+# Makes each case of the test program a ctest entry, its name suffixed by suffix, with the
+# timeout of a case and the further properties given. A case's name, not a dump of its
+# parameter's bytes, names it in ctest's output.
+function(_kalvinty_discover_tests name suffix)
     gtest_discover_tests(${name}
+        TEST_SUFFIX "${suffix}"
         NO_PRETTY_VALUES
         DISCOVERY_TIMEOUT 120
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES TIMEOUT ${KALVINTY_TEST_TIMEOUT} ${_environment} ${arg_PROPERTIES})
+        PROPERTIES TIMEOUT ${KALVINTY_TEST_TIMEOUT} ${ARGN})
 endfunction()
