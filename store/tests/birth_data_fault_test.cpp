@@ -49,14 +49,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FaultTest : public StoreFileTest {
-protected:
-    BirthData Load() const {
-        BirthData data = kHeld;
-        LoadBirthData(file_, data);
-        return data;
-    }
-};
+using FaultTest = StoreFileTest;
 
 struct ContentCase {
     std::string name;

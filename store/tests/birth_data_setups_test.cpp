@@ -36,6 +36,7 @@
 #include <cstring>
 
 #include "store/tests/child_process.h"
+#include "store/tests/save_routes.h"
 #endif
 
 namespace kalvinty {
@@ -66,27 +67,14 @@ protected:
         }
         return names;
     }
-
-    BirthData Load() const {
-        BirthData data = kHeld;
-        LoadBirthData(file_, data);
-        return data;
-    }
 };
 
 #ifndef _WIN32
 
-// Gives path to the user who saves: "nobody" when the tests run as root, else it stays this
-// user's.
-void GiveToSaver(const std::string& path) {
-    if (geteuid() == 0) {
-        ASSERT_EQ(lchown(path.c_str(), test::kNobody, test::kNobody), 0) << std::strerror(errno);
-    }
-}
-
-void SetMode(const std::string& path, mode_t mode) {
-    ASSERT_EQ(chmod(path.c_str(), mode), 0) << std::strerror(errno);
-}
+using test::GiveToNobody;
+using test::kOtherUsers;
+using test::RouteFolder;
+using test::SetMode;
 
 std::optional<struct stat> StatOf(const std::string& path) {
     struct stat seen {};
@@ -96,15 +84,13 @@ std::optional<struct stat> StatOf(const std::string& path) {
     return seen;
 }
 
-class SaveRoute;
-
 struct RouteCase {
     std::string name;
     // Why the case needs root, or empty when it runs as any user.
     std::string needsRoot;
     // Puts the old data in place under the test's "kalvint.txt"; returns the other names
     // the same data goes by (a link's target, a second hard link).
-    std::function<std::vector<std::string>(SaveRoute&)> arrange;
+    std::function<std::vector<std::string>(RouteFolder&)> arrange;
     test::As saver;
     bool saves;  // whether the save writes the new data, or leaves the old
 };
@@ -113,30 +99,10 @@ std::ostream& operator<<(std::ostream& out, const RouteCase& c) {
     return out << c.name;
 }
 
+// The folder where the route is set up, with the mount it may make undone at the test's end.
 class SaveRoute : public SetupTest, public testing::WithParamInterface<RouteCase> {
-public:
-    std::string File() const { return file_; }
-    std::string Dir() const { return dir_.string(); }
-    using SetupTest::At;
-    using SetupTest::WriteAt;
-
-    // Mounts source over target for the rest of the test.
-    void BindMount(const std::string& source, const std::string& target) {
-        ASSERT_EQ(mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr), 0)
-            << std::strerror(errno);
-        mounted_ = target;
-    }
-
 protected:
-    void TearDown() override {
-        if (!mounted_.empty()) {
-            EXPECT_EQ(umount2(mounted_.c_str(), MNT_DETACH), 0) << std::strerror(errno);
-        }
-        SetupTest::TearDown();
-    }
-
-private:
-    std::string mounted_;
+    RouteFolder folder_{dir_};
 };
 
 TEST_P(SaveRoute, SavesWhereTheDataLivesAndChangesNothingElse) {
@@ -144,7 +110,7 @@ TEST_P(SaveRoute, SavesWhereTheDataLivesAndChangesNothingElse) {
     if (!c.needsRoot.empty() && geteuid() != 0) {
         GTEST_SKIP() << c.needsRoot;
     }
-    const std::vector<std::string> others = c.arrange(*this);
+    const std::vector<std::string> others = c.arrange(folder_);
     ASSERT_FALSE(HasFatalFailure());
     const bool wasLink = fs::is_symlink(file_);
     const std::optional<struct stat> before = StatOf(file_);
@@ -173,44 +139,42 @@ TEST_P(SaveRoute, SavesWhereTheDataLivesAndChangesNothingElse) {
     EXPECT_EQ(AllNames(), names) << "a temporary file was left behind, or a name went away";
 }
 
-const char* const kOtherUsers = "only root can give a file to another user";
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveRoute,
     testing::Values(
         // The plain "wt" write succeeds in a folder the user may not write: so must the save.
         RouteCase{"FolderTheUserCannotWrite", "",
-                  [](SaveRoute& f) {
-                      f.WriteAt(f.File(), kOld);
-                      GiveToSaver(f.File());
+                  [](RouteFolder& f) {
+                      f.Write(f.File(), OnDisk(kOld));
+                      GiveToNobody(f.File());
                       SetMode(f.Dir(), 0555);
                       return std::vector<std::string>{};
                   },
                   test::As::Nobody, true},
         // As containers and sync tools mount single files: no rename can replace it.
         RouteCase{"FileMountedOnItsOwn", "only root can mount a file",
-                  [](SaveRoute& f) {
+                  [](RouteFolder& f) {
                       fs::create_directory(f.At("elsewhere"));
                       const std::string source = f.At("elsewhere/kalvint.txt");
-                      f.WriteAt(source, kOld);
-                      f.WriteAt(f.File(), kHeld);
+                      f.Write(source, OnDisk(kOld));
+                      f.Write(f.File(), OnDisk(kHeld));
                       f.BindMount(source, f.File());
                       return std::vector<std::string>{source};
                   },
                   test::As::ThisUser, true},
         // "sudo kalvinty" must not make the file root's, or its owner could never save again.
         RouteCase{"UsersFileSavedByRoot", kOtherUsers,
-                  [](SaveRoute& f) {
-                      f.WriteAt(f.File(), kOld);
-                      GiveToSaver(f.File());
+                  [](RouteFolder& f) {
+                      f.Write(f.File(), OnDisk(kOld));
+                      GiveToNobody(f.File());
                       SetMode(f.File(), 0640);
                       return std::vector<std::string>{};
                   },
                   test::As::ThisUser, true},
         // The saver may write the file but cannot give a new one its owner: in place.
         RouteCase{"GroupFileSavedByAMember", kOtherUsers,
-                  [](SaveRoute& f) {
-                      f.WriteAt(f.File(), kOld);
+                  [](RouteFolder& f) {
+                      f.Write(f.File(), OnDisk(kOld));
                       EXPECT_EQ(chown(f.File().c_str(), 0, test::kNobody), 0);
                       SetMode(f.File(), 0664);
                       SetMode(f.Dir(), 0777);
@@ -219,25 +183,25 @@ INSTANTIATE_TEST_SUITE_P(
                   test::As::Nobody, true},
         // A sticky folder refuses to rename over another user's file.
         RouteCase{"OtherUsersWritableFileInAStickyFolder", kOtherUsers,
-                  [](SaveRoute& f) {
-                      f.WriteAt(f.File(), kOld);
+                  [](RouteFolder& f) {
+                      f.Write(f.File(), OnDisk(kOld));
                       SetMode(f.File(), 0666);
                       SetMode(f.Dir(), 01777);
                       return std::vector<std::string>{};
                   },
                   test::As::Nobody, true},
         RouteCase{"LinkIntoAnotherFolder", "",
-                  [](SaveRoute& f) {
+                  [](RouteFolder& f) {
                       fs::create_directory(f.At("synced"));
-                      f.WriteAt(f.At("synced/kalvint.txt"), kOld);
+                      f.Write(f.At("synced/kalvint.txt"), OnDisk(kOld));
                       fs::create_symlink("synced/kalvint.txt", f.File());
                       return std::vector<std::string>{f.At("synced/kalvint.txt")};
                   },
                   test::As::ThisUser, true},
         RouteCase{"ChainOfLinksOneOfThemAbsolute", "",
-                  [](SaveRoute& f) {
+                  [](RouteFolder& f) {
                       fs::create_directory(f.At("synced"));
-                      f.WriteAt(f.At("synced/data.txt"), kOld);
+                      f.Write(f.At("synced/data.txt"), OnDisk(kOld));
                       fs::create_symlink(f.At("synced/data.txt"), f.At("hop"));
                       fs::create_symlink("hop", f.File());
                       return std::vector<std::string>{f.At("synced/data.txt"), f.At("hop")};
@@ -245,25 +209,25 @@ INSTANTIATE_TEST_SUITE_P(
                   test::As::ThisUser, true},
         // The first save through a link made ahead of the file creates the file there.
         RouteCase{"LinkToAFileNotYetThere", "",
-                  [](SaveRoute& f) {
+                  [](RouteFolder& f) {
                       fs::create_directory(f.At("synced"));
                       fs::create_symlink("synced/kalvint.txt", f.File());
                       return std::vector<std::string>{f.At("synced/kalvint.txt")};
                   },
                   test::As::ThisUser, true},
         RouteCase{"HardLinkedFile", "",
-                  [](SaveRoute& f) {
-                      f.WriteAt(f.File(), kOld);
+                  [](RouteFolder& f) {
+                      f.Write(f.File(), OnDisk(kOld));
                       fs::create_hard_link(f.File(), f.At("second name.txt"));
                       return std::vector<std::string>{f.At("second name.txt")};
                   },
                   test::As::ThisUser, true},
         RouteCase{"WriteProtectedTargetOfALink", "",
-                  [](SaveRoute& f) {
+                  [](RouteFolder& f) {
                       fs::create_directory(f.At("synced"));
                       const std::string target = f.At("synced/kalvint.txt");
-                      f.WriteAt(target, kOld);
-                      GiveToSaver(target);
+                      f.Write(target, OnDisk(kOld));
+                      GiveToNobody(target);
                       SetMode(target, 0444);
                       fs::create_symlink("synced/kalvint.txt", f.File());
                       return std::vector<std::string>{target};
@@ -271,11 +235,11 @@ INSTANTIATE_TEST_SUITE_P(
                   test::As::Nobody, false},
         // Anyone could have pointed that link at another user's file.
         RouteCase{"AnotherUsersLinkInAFolderAnyoneMayWrite", kOtherUsers,
-                  [](SaveRoute& f) {
+                  [](RouteFolder& f) {
                       fs::create_directory(f.At("private"));
-                      f.WriteAt(f.At("private/kalvint.txt"), kOld);
+                      f.Write(f.At("private/kalvint.txt"), OnDisk(kOld));
                       fs::create_symlink(f.At("private/kalvint.txt"), f.File());
-                      GiveToSaver(f.File());
+                      GiveToNobody(f.File());
                       SetMode(f.Dir(), 0777);
                       return std::vector<std::string>{f.At("private/kalvint.txt")};
                   },

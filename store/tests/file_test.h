@@ -26,6 +26,13 @@ protected:
     std::string Bytes() const { return scratch_.Read(kBirthDataFileName); }
     // The names in the directory, to show that no temporary file was left behind.
     std::vector<std::string> Names() const { return scratch_.Names(); }
+    // Loads the file over the members as the dialog holds them before a load, and returns
+    // them: what the load assigned, and kHeld's values where it assigned nothing.
+    BirthData Load() const {
+        BirthData data = kHeld;
+        LoadBirthData(file_, data);
+        return data;
+    }
 
     test::ScratchDirectory scratch_;
     const std::filesystem::path dir_ = scratch_.path();

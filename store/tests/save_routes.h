@@ -25,6 +25,18 @@
 
 namespace kalvinty::test {
 
+// Gives path (itself, where it is a link) to the saver "nobody" when the tests run as root;
+// else it stays this user's.
+inline void GiveToNobody(const std::string& path) {
+    if (geteuid() == 0) {
+        ASSERT_EQ(lchown(path.c_str(), kNobody, kNobody), 0) << std::strerror(errno);
+    }
+}
+
+inline void SetMode(const std::string& path, mode_t mode) {
+    ASSERT_EQ(chmod(path.c_str(), mode), 0) << std::strerror(errno);
+}
+
 // The folder that a route is set up in, with the mount it may make, undone at its end.
 class RouteFolder {
 public:
@@ -41,21 +53,13 @@ public:
 
     std::string At(std::string_view name) const { return (dir_ / name).string(); }
     std::string File() const { return At("kalvint.txt"); }
+    std::string Dir() const { return dir_.string(); }
 
     // Writes bytes as the whole content of the file at path, keeping the file if it is there.
     static void Write(const std::string& path, std::string_view bytes) {
         std::ofstream(path, std::ios::binary | std::ios::trunc)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-
-    // Gives path to the saver "nobody" when the tests run as root.
-    static void GiveToNobody(const std::string& path) {
-        if (geteuid() == 0) {
-            ASSERT_EQ(lchown(path.c_str(), kNobody, kNobody), 0) << std::strerror(errno);
-        }
-    }
-
-    void SetMode(mode_t mode) const { ASSERT_EQ(chmod(dir_.c_str(), mode), 0); }
 
     // Mounts source over target until the folder's end.
     void BindMount(const std::string& source, const std::string& target) {
@@ -114,7 +118,7 @@ inline std::vector<SaveRoute> SaveRoutes() {
                       f.Write(f.File(), old);
                       EXPECT_EQ(chown(f.File().c_str(), 0, kNobody), 0);
                       EXPECT_EQ(chmod(f.File().c_str(), 0664), 0);
-                      f.SetMode(0777);
+                      SetMode(f.Dir(), 0777);
                       return std::vector<std::string>{};
                   }},
         // A sticky folder refuses to rename over another user's file.
@@ -122,14 +126,14 @@ inline std::vector<SaveRoute> SaveRoutes() {
                   [](RouteFolder& f, std::string_view old) {
                       f.Write(f.File(), old);
                       EXPECT_EQ(chmod(f.File().c_str(), 0666), 0);
-                      f.SetMode(01777);
+                      SetMode(f.Dir(), 01777);
                       return std::vector<std::string>{};
                   }},
         SaveRoute{"FolderTheSaverCannotWrite", "", As::Nobody, true,
                   [](RouteFolder& f, std::string_view old) {
                       f.Write(f.File(), old);
-                      f.GiveToNobody(f.File());
-                      f.SetMode(0555);
+                      GiveToNobody(f.File());
+                      SetMode(f.Dir(), 0555);
                       return std::vector<std::string>{};
                   }},
     };
