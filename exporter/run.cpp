@@ -1,7 +1,9 @@
 #include "exporter/run.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -14,7 +16,9 @@
 #include "exporter/formats/icalendar.h"
 #include "exporter/formats/json.h"
 #include "exporter/formats/text.h"
+#include "exporter/ordered_work.h"
 #include "exporter/output.h"
+#include "exporter/processors.h"
 #include "exporter/reports/chart_report.h"
 #include "exporter/reports/critical_list.h"
 
@@ -108,18 +112,25 @@ std::string LineTooLong() {
            std::to_string(kMaxBatchLineBytes) + " bytes), the most a batch line may hold";
 }
 
+// What the check of a batch found in its good lines: how many lines there are, and whether
+// any of them draws a picture.
+struct CheckedBatch {
+    int lines = 0;
+    bool pictures = false;
+};
+
 // Reads and checks every line of a batch, and names each line that is bad, a line that
-// writes the file of an earlier one among them. Returns the number of lines when all are
-// good; nothing when one is not, or the input cannot be read.
-std::optional<int> CheckBatch(BatchInput& input, BatchReader& reader, std::ostream& err) {
+// writes the file of an earlier one among them. Returns what it found when all are good;
+// nothing when one is not, or the input cannot be read.
+std::optional<CheckedBatch> CheckBatch(BatchInput& input, BatchReader& reader, std::ostream& err) {
     OutputRegister outputs;
     bool bad = false;
-    int lines = 0;
+    CheckedBatch checked;
     std::string_view line;
     for (BatchInput::Got got; (got = input.Next(line)) != BatchInput::Got::End;) {
-        ++lines;
+        const int number = ++checked.lines;
         if (got == BatchInput::Got::TooLong) {
-            Complain(err, OnLine(lines, LineTooLong()));
+            Complain(err, OnLine(number, LineTooLong()));
             return std::nullopt;
         }
         if (got == BatchInput::Got::Failed) {
@@ -133,27 +144,151 @@ std::optional<int> CheckBatch(BatchInput& input, BatchReader& reader, std::ostre
         std::optional<std::string> problem;
         if (const auto* error = std::get_if<UsageError>(&parsed)) {
             problem = error->message;
-        } else if (const std::string& output = std::get<ChartRequest>(parsed).output;
-                   const auto earlier = outputs.Claim(output, lines)) {
-            problem = output + " is written by line " + std::to_string(*earlier);
+        } else if (const ChartRequest& request = std::get<ChartRequest>(parsed);
+                   const auto earlier = outputs.Claim(request.output, number)) {
+            problem = request.output + " is written by line " + std::to_string(*earlier);
+        } else {
+            checked.pictures = checked.pictures || IsPicture(request.format);
         }
         if (problem) {
-            Complain(err, OnLine(lines, *problem));
+            Complain(err, OnLine(number, *problem));
             bad = true;
             input.StopCopying();
         }
     }
-    return bad ? std::nullopt : std::optional<int>(lines);
+    return bad ? std::nullopt : std::optional<CheckedBatch>(checked);
 }
 
-// Reads the checked lines of a batch again and writes each result, going on past one that
-// cannot be written.
-int WriteBatch(BatchInput& input, int lines, BatchReader& reader, const RunBatch& batch,
-               const Environment& environment, PictureRenderer& renderer, Console console) {
-    int status = kExitSuccess;
+// A line of a batch to make, read on the command's thread.
+struct LineJob {
+    int number = 0;
+    BatchLine parsed;
+};
+
+// What a line of a batch came to: its output pending in a new file, or over with nothing to
+// tell or the problem to tell.
+struct LineOutcome {
+    int number = 0;
+    std::variant<files::PendingWrite, std::optional<std::string>> outcome;
+};
+
+// Makes a line's result and begins writing its file; on any thread, with its own renderer.
+LineOutcome MakeLine(LineJob& job, const Environment& environment, PictureRenderer& renderer) {
+    if (const auto* error = std::get_if<UsageError>(&job.parsed)) {
+        return {job.number, error->message};
+    }
+    const ChartRequest& request = std::get<ChartRequest>(job.parsed);
+    auto produced = Produce(request, environment, renderer);
+    if (const auto* error = std::get_if<RenderError>(&produced)) {
+        return {job.number, "cannot draw " + request.output + ": " + error->message};
+    }
+    BegunOutput begun = BeginOutputFile(request.output, std::get<std::string>(produced));
+    if (auto* pending = std::get_if<files::PendingWrite>(&begun)) {
+        return {job.number, std::move(*pending)};
+    }
+    const auto& reason = std::get<std::optional<std::string>>(begun);
+    if (reason) {
+        return {job.number, "cannot write " + request.output + ": " + *reason};
+    }
+    return {job.number, std::nullopt};
+}
+
+// The outcomes of a batch's lines, taken in line order, until their pending files are
+// finished together; then each line's problem is told, in line order. A chunk holds at most
+// kOutputsFlushedTogether pending files, and at most kHeldBytes of names and problems.
+class Chunk {
+public:
+    explicit Chunk(std::ostream& err) : err_(err) {}
+
+    void Add(LineOutcome line) {
+        if (auto* pending = std::get_if<files::PendingWrite>(&line.outcome)) {
+            held_ += pending->path.size();
+            entries_.push_back({line.number, pending->path, true});
+            writes_.push_back(std::move(*pending));
+        } else if (auto& problem = std::get<std::optional<std::string>>(line.outcome)) {
+            failed_ = true;
+            if (entries_.empty()) {
+                Complain(err_, OnLine(line.number, *problem));
+                return;
+            }
+            held_ += problem->size();
+            entries_.push_back({line.number, std::move(*problem), false});
+        }
+        if (writes_.size() >= kOutputsFlushedTogether || held_ >= kHeldBytes) {
+            Finish();
+        }
+    }
+
+    // Finishes the pending files and tells what is held.
+    void Finish() {
+        const std::vector<std::optional<std::string>> reasons = FinishOutputFiles(writes_);
+        std::size_t next = 0;
+        for (const Entry& entry : entries_) {
+            if (!entry.pending) {
+                Complain(err_, OnLine(entry.number, entry.text));
+            } else if (const std::optional<std::string>& reason = reasons[next++]) {
+                failed_ = true;
+                Complain(err_, OnLine(entry.number, "cannot write " + entry.text + ": " + *reason));
+            }
+        }
+        entries_.clear();
+        writes_.clear();
+        held_ = 0;
+    }
+
+    // Whether any line had a problem.
+    bool Failed() const { return failed_; }
+
+private:
+    static constexpr std::size_t kHeldBytes = 1 << 20;
+
+    struct Entry {
+        int number;
+        std::string text;  // a pending file's name, or the problem
+        bool pending;
+    };
+
+    std::ostream& err_;
+    std::vector<Entry> entries_;
+    std::vector<files::PendingWrite> writes_;
+    std::size_t held_ = 0;
+    bool failed_ = false;
+};
+
+// Jobs and results held per worker: enough to keep every worker busy while a slow line
+// holds the ones after it back.
+constexpr std::size_t kJobsPerWorker = 4;
+
+// Reads the checked lines of a batch again and makes their results on jobs threads, each
+// with a renderer of its own when the batch draws, writing them in chunks and telling their
+// problems in line order; goes on past a line that cannot be written.
+int WriteBatch(BatchInput& input, const CheckedBatch& checked, BatchReader& reader,
+               const RunBatch& batch, const Environment& environment, PictureRenderer& renderer,
+               int jobs, Console console) {
+    const auto threads = static_cast<std::size_t>(jobs);
+    std::vector<std::unique_ptr<PictureRenderer>> helpers;
+    std::vector<PictureRenderer*> renderers(threads, &renderer);
+    if (checked.pictures) {
+        for (std::size_t worker = 1; worker < threads; ++worker) {
+            helpers.push_back(renderer.Helper());
+            renderers[worker] = helpers.back().get();
+        }
+    }
+    OrderedWork<LineJob, LineOutcome> work(
+        threads, threads * kJobsPerWorker, [&](LineJob& job, std::size_t worker) {
+            return MakeLine(job, environment, *renderers[worker]);
+        });
+    Chunk chunk(console.err);
+    const auto drain = [&] {
+        while (work.Outstanding() > 0) {
+            chunk.Add(work.Next());
+        }
+        chunk.Finish();
+    };
     std::string_view line;
-    for (int number = 1; number <= lines; ++number) {
+    for (int number = 1; number <= checked.lines; ++number) {
         if (input.Next(line) != BatchInput::Got::Line) {
+            drain();
             // Only a regular file that changed since its lines were checked ends early.
             Complain(console.err,
                      input.Problem().empty()
@@ -164,17 +299,16 @@ int WriteBatch(BatchInput& input, int lines, BatchReader& reader, const RunBatch
         if (IsBlankBatchLine(line)) {
             continue;
         }
-        auto parsed = reader.Read(line);
-        const std::optional<std::string> problem =
-            std::holds_alternative<UsageError>(parsed)
-                ? std::get<UsageError>(parsed).message
-                : Deliver(std::get<ChartRequest>(parsed), environment, renderer, console.out);
-        if (problem) {
-            Complain(console.err, OnLine(number, *problem));
-            status = kExitOutputFailed;
+        while (!work.HasRoom()) {
+            chunk.Add(work.Next());
+        }
+        work.Give({number, reader.Read(line)});
+        while (auto ready = work.Ready()) {
+            chunk.Add(std::move(*ready));
         }
     }
-    return status;
+    drain();
+    return chunk.Failed() ? kExitOutputFailed : kExitSuccess;
 }
 
 // Checks every line of a batch first and writes nothing unless all of them are good; then
@@ -188,15 +322,16 @@ int RunBatchFile(const RunBatch& batch, const RequestContext& context,
     }
     BatchInput& input = std::get<BatchInput>(opened);
     BatchReader reader(context);
-    const std::optional<int> lines = CheckBatch(input, reader, console.err);
-    if (!lines) {
+    const std::optional<CheckedBatch> checked = CheckBatch(input, reader, console.err);
+    if (!checked) {
         return kExitBadUsage;
     }
     if (!input.Rewind()) {
         Complain(console.err, input.Problem());
         return kExitBadUsage;
     }
-    return WriteBatch(input, *lines, reader, batch, environment, renderer, console);
+    const int jobs = batch.jobs.value_or(std::max(environment.processors, 1));
+    return WriteBatch(input, *checked, reader, batch, environment, renderer, jobs, console);
 }
 
 }  // namespace
@@ -241,7 +376,8 @@ int RunCommand(std::span<const std::string> args, const Environment& environment
 Environment CurrentEnvironment() {
     // A system that cannot tell the local date still gets a chart, for 1 January 2000.
     const CalendarDate today = LocalToday().value_or(CalendarDate{1, 1, 2000});
-    return {today, static_cast<std::int64_t>(std::time(nullptr)), TextLocaleOf(std::getenv)};
+    return {today, static_cast<std::int64_t>(std::time(nullptr)), TextLocaleOf(std::getenv),
+            AvailableProcessors()};
 }
 
 }  // namespace kalvinty::exporter

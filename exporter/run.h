@@ -41,6 +41,7 @@ struct Environment {
     CalendarDate today;           // the default target date
     std::int64_t utcSeconds = 0;  // now, for the time stamps of calendar files
     TextLocale text;              // the language and charset of the texts a person reads
+    int processors = 1;           // the processors it may run on: a batch's default --jobs
 };
 
 // Returns the chart that a request asks for, and the list of critical days that a request
@@ -52,8 +53,8 @@ CriticalList CriticalListOf(const ChartRequest& request);
 int RunCommand(std::span<const std::string> args, const Environment& environment,
                PictureRenderer& renderer, Console console);
 
-// The environment of this process: today's date in local time, the time, and the locale
-// that its variables name.
+// The environment of this process: today's date in local time, the time, the locale that
+// its variables name, and the processors it may run on.
 Environment CurrentEnvironment();
 
 }  // namespace kalvinty::exporter

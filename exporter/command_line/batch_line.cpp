@@ -22,7 +22,7 @@ BatchLine BatchReader::Read(std::string_view line) {
         return *error;
     }
     const Arguments& args = std::get<Arguments>(scanned);
-    for (const Option option : {Option::Help, Option::Version, Option::Batch}) {
+    for (const Option option : {Option::Help, Option::Version, Option::Batch, Option::Jobs}) {
         if (args.Has(option)) {
             return UsageError{LongName(option) + " is not allowed on a batch line"};
         }

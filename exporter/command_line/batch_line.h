@@ -41,7 +41,7 @@ private:
 };
 
 // Reads one line of a batch: the options of the command line, which must name an output
-// file; --help, --version and --batch are not allowed.
+// file; --help, --version, --batch and --jobs are not allowed.
 BatchLine ParseBatchLine(std::string_view line, const RequestContext& context);
 
 // Splits a batch line into arguments as a shell would: blanks separate, '...' and "..."

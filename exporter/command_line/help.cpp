@@ -28,7 +28,7 @@ namespace {
 constexpr std::string_view kHelp = R"(Usage: kalvinty-chart --birth D.M.YYYY [options] [-o FILE]
   or:  kalvinty-chart --birth D.M.YYYY --critical [--from D.M.YYYY --to D.M.YYYY]
   or:  kalvinty-chart --birth D.M.YYYY --compare D.M.YYYY [--hour2 H] [options]
-  or:  kalvinty-chart --batch FILE
+  or:  kalvinty-chart --batch FILE [--jobs N]
   or:  kalvinty-chart --help | --version
 
 Draws the Kalvinty biorhythm chart into a file, or gives its numbers, without a window:
@@ -67,6 +67,9 @@ Options:
                         words; - reads standard input. Every line is checked first: a bad
                         line writes nothing. An input that is no regular file (-, a pipe)
                         is kept meanwhile in a temporary file in $TMPDIR (or /tmp).
+  --jobs N              with --batch: the lines made at once, 1 to {max_jobs} (default: one
+                        for each processor the program may use); the files and messages
+                        are the same whatever N, the messages in the order of the lines
   -h, --help            show this text
   --version             show the program's version
 
@@ -167,6 +170,7 @@ std::string_view HelpText() {
                                  {"span_years", kMaxSpanYears},
                                  {"line_kib", static_cast<std::int64_t>(kMaxBatchLineBytes / 1024)},
                                  {"million_pixels", kMaxImagePixels / 1'000'000},
+                                 {"max_jobs", kMaxJobs},
                              });
     }();
     return text;

@@ -33,6 +33,7 @@ constexpr OptionEntry kOptions[] = {
     {Option::Format, "format", "", true},
     {Option::Output, "output", "o", true},
     {Option::Batch, "batch", "", true},
+    {Option::Jobs, "jobs", "", true},
     {Option::Critical, "critical", "", false},
     {Option::From, "from", "", true},
     {Option::To, "to", "", true},

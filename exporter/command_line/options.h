@@ -31,6 +31,7 @@ enum class Option {
     Format,
     Output,
     Batch,
+    Jobs,
     Critical,
     From,
     To,

@@ -300,13 +300,26 @@ Command ParseCommandLine(std::span<const std::string> args, const RequestContext
         return ShowVersion{};
     }
     if (parsed.Has(Option::Batch)) {
-        const bool alone =
+        const auto given =
             std::count_if(parsed.values.begin(), parsed.values.end(),
-                          [](const std::optional<std::string>& v) { return v.has_value(); }) == 1;
-        if (!alone) {
-            return UsageError{"--batch takes no other options: put them on the batch's lines"};
+                          [](const std::optional<std::string>& v) { return v.has_value(); });
+        if (given != (parsed.Has(Option::Jobs) ? 2 : 1)) {
+            return UsageError{"--batch takes no other options but --jobs: put them on the "
+                              "batch's lines"};
         }
-        return RunBatch{*parsed[Option::Batch]};
+        RunBatch batch{*parsed[Option::Batch], std::nullopt};
+        if (parsed.Has(Option::Jobs)) {
+            const auto jobs = WholeNumberIn(*parsed[Option::Jobs], 1, kMaxJobs);
+            if (!jobs) {
+                return ErrorWithValue("jobs must be a whole number " + Range(1, kMaxJobs) + ": ",
+                                      *parsed[Option::Jobs]);
+            }
+            batch.jobs = *jobs;
+        }
+        return batch;
+    }
+    if (parsed.Has(Option::Jobs)) {
+        return UsageError{"--jobs is for --batch"};
     }
     auto request = RequestOf(parsed, context);
     if (const auto* error = std::get_if<UsageError>(&request)) {

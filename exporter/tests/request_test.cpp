@@ -447,10 +447,41 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{Drawing({"--compare", "1.1.2000", "-o", "both.pdf"}),
                             "--compare gives numbers as text, json or csv, not pdf"}));
 
-INSTANTIATE_TEST_SUITE_P(Batch, BadCommandLine,
-                         testing::Values(BadCase{
-                             {"--batch", "b.txt", "--hour", "3"},
-                             "--batch takes no other options: put them on the batch's lines"}));
+INSTANTIATE_TEST_SUITE_P(
+    Batch, BadCommandLine,
+    testing::Values(
+        BadCase{{"--batch", "b.txt", "--hour", "3"},
+                "--batch takes no other options but --jobs: put them on the batch's lines"},
+        BadCase{{"--batch", "b.txt", "--jobs", "2", "--hour", "3"},
+                "--batch takes no other options but --jobs: put them on the batch's lines"},
+        BadCase{{"--jobs", "2", "--birth", "1.1.2000"}, "--jobs is for --batch"},
+        BadCase{{"--batch", "b.txt", "--jobs", "0"},
+                "jobs must be a whole number from 1 to 256: 0"},
+        BadCase{{"--batch", "b.txt", "--jobs", "257"},
+                "jobs must be a whole number from 1 to 256: 257"},
+        BadCase{{"--batch", "b.txt", "--jobs", "two"},
+                "jobs must be a whole number from 1 to 256: two"},
+        BadCase{{"--batch", "b.txt", "--jobs", "2", "--jobs", "3"}, "duplicate option: --jobs"},
+        BadCase{{"--batch", "b.txt", "--jobs"}, "missing value for --jobs"}));
+
+TEST(CommandLine, JobsGoWithABatch) {
+    const RequestContext context{{5, 3, 2001}, {}};
+    const struct {
+        std::vector<std::string> args;
+        std::optional<int> jobs;
+    } cases[] = {
+        {{"--batch", "b.txt"}, std::nullopt},
+        {{"--batch", "b.txt", "--jobs", "1"}, 1},
+        {{"--jobs=256", "--batch", "b.txt"}, 256},
+        {{"--batch=-", "--jobs", "7"}, 7},
+    };
+    for (const auto& c : cases) {
+        const Command command = ParseCommandLine(c.args, context);
+        const auto* batch = std::get_if<RunBatch>(&command);
+        ASSERT_NE(batch, nullptr) << c.args.back();
+        EXPECT_EQ(batch->jobs, c.jobs) << c.args.back();
+    }
+}
 
 TEST(CommandLine, LargePicturesAreFineWithoutPixels) {
     EXPECT_EQ(ParseGood(Drawing({"--size", "20000x20000", "-o", "big.svg"})).layout.frame.W, 20000);
@@ -517,6 +548,7 @@ TEST(BatchLine, RejectsBrokenQuotingAndWhatOnlyTheCommandLineMayHold) {
         {"--batch other.txt", "--batch is not allowed on a batch line"},
         {"--birth 1.1.2000 -o a.png --help", "--help is not allowed on a batch line"},
         {"--birth 1.1.2000 -o a.png --version", "--version is not allowed on a batch line"},
+        {"--birth 1.1.2000 -o a.png --jobs 2", "--jobs is not allowed on a batch line"},
         {"--birth 30.2.2000 -o a.png", "no such date: 30.2.2000"},
         {"--birth 1.1.2000 --name \"Anna\tMaria\" -o a.png",
          "the name contains the control character U+0009"},

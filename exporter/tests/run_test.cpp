@@ -62,6 +62,12 @@ public:
                std::to_string(report.lifeDays);
     }
     std::optional<ChartSize> DialogChartSize() override { return ChartSize{700, 200}; }
+    // A helper draws as this one does, and counts its own calls.
+    std::unique_ptr<PictureRenderer> Helper() override {
+        auto helper = std::make_unique<StandInRenderer>();
+        helper->fail = fail;
+        return helper;
+    }
     int calls = 0;
     bool fail = false;
     std::function<void()> whileDrawing;  // what else happens while a picture is drawn
