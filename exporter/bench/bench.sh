@@ -40,8 +40,9 @@ fi
 out=$(mktemp -d -p "${BENCH_DIR:-$bench_work}")
 disk=$(mktemp -d -p "${BENCH_DISK:-$build}")
 trap 'rm -rf "$bench_work" "$out" "$disk"' EXIT
-filesystem=$(stat -f -c %T "$out")
-disk_filesystem=$(stat -f -c %T "$disk")
+# The mounted file system's own type (stat -f tells ext4 apart from ext2 and ext3 by no name).
+filesystem=$(df --output=fstype "$out" | tail -n 1)
+disk_filesystem=$(df --output=fstype "$disk" | tail -n 1)
 cores=$(nproc)
 
 # COUNT requests in FORMAT; PREFIX is the folder of the outputs.
@@ -135,7 +136,8 @@ read -r _ screen_bytes screen_reference screen_ratio < <("$png_size" "$out/scree
 read -r _ page_bytes page_reference page_ratio < <("$png_size" "$out/page.png" 2>/dev/null)
 echo "PNG files: screen chart $screen_bytes bytes against $screen_reference," \
     "page at 600 dpi $page_bytes against $page_reference at zlib's default level"
-encoded=$("$encoder" "$out/screen.png" 2>/dev/null)
+encoded=$("$encoder" "$out/screen.png" --benchmark_color=false 2>/dev/null |
+    grep -E '^(size |ratio |BM_[A-Za-z0-9]+: min )')
 echo "$encoded"
 
 echo
@@ -161,7 +163,7 @@ if ((cores >= 4)); then
 else
     ratio_row "10000 PNG in one batch, $cores jobs against --jobs 1, on $filesystem" jobs one_job none
 fi
-if [ "$disk_filesystem" = ext2/ext3 ] || [ "$disk_filesystem" = ext4 ]; then
+if [ "$disk_filesystem" = ext4 ]; then
     ratio_row "1000 fresh JSON in one batch, against writing them and one flush, on ext4" \
         fresh floor 2
 else
