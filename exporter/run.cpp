@@ -266,10 +266,12 @@ int WriteBatch(BatchInput& input, const CheckedBatch& checked, BatchReader& read
                const RunBatch& batch, const Environment& environment, PictureRenderer& renderer,
                int jobs, Console console) {
     const auto threads = static_cast<std::size_t>(jobs);
+    // With workers, the command's own renderer stays on its thread (--size dialog asks it
+    // while the workers draw); a batch without pictures calls none.
     std::vector<std::unique_ptr<PictureRenderer>> helpers;
     std::vector<PictureRenderer*> renderers(threads, &renderer);
-    if (checked.pictures) {
-        for (std::size_t worker = 1; worker < threads; ++worker) {
+    if (checked.pictures && threads > 1) {
+        for (std::size_t worker = 0; worker < threads; ++worker) {
             helpers.push_back(renderer.Helper());
             renderers[worker] = helpers.back().get();
         }
