@@ -52,8 +52,13 @@ private:
     int error_ = 0;
 };
 
-std::string Reason(int error) {
-    return std::generic_category().message(error);
+Message Reason(int error) {
+    return SystemReason(std::error_code(error, std::generic_category()));
+}
+
+// Returns the message of the id for the path, because of the error.
+Message Failed(MessageId id, const std::string& path, int error) {
+    return Because(MessageOf(id, {path}), Reason(error));
 }
 
 }  // namespace
@@ -69,11 +74,11 @@ struct BatchInput::State {
     std::istream* in = &fromFile;  // what the lines are read from now
     bool copying = false;
     std::vector<char> line = std::vector<char>(kMaxBatchLineBytes + 1);
-    std::string problem;
+    std::optional<Message> problem;
 };
 
-std::variant<BatchInput, std::string> BatchInput::Open(const std::string& path,
-                                                       std::istream& standardInput) {
+std::variant<BatchInput, Message> BatchInput::Open(const std::string& path,
+                                                   std::istream& standardInput) {
     if (path != "-") {
         if (std::FILE* regular = files::OpenRegularFile(path)) {
             return BatchInput(std::make_unique<State>(path, File(regular)));
@@ -83,12 +88,12 @@ std::variant<BatchInput, std::string> BatchInput::Open(const std::string& path,
     if (path != "-") {
         other.open(path, std::ios::binary);
         if (!other) {
-            return "cannot read " + path + ": " + Reason(errno);
+            return Failed(MessageId::CannotReadInput, path, errno);
         }
     }
     const files::ScratchFile scratch = files::OpenScratchFile();
     if (scratch.file == nullptr) {
-        return "cannot copy " + path + " to a temporary file: " + scratch.error.message();
+        return Because(MessageOf(MessageId::CannotCopyInput, {path}), SystemReason(scratch.error));
     }
     auto state = std::make_unique<State>(path, File(scratch.file));
     state->copying = true;
@@ -114,8 +119,8 @@ BatchInput::Got BatchInput::Next(std::string_view& line) {
     in.getline(state.line.data(), static_cast<std::streamsize>(state.line.size()));
     const auto count = static_cast<std::size_t>(in.gcount());
     if (in.bad() || state.reader.error() != 0) {
-        state.problem = "cannot read " + state.path + ": " +
-                        Reason(state.reader.error() != 0 ? state.reader.error() : errno);
+        state.problem = Failed(MessageId::CannotReadInput, state.path,
+                               state.reader.error() != 0 ? state.reader.error() : errno);
         return Got::Failed;
     }
     if (in.fail() && !in.eof()) {
@@ -130,7 +135,7 @@ BatchInput::Got BatchInput::Next(std::string_view& line) {
         std::FILE* copy = state.file.get();
         if (std::fwrite(line.data(), 1, line.size(), copy) != line.size() ||
             std::fputc('\n', copy) == EOF) {
-            state.problem = "cannot copy " + state.path + " to a temporary file: " + Reason(errno);
+            state.problem = Failed(MessageId::CannotCopyInput, state.path, errno);
             return Got::Failed;
         }
     }
@@ -145,11 +150,11 @@ bool BatchInput::Rewind() {
     State& state = *state_;
     std::FILE* file = state.file.get();
     if (state.copying && std::fflush(file) != 0) {
-        state.problem = "cannot copy " + state.path + " to a temporary file: " + Reason(errno);
+        state.problem = Failed(MessageId::CannotCopyInput, state.path, errno);
         return false;
     }
     if (std::fseek(file, 0, SEEK_SET) != 0) {
-        state.problem = "cannot read " + state.path + " again: " + Reason(errno);
+        state.problem = Failed(MessageId::CannotReadInputAgain, state.path, errno);
         return false;
     }
     state.reader.Discard();
@@ -159,7 +164,7 @@ bool BatchInput::Rewind() {
     return true;
 }
 
-const std::string& BatchInput::Problem() const {
+const std::optional<Message>& BatchInput::Problem() const {
     return state_->problem;
 }
 

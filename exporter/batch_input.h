@@ -9,18 +9,21 @@
 
 #include <istream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "exporter/messages/catalogue.h"
 
 namespace kalvinty::exporter {
 
 class BatchInput {
 public:
     // Opens the batch that path names, "-" being the given standard input. Returns the
-    // input, or the line that tells the user why it cannot be read.
-    static std::variant<BatchInput, std::string> Open(const std::string& path,
-                                                      std::istream& standardInput);
+    // input, or the message that tells the user why it cannot be read.
+    static std::variant<BatchInput, Message> Open(const std::string& path,
+                                                  std::istream& standardInput);
 
     BatchInput(BatchInput&&) noexcept;
     BatchInput& operator=(BatchInput&&) noexcept;
@@ -45,8 +48,8 @@ public:
     // why not.
     bool Rewind();
 
-    // The line that tells the user what went wrong.
-    const std::string& Problem() const;
+    // The message that tells the user what went wrong, if anything did.
+    const std::optional<Message>& Problem() const;
 
 private:
     struct State;

@@ -14,31 +14,31 @@ constexpr files::WriteRules kOutputRules{files::Mode::Binary, files::OtherKinds:
                                          files::InPlace::Exact, kOutputTemporaryPrefix};
 
 // Returns the reason a path names no file to write, if it names none.
-std::optional<std::string> NoFileName(const std::string& path) {
+std::optional<Message> NoFileName(const std::string& path) {
     if (!std::filesystem::path(path).has_filename()) {
-        return "not a file name";
+        return MessageOf(MessageId::NotAFileName);
     }
     return std::nullopt;
 }
 
 // Returns nothing for a file written, or the reason it was not.
-std::optional<std::string> ReasonOf(const files::WriteResult& result) {
+std::optional<Message> ReasonOf(const files::WriteResult& result) {
     switch (result.outcome) {
         case files::WriteOutcome::Written:
             return std::nullopt;
         case files::WriteOutcome::WriteProtected:
-            return "the file is write-protected and was left as it is";
+            return MessageOf(MessageId::WriteProtected);
         case files::WriteOutcome::NotRegular:
-            return "not a regular file";
+            return MessageOf(MessageId::NotARegularFile);
         case files::WriteOutcome::Failed:
             break;
     }
-    return result.error.message();
+    return SystemReason(result.error);
 }
 
 }  // namespace
 
-std::optional<std::string> WriteOutputFile(const std::string& path, std::string_view bytes) {
+std::optional<Message> WriteOutputFile(const std::string& path, std::string_view bytes) {
     if (auto problem = NoFileName(path)) {
         return problem;
     }
@@ -56,8 +56,8 @@ BegunOutput BeginOutputFile(const std::string& path, std::string_view bytes) {
     return ReasonOf(std::get<files::WriteResult>(begun));
 }
 
-std::vector<std::optional<std::string>> FinishOutputFiles(std::vector<files::PendingWrite>& writes) {
-    std::vector<std::optional<std::string>> reasons;
+std::vector<std::optional<Message>> FinishOutputFiles(std::vector<files::PendingWrite>& writes) {
+    std::vector<std::optional<Message>> reasons;
     for (const files::WriteResult& result : files::FinishWrites(writes)) {
         reasons.push_back(ReasonOf(result));
     }

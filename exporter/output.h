@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "exporter/messages/catalogue.h"
 #include "store/safe_file.h"
 
 namespace kalvinty::exporter {
@@ -23,7 +24,7 @@ namespace kalvinty::exporter {
 inline constexpr std::string_view kOutputTemporaryPrefix = ".kalvinty-chart-";
 
 // Returns nothing on success, or the reason the file was not written.
-std::optional<std::string> WriteOutputFile(const std::string& path, std::string_view bytes);
+std::optional<Message> WriteOutputFile(const std::string& path, std::string_view bytes);
 
 // The most files of a batch that wait for one flush: enough that the flush costs little
 // beside the writes, few enough that the pending new files stay a handful of folder entries.
@@ -31,7 +32,7 @@ inline constexpr std::size_t kOutputsFlushedTogether = 256;
 
 // An output whose write has begun: pending until FinishOutputFiles, or already over with
 // nothing (written) or the reason it was not written.
-using BegunOutput = std::variant<files::PendingWrite, std::optional<std::string>>;
+using BegunOutput = std::variant<files::PendingWrite, std::optional<Message>>;
 
 // Begins writing a file of a batch by the rules of WriteOutputFile. Safe to call from
 // several threads at once for different files.
@@ -39,7 +40,7 @@ BegunOutput BeginOutputFile(const std::string& path, std::string_view bytes);
 
 // Finishes pending outputs together; returns for each, in order, nothing or the reason it
 // was not written. The pending writes are used up.
-std::vector<std::optional<std::string>> FinishOutputFiles(std::vector<files::PendingWrite>& writes);
+std::vector<std::optional<Message>> FinishOutputFiles(std::vector<files::PendingWrite>& writes);
 
 // The outputs of a batch, so that no two lines write one file: not one name in two
 // spellings ("a.png", "./a.png", "sub/../a.png", a link to it), nor, for a file that is

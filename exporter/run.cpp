@@ -1,12 +1,15 @@
 #include "exporter/run.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "exporter/batch_input.h"
 #include "exporter/command_line/batch_line.h"
@@ -16,6 +19,7 @@
 #include "exporter/formats/icalendar.h"
 #include "exporter/formats/json.h"
 #include "exporter/formats/text.h"
+#include "exporter/messages/catalogue.h"
 #include "exporter/ordered_work.h"
 #include "exporter/output.h"
 #include "exporter/processors.h"
@@ -26,10 +30,14 @@ namespace kalvinty::exporter {
 
 namespace {
 
-constexpr std::string_view kCannotWriteStandardOutput = "cannot write to standard output";
+void Complain(std::ostream& err, const TextLocale& locale, const Message& message) {
+    err << "kalvinty-chart: " << TextOf(message, locale) << '\n';
+}
 
-void Complain(std::ostream& err, std::string_view message) {
-    err << "kalvinty-chart: " << message << '\n';
+// Says what is wrong with the words, and where to read how they go.
+void ComplainOfUsage(std::ostream& err, const TextLocale& locale, const Message& message) {
+    Complain(err, locale, message);
+    err << TextOf(MessageOf(MessageId::TryHelp), locale) << '\n';
 }
 
 // Returns the critical days of a request in its format; the request's checks leave only the
@@ -51,7 +59,7 @@ std::variant<std::string, RenderError> ProduceList(const ChartRequest& request,
         case Format::Pdf:
             break;
     }
-    return RenderError{"critical days are no picture"};
+    return RenderError{MessageOf(MessageId::ListIsNoPicture)};
 }
 
 std::variant<std::string, RenderError> Produce(const ChartRequest& request,
@@ -75,41 +83,42 @@ std::variant<std::string, RenderError> Produce(const ChartRequest& request,
         case Format::Ics:
             break;
     }
-    return RenderError{"a chart is no calendar"};
+    return RenderError{MessageOf(MessageId::ChartIsNoCalendar)};
 }
 
 // Makes the request's result and writes it; returns what went wrong, if anything.
-std::optional<std::string> Deliver(const ChartRequest& request, const Environment& environment,
-                                   PictureRenderer& renderer, std::ostream& out) {
-    const std::string_view where =
-        request.output.empty() ? std::string_view("standard output") : request.output;
+std::optional<Message> Deliver(const ChartRequest& request, const Environment& environment,
+                               PictureRenderer& renderer, std::ostream& out) {
     auto produced = Produce(request, environment, renderer);
     if (const auto* error = std::get_if<RenderError>(&produced)) {
-        return "cannot draw " + std::string(where) + ": " + error->message;
+        return Because(request.output.empty()
+                           ? MessageOf(MessageId::CannotDrawStandardOutput)
+                           : MessageOf(MessageId::CannotDrawFile, {request.output}),
+                       error->message);
     }
     const std::string& bytes = std::get<std::string>(produced);
     if (request.output.empty()) {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();
         if (!out) {
-            return std::string(kCannotWriteStandardOutput);
+            return MessageOf(MessageId::CannotWriteStandardOutput);
         }
         return std::nullopt;
     }
-    if (const auto reason = WriteOutputFile(request.output, bytes)) {
-        return "cannot write " + request.output + ": " + *reason;
+    if (auto reason = WriteOutputFile(request.output, bytes)) {
+        return Because(MessageOf(MessageId::CannotWriteFile, {request.output}), *std::move(reason));
     }
     return std::nullopt;
 }
 
-std::string OnLine(int number, std::string_view message) {
-    return "line " + std::to_string(number) + ": " + std::string(message);
+Message OnLine(int number, Message message) {
+    return Because(MessageOf(MessageId::OnLine, {std::to_string(number)}), std::move(message));
 }
 
 // Returns the refusal of a line longer than a batch line may be.
-std::string LineTooLong() {
-    return "longer than " + std::to_string(kMaxBatchLineBytes / 1024) + " KiB (" +
-           std::to_string(kMaxBatchLineBytes) + " bytes), the most a batch line may hold";
+Message LineTooLong() {
+    return MessageOf(MessageId::LineTooLong, {std::to_string(kMaxBatchLineBytes / 1024),
+                                              std::to_string(kMaxBatchLineBytes)});
 }
 
 // What the check of a batch found in its good lines: how many lines there are, and whether
@@ -122,7 +131,8 @@ struct CheckedBatch {
 // Reads and checks every line of a batch, and names each line that is bad, a line that
 // writes the file of an earlier one among them. Returns what it found when all are good;
 // nothing when one is not, or the input cannot be read.
-std::optional<CheckedBatch> CheckBatch(BatchInput& input, BatchReader& reader, std::ostream& err) {
+std::optional<CheckedBatch> CheckBatch(BatchInput& input, BatchReader& reader,
+                                       const TextLocale& locale, std::ostream& err) {
     OutputRegister outputs;
     bool bad = false;
     CheckedBatch checked;
@@ -130,28 +140,29 @@ std::optional<CheckedBatch> CheckBatch(BatchInput& input, BatchReader& reader, s
     for (BatchInput::Got got; (got = input.Next(line)) != BatchInput::Got::End;) {
         const int number = ++checked.lines;
         if (got == BatchInput::Got::TooLong) {
-            Complain(err, OnLine(number, LineTooLong()));
+            Complain(err, locale, OnLine(number, LineTooLong()));
             return std::nullopt;
         }
         if (got == BatchInput::Got::Failed) {
-            Complain(err, input.Problem());
+            Complain(err, locale, *input.Problem());
             return std::nullopt;
         }
         if (IsBlankBatchLine(line)) {
             continue;
         }
         auto parsed = reader.Read(line);
-        std::optional<std::string> problem;
+        std::optional<Message> problem;
         if (const auto* error = std::get_if<UsageError>(&parsed)) {
             problem = error->message;
         } else if (const ChartRequest& request = std::get<ChartRequest>(parsed);
                    const auto earlier = outputs.Claim(request.output, number)) {
-            problem = request.output + " is written by line " + std::to_string(*earlier);
+            problem =
+                MessageOf(MessageId::WrittenByLine, {request.output, std::to_string(*earlier)});
         } else {
             checked.pictures = checked.pictures || IsPicture(request.format);
         }
         if (problem) {
-            Complain(err, OnLine(number, *problem));
+            Complain(err, locale, OnLine(number, *std::move(problem)));
             bad = true;
             input.StopCopying();
         }
@@ -169,7 +180,7 @@ struct LineJob {
 // tell or the problem to tell.
 struct LineOutcome {
     int number = 0;
-    std::variant<files::PendingWrite, std::optional<std::string>> outcome;
+    std::variant<files::PendingWrite, std::optional<Message>> outcome;
 };
 
 // Makes a line's result and begins writing its file; on any thread, with its own renderer.
@@ -179,40 +190,42 @@ LineOutcome MakeLine(LineJob& job, const Environment& environment, PictureRender
     }
     const ChartRequest& request = std::get<ChartRequest>(job.parsed);
     auto produced = Produce(request, environment, renderer);
-    if (const auto* error = std::get_if<RenderError>(&produced)) {
-        return {job.number, "cannot draw " + request.output + ": " + error->message};
+    if (auto* error = std::get_if<RenderError>(&produced)) {
+        return {job.number, Because(MessageOf(MessageId::CannotDrawFile, {request.output}),
+                                    std::move(error->message))};
     }
     BegunOutput begun = BeginOutputFile(request.output, std::get<std::string>(produced));
     if (auto* pending = std::get_if<files::PendingWrite>(&begun)) {
         return {job.number, std::move(*pending)};
     }
-    const auto& reason = std::get<std::optional<std::string>>(begun);
+    auto& reason = std::get<std::optional<Message>>(begun);
     if (reason) {
-        return {job.number, "cannot write " + request.output + ": " + *reason};
+        return {job.number, Because(MessageOf(MessageId::CannotWriteFile, {request.output}),
+                                    *std::move(reason))};
     }
     return {job.number, std::nullopt};
 }
 
 // The outcomes of a batch's lines, taken in line order, until their pending files are
 // finished together; then each line's problem is told, in line order. A chunk holds at most
-// kOutputsFlushedTogether pending files, and at most kHeldBytes of names and problems.
+// kOutputsFlushedTogether pending files, and at most kHeldBytes of their names.
 class Chunk {
 public:
-    explicit Chunk(std::ostream& err) : err_(err) {}
+    Chunk(std::ostream& err, const TextLocale& locale) : err_(err), locale_(locale) {}
 
     void Add(LineOutcome line) {
         if (auto* pending = std::get_if<files::PendingWrite>(&line.outcome)) {
             held_ += pending->path.size();
-            entries_.push_back({line.number, pending->path, true});
+            entries_.push_back({line.number, pending->path, std::nullopt});
             writes_.push_back(std::move(*pending));
-        } else if (auto& problem = std::get<std::optional<std::string>>(line.outcome)) {
+        } else if (auto& problem = std::get<std::optional<Message>>(line.outcome)) {
             failed_ = true;
             if (entries_.empty()) {
-                Complain(err_, OnLine(line.number, *problem));
+                Complain(err_, locale_, OnLine(line.number, *std::move(problem)));
                 return;
             }
-            held_ += problem->size();
-            entries_.push_back({line.number, std::move(*problem), false});
+            held_ += HeldBytes(*problem);
+            entries_.push_back({line.number, std::string(), std::move(problem)});
         }
         if (writes_.size() >= kOutputsFlushedTogether || held_ >= kHeldBytes) {
             Finish();
@@ -221,14 +234,17 @@ public:
 
     // Finishes the pending files and tells what is held.
     void Finish() {
-        const std::vector<std::optional<std::string>> reasons = FinishOutputFiles(writes_);
+        std::vector<std::optional<Message>> reasons = FinishOutputFiles(writes_);
         std::size_t next = 0;
-        for (const Entry& entry : entries_) {
-            if (!entry.pending) {
-                Complain(err_, OnLine(entry.number, entry.text));
-            } else if (const std::optional<std::string>& reason = reasons[next++]) {
+        for (Entry& entry : entries_) {
+            if (entry.problem) {
+                Complain(err_, locale_, OnLine(entry.number, *std::move(entry.problem)));
+            } else if (std::optional<Message>& reason = reasons[next++]) {
                 failed_ = true;
-                Complain(err_, OnLine(entry.number, "cannot write " + entry.text + ": " + *reason));
+                Complain(err_, locale_,
+                         OnLine(entry.number,
+                                Because(MessageOf(MessageId::CannotWriteFile, {entry.output}),
+                                        *std::move(reason))));
             }
         }
         entries_.clear();
@@ -242,13 +258,26 @@ public:
 private:
     static constexpr std::size_t kHeldBytes = 1 << 20;
 
+    // Returns what a problem holds: the values it names, and its cause's.
+    static std::size_t HeldBytes(const Message& message) {
+        std::size_t bytes = sizeof message;
+        for (const std::string& value : message.values) {
+            bytes += value.size();
+        }
+        for (const Message& cause : message.cause) {
+            bytes += HeldBytes(cause);
+        }
+        return bytes;
+    }
+
     struct Entry {
         int number;
-        std::string text;  // a pending file's name, or the problem
-        bool pending;
+        std::string output;             // a pending file's name
+        std::optional<Message> problem;  // or the problem to tell
     };
 
     std::ostream& err_;
+    const TextLocale& locale_;
     std::vector<Entry> entries_;
     std::vector<files::PendingWrite> writes_;
     std::size_t held_ = 0;
@@ -280,7 +309,7 @@ int WriteBatch(BatchInput& input, const CheckedBatch& checked, BatchReader& read
         threads, threads * kJobsPerWorker, [&](LineJob& job, std::size_t worker) {
             return MakeLine(job, environment, *renderers[worker]);
         });
-    Chunk chunk(console.err);
+    Chunk chunk(console.err, environment.text);
     const auto drain = [&] {
         while (work.Outstanding() > 0) {
             chunk.Add(work.Next());
@@ -292,10 +321,10 @@ int WriteBatch(BatchInput& input, const CheckedBatch& checked, BatchReader& read
         if (input.Next(line) != BatchInput::Got::Line) {
             drain();
             // Only a regular file that changed since its lines were checked ends early.
-            Complain(console.err,
-                     input.Problem().empty()
-                         ? OnLine(number, batch.path + " changed since its lines were checked")
-                         : input.Problem());
+            Complain(console.err, environment.text,
+                     input.Problem()
+                         ? *input.Problem()
+                         : OnLine(number, MessageOf(MessageId::BatchChanged, {batch.path})));
             return kExitOutputFailed;
         }
         if (IsBlankBatchLine(line)) {
@@ -318,18 +347,19 @@ int WriteBatch(BatchInput& input, const CheckedBatch& checked, BatchReader& read
 int RunBatchFile(const RunBatch& batch, const RequestContext& context,
                  const Environment& environment, PictureRenderer& renderer, Console console) {
     auto opened = BatchInput::Open(batch.path, console.in);
-    if (const auto* problem = std::get_if<std::string>(&opened)) {
-        Complain(console.err, *problem);
+    if (const auto* problem = std::get_if<Message>(&opened)) {
+        Complain(console.err, environment.text, *problem);
         return kExitBadUsage;
     }
     BatchInput& input = std::get<BatchInput>(opened);
     BatchReader reader(context);
-    const std::optional<CheckedBatch> checked = CheckBatch(input, reader, console.err);
+    const std::optional<CheckedBatch> checked =
+        CheckBatch(input, reader, environment.text, console.err);
     if (!checked) {
         return kExitBadUsage;
     }
     if (!input.Rewind()) {
-        Complain(console.err, input.Problem());
+        Complain(console.err, environment.text, *input.Problem());
         return kExitBadUsage;
     }
     const int jobs = batch.jobs.value_or(std::max(environment.processors, 1));
@@ -352,14 +382,16 @@ int RunCommand(std::span<const std::string> args, const Environment& environment
                                  [&renderer] { return renderer.DialogChartSize(); }};
     const Command command = ParseCommandLine(args, context);
     if (const auto* error = std::get_if<UsageError>(&command)) {
-        Complain(console.err, error->message);
+        ComplainOfUsage(console.err, environment.text, error->message);
         return kExitBadUsage;
     }
     if (std::holds_alternative<ShowHelp>(command) || std::holds_alternative<ShowVersion>(command)) {
-        console.out << (std::holds_alternative<ShowHelp>(command) ? HelpText() : VersionText());
+        console.out << (std::holds_alternative<ShowHelp>(command) ? HelpText(environment.text)
+                                                                  : VersionText());
         console.out.flush();
         if (!console.out) {
-            Complain(console.err, kCannotWriteStandardOutput);
+            Complain(console.err, environment.text,
+                     MessageOf(MessageId::CannotWriteStandardOutput));
             return kExitOutputFailed;
         }
         return kExitSuccess;
@@ -367,9 +399,16 @@ int RunCommand(std::span<const std::string> args, const Environment& environment
     if (const auto* batch = std::get_if<RunBatch>(&command)) {
         return RunBatchFile(*batch, context, environment, renderer, console);
     }
-    if (const auto problem =
-            Deliver(std::get<ChartRequest>(command), environment, renderer, console.out)) {
-        Complain(console.err, *problem);
+    const ChartRequest& request = std::get<ChartRequest>(command);
+    // A picture goes to standard output only where a program or a file takes it.
+    if (IsPicture(request.format) && request.output.empty() && environment.terminalOutput) {
+        Complain(
+            console.err, environment.text,
+            MessageOf(MessageId::PictureToTerminal, {std::string(FormatName(request.format))}));
+        return kExitBadUsage;
+    }
+    if (const auto problem = Deliver(request, environment, renderer, console.out)) {
+        Complain(console.err, environment.text, *problem);
         return kExitOutputFailed;
     }
     return kExitSuccess;
@@ -379,7 +418,7 @@ Environment CurrentEnvironment() {
     // A system that cannot tell the local date still gets a chart, for 1 January 2000.
     const CalendarDate today = LocalToday().value_or(CalendarDate{1, 1, 2000});
     return {today, static_cast<std::int64_t>(std::time(nullptr)), TextLocaleOf(std::getenv),
-            AvailableProcessors()};
+            isatty(STDOUT_FILENO) == 1, AvailableProcessors()};
 }
 
 }  // namespace kalvinty::exporter

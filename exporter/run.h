@@ -1,7 +1,8 @@
 // The kalvinty-chart command: reads the request (or a batch of them) with the command line
 // (command_line/), makes each one's report (reports/) and its file in its format (formats/,
 // or the picture renderer), writes it, and tells the user in one line per problem what went
-// wrong.
+// wrong, in the locale's language (exporter/messages/); a usage error is followed by a line
+// that points to --help. A picture goes to standard output too, unless that is a terminal.
 //
 // Nothing is written until every request has been checked, so bad usage or input never
 // leaves a file behind; each file is then written by the rules of exporter/output.h.
@@ -18,7 +19,7 @@
 #include <variant>
 
 #include "exporter/command_line/request.h"
-#include "exporter/formats/text_locale.h"
+#include "exporter/messages/locale.h"
 #include "exporter/render/picture_renderer.h"
 #include "exporter/reports/chart_report.h"
 #include "exporter/reports/critical_list.h"
@@ -41,6 +42,7 @@ struct Environment {
     CalendarDate today;           // the default target date
     std::int64_t utcSeconds = 0;  // now, for the time stamps of calendar files
     TextLocale text;              // the language and charset of the texts a person reads
+    bool terminalOutput = false;  // standard output is a terminal, which takes no picture
     int processors = 1;           // the processors it may run on: a batch's default --jobs
 };
 
@@ -54,7 +56,8 @@ int RunCommand(std::span<const std::string> args, const Environment& environment
                PictureRenderer& renderer, Console console);
 
 // The environment of this process: today's date in local time, the time, the locale that
-// its variables name, and the processors it may run on.
+// its variables name, whether its standard output is a terminal, and the processors it may
+// run on.
 Environment CurrentEnvironment();
 
 }  // namespace kalvinty::exporter

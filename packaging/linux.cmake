@@ -23,6 +23,8 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE ${CMAKE_MATCH_2})
 if(NOT _trailer MATCHES "^ -- (.+ <[^>]+>)  (.+)$")
     message(FATAL_ERROR "packaging/changelog: no ' -- NAME <MAIL>  DATE' trailer")
 endif()
+# The project has no mail address yet: the changelog's, and so the package's maintainer,
+# is under .invalid, the domain kept for names that are no address (RFC 2606).
 set(KALVINTY_MAINTAINER "${CMAKE_MATCH_1}")
 set(_release_time "${CMAKE_MATCH_2}")
 # GNU date reads the changelog's RFC 2822 date; the metadata want it in other spellings.
@@ -72,15 +74,23 @@ endforeach()
 # --- Manual pages, compressed as Debian keeps them -----------------------------------------
 configure_file(kalvinty.1.in kalvinty.1 @ONLY)
 set(_chart_page ${CMAKE_CURRENT_BINARY_DIR}/kalvinty-chart.1)
-# The exporter's page is its --help and --version, so the two cannot disagree.
+# The exporter's page is its English --help and --version, so the two cannot disagree, and
+# the sections that --help has no place for (FILES, EXAMPLES, SEE ALSO) from kalvinty-chart.h2m.
+# help2man reads the program through manual-help.sh, which turns the help's exit status into
+# a section of its own and leaves out the help's pointer to this page.
+set(_manual_help ${CMAKE_CURRENT_BINARY_DIR}/manual/kalvinty-chart)
+file(GENERATE OUTPUT ${_manual_help} INPUT ${CMAKE_CURRENT_SOURCE_DIR}/manual-help.sh.in
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                      WORLD_READ WORLD_EXECUTE)
 add_custom_command(
     OUTPUT ${_chart_page}
-    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${KALVINTY_RELEASE_EPOCH}
-            ${KALVINTY_HELP2MAN} --no-info --no-discard-stderr
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${KALVINTY_RELEASE_EPOCH} LC_ALL=C
+            ${KALVINTY_HELP2MAN} --no-info --no-discard-stderr --locale C
             --name "draw the Kalvinty biorhythm chart into a file"
             --include ${CMAKE_CURRENT_SOURCE_DIR}/kalvinty-chart.h2m
-            --output ${_chart_page} $<TARGET_FILE:kalvinty-chart>
+            --output ${_chart_page} ${_manual_help}
     DEPENDS kalvinty-chart ${CMAKE_CURRENT_SOURCE_DIR}/kalvinty-chart.h2m
+            ${CMAKE_CURRENT_SOURCE_DIR}/manual-help.sh.in
     COMMENT "Making the manual page of kalvinty-chart from its --help"
     VERBATIM)
 configure_file(changelog changelog.Debian COPYONLY)
@@ -111,11 +121,11 @@ endif()
 set(_copyright_holder "${CMAKE_MATCH_1}")
 string(REPLACE "\n\n" "\n.\n" _terms "${CMAKE_MATCH_2}")
 string(REPLACE "\n" "\n " _terms "\n${_terms}")
+# The project has no address to give as its contact or its source, fields the format
+# leaves out when there is none.
 file(CONFIGURE OUTPUT copyright CONTENT
 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: Kalvinty
-Upstream-Contact: ${KALVINTY_MAINTAINER}
-Source: ${PROJECT_HOMEPAGE_URL}
 
 Files: *
 Copyright: ${_copyright_holder}
@@ -123,18 +133,23 @@ License: Expat
 
 License: Expat${_terms}
 ")
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright
-              ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# Where lintian is told why a tag does not apply; each override gives its reason.
+# What only the Debian package holds: its changelog, and where lintian is told why a tag
+# does not apply (each override gives its reason). cmake --install leaves the component out;
+# the package takes it as well as the rest (CPACK_INSTALL_CMAKE_PROJECTS below).
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME kalvinty)
+        RENAME kalvinty COMPONENT debian EXCLUDE_FROM_ALL)
 
 add_custom_target(kalvinty_install_files ALL DEPENDS ${_generated})
 
 # --- The Debian package --------------------------------------------------------------------
 set(CPACK_GENERATOR DEB)
+# Everything an install puts in place, and the Debian package's own component.
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/" "${CMAKE_BINARY_DIR};${PROJECT_NAME};debian;/")
 # The default build keeps its debugging symbols; the package goes without them.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -158,10 +173,15 @@ if(KALVINTY_PACKAGING_TESTS)
     add_test(NAME packaging_install_tree
         COMMAND bash ${_scripts}/install_tree_test.sh ${CMAKE_BINARY_DIR}
                 ${_test_dir}/install_tree ${CMAKE_CURRENT_SOURCE_DIR}/tests/install_tree.txt)
-    set_tests_properties(packaging_install_tree PROPERTIES TIMEOUT 120)
+    # Both write the build's install_manifest.txt (CPack as it installs the package's tree),
+    # which the install tree's test then reads to uninstall.
+    set_tests_properties(packaging_install_tree PROPERTIES TIMEOUT 120
+                         RESOURCE_LOCK kalvinty_install_manifest)
 
     add_test(NAME packaging_deb
         COMMAND bash ${_scripts}/deb_test.sh ${CMAKE_BINARY_DIR} ${_test_dir}/deb
-                ${CMAKE_CURRENT_SOURCE_DIR}/tests/install_tree.txt ${PROJECT_VERSION})
-    set_tests_properties(packaging_deb PROPERTIES TIMEOUT 300)
+                ${CMAKE_CURRENT_SOURCE_DIR}/tests/install_tree.txt
+                ${CMAKE_CURRENT_SOURCE_DIR}/tests/debian_only.txt ${PROJECT_VERSION})
+    set_tests_properties(packaging_deb PROPERTIES TIMEOUT 300
+                         RESOURCE_LOCK kalvinty_install_manifest)
 endif()

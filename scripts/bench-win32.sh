@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Figures of the Windows program (not a test), as one table of the kind scripts/bench.sh
 # prints: its start-up under Wine against an empty dialog program built with the same
-# toolchain, build type and link flags (bench/win32/startup.sh, interleaved rounds), and the
-# size of kalvinty.exe against its goal; before the table, the DLLs and functions it
-# imports. Each part's own report goes to stderr, the table to stdout.
+# toolchain, build type, link flags and application manifest (bench/win32/startup.sh,
+# interleaved rounds), and the size of kalvinty.exe against its goal; before the table, the
+# DLLs and functions it imports. Each part's own report goes to stderr, the table to stdout.
 #
 #     scripts/bench-win32.sh [ROUNDS]       (default 30, at least 15)
 set -euo pipefail

@@ -19,13 +19,14 @@ run_packages=(
     qt6-base-dev qt6-qpa-plugins qt6-svg-dev qt6-translations-l10n libgl-dev fonts-dejavu-core
 )
 # Testing: GoogleTest and Google Benchmark; the Windows cross build and Wine with an X
-# server; readers of PDF, PostScript, iCalendar, icons and packages, lintian and man for the
-# package checks; NSIS; clang for the fuzzers; strace, which kills saves at chosen calls.
+# server; readers of PDF, PostScript, iCalendar, icons, XML and packages, lintian and man
+# for the package checks; NSIS; clang for the fuzzers; strace, which kills saves at chosen
+# calls.
 test_packages=(
     libgtest-dev googletest libbenchmark-dev strace
     poppler-utils ghostscript python3-icalendar
     g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 wine64 fonts-wine
-    xvfb xauth icoutils
+    xvfb xauth icoutils libxml2-utils
     desktop-file-utils appstream dpkg-dev libglib2.0-bin xdotool nsis zip unzip p7zip-full
     lintian man-db
     clang-14 libclang-rt-14-dev

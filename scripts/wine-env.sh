@@ -5,10 +5,10 @@
 #
 # The prefix BUILD_DIR/wineprefix is created on first use and kept, since a new one takes
 # about 15 s and a start in an existing one a fraction of a second. The command runs under
-# its own Xvfb display with one persistent wine server, which is stopped when it ends, so
-# that every program it starts finds the server running and no stale server is left for
-# the next run. The command's exit status is the script's. One run at a time per build
-# directory: a run stops any wine server still serving its prefix.
+# its own Xvfb display with one persistent wine server and one desktop, which are stopped
+# when it ends, so that every program it starts finds them running and no stale server is
+# left for the next run. The command's exit status is the script's. One run at a time per
+# build directory: a run stops any wine server still serving its prefix.
 set -euo pipefail
 
 if [ $# -lt 2 ]; then
@@ -49,6 +49,11 @@ fi
 wineserver -p
 wine cmd /c exit >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null || true' EXIT
+# Wine ends its desktop process (explorer.exe) a few seconds after the last program on the
+# desktop has ended, and every window test after that pays about a second to start a new
+# one: a command prompt reading from a pipe that stays open until this script ends keeps
+# the desktop for the whole run, whatever pause the commands leave between their programs.
+exec 3> >(wine cmd >/dev/null 2>&1)
 status=0
-"$@" || status=$?
+"$@" 3>&- || status=$?
 exit $status

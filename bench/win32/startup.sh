@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Start-up figures of the Windows program under Wine, run inside scripts/wine-env.sh by
 # scripts/bench-win32.sh: kalvinty.exe against an empty dialog program built with the same
-# toolchain, build type and link flags (bench/win32), and that program showing Kalvinty's
-# dialog template, controls and all, which tells what the controls cost. start_probe.exe
-# times one start, from CreateProcess until the dialog is shown and idle, and until the
-# process has ended after Cancel; the runs are interleaved, ROUNDS of each (at least 15).
+# toolchain, build type, link flags and application manifest (bench/win32), and that program
+# showing Kalvinty's dialog template, controls and all, which tells what the controls cost.
+# start_probe.exe times one start, from CreateProcess until the dialog is shown and idle,
+# and until the process has ended after Cancel; the runs are interleaved, ROUNDS of each (at
+# least 15).
 #
 #     bench/win32/startup.sh PROBE KALVINTY EMPTY TEMPLATE [ROUNDS]     (default 30)
 #

@@ -24,11 +24,11 @@ BatchLine BatchReader::Read(std::string_view line) {
     const Arguments& args = std::get<Arguments>(scanned);
     for (const Option option : {Option::Help, Option::Version, Option::Batch, Option::Jobs}) {
         if (args.Has(option)) {
-            return UsageError{LongName(option) + " is not allowed on a batch line"};
+            return ErrorOf(MessageId::NotOnABatchLine, {LongName(option)});
         }
     }
     if (!args.Has(Option::Output) || *args[Option::Output] == "-") {
-        return UsageError{"a batch line needs -o FILE"};
+        return ErrorOf(MessageId::BatchLineNeedsOutput);
     }
     return RequestOf(args, context_);
 }
@@ -54,7 +54,7 @@ std::variant<std::vector<std::string>, UsageError> SplitBatchLine(std::string_vi
         }
         if (c == '\\') {
             if (i + 1 == line.size()) {
-                return UsageError{"a backslash ends the line"};
+                return ErrorOf(MessageId::BackslashEndsLine);
             }
             word += line[++i];
             inWord = true;
@@ -79,7 +79,7 @@ std::variant<std::vector<std::string>, UsageError> SplitBatchLine(std::string_vi
         }
     }
     if (quote != 0) {
-        return UsageError{std::string("unterminated ") + quote + " quote"};
+        return ErrorOf(MessageId::UnterminatedQuote, {std::string(1, quote)});
     }
     if (inWord) {
         words.push_back(std::move(word));

@@ -2,12 +2,16 @@
 // the constant that the program checks or uses, so that the two cannot disagree.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "exporter/messages/locale.h"
 
 namespace kalvinty::exporter {
 
-// The text of --help, in help2man's layout, since the manual page is made from it.
-std::string_view HelpText();
+// The text of --help in the locale's language and charset, in help2man's layout (the manual
+// page is made from the English one), every line within 80 columns.
+std::string HelpText(const TextLocale& locale);
 
 // The text of --version: the program's name and the project's version, one line.
 std::string_view VersionText();

@@ -94,20 +94,20 @@ UsageError ParseFailure(const QCommandLineParser& parser, const QStringList& wor
         const bool typedLong = std::any_of(words.begin(), words.end(), [&](const QString& w) {
             return w == asLong || w.startsWith(asLong + QLatin1Char('='));
         });
-        return ErrorWithValue("unknown option: ",
-                              FromParser(typedLong ? asLong : QLatin1Char('-') + unknown.first()));
+        return ErrorOf(MessageId::UnknownOption,
+                       {FromParser(typedLong ? asLong : QLatin1Char('-') + unknown.first())});
     }
     if (const OptionEntry* last = words.isEmpty() ? nullptr : Named(words.last());
         last != nullptr && last->takesValue && !words.last().contains(QLatin1Char('='))) {
-        return ErrorWithValue("missing value for ", FromParser(words.last()));
+        return ErrorOf(MessageId::MissingValue, {FromParser(words.last())});
     }
     for (const QString& word : words) {
         if (const OptionEntry* flag = Named(word);
             flag != nullptr && !flag->takesValue && word.contains(QLatin1Char('='))) {
-            return UsageError{LongName(flag->option) + " takes no value"};
+            return ErrorOf(MessageId::TakesNoValue, {LongName(flag->option)});
         }
     }
-    return UsageError{parser.errorText().toStdString()};
+    return ErrorOf(MessageId::ParserFailure, {parser.errorText().toStdString()});
 }
 
 }  // namespace
@@ -152,7 +152,7 @@ std::variant<Arguments, UsageError> OptionScanner::Scan(std::span<const std::str
         return ParseFailure(parser, words);
     }
     if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty()) {
-        return ErrorWithValue("unexpected argument: ", FromParser(stray.first()));
+        return ErrorOf(MessageId::UnexpectedArgument, {FromParser(stray.first())});
     }
     Arguments parsed;
     for (std::size_t i = 0; i < kOptionCount; ++i) {
@@ -166,7 +166,7 @@ std::variant<Arguments, UsageError> OptionScanner::Scan(std::span<const std::str
         }
         const QStringList values = parser.values(option);
         if (values.size() > 1) {
-            return UsageError{"duplicate option: " + LongName(entry.option)};
+            return ErrorOf(MessageId::DuplicateOption, {LongName(entry.option)});
         }
         if (values.size() == 1) {
             parsed.values[i] = FromParser(values.first());

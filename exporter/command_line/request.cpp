@@ -9,11 +9,6 @@ namespace kalvinty::exporter {
 
 namespace {
 
-// Returns "from LOW to HIGH", as the messages give a range.
-std::string Range(std::int64_t low, std::int64_t high) {
-    return "from " + std::to_string(low) + " to " + std::to_string(high);
-}
-
 // The options that lay the chart out, as they are read; the layout is made of them once
 // every one has been checked.
 struct LayoutOptions {
@@ -30,8 +25,7 @@ std::variant<ChartSize, UsageError> ParseSize(std::string_view size,
             context.dialogChart ? context.dialogChart() : std::nullopt;
         if (!dialog || dialog->width < 1 || dialog->width > kMaxChartSide || dialog->height < 1 ||
             dialog->height > kMaxChartSide) {
-            return UsageError{"the dialog's chart has no size " + Range(1, kMaxChartSide) +
-                              " on this machine"};
+            return ErrorOf(MessageId::NoDialogSize, {"1", std::to_string(kMaxChartSide)});
         }
         return *dialog;
     }
@@ -41,8 +35,7 @@ std::variant<ChartSize, UsageError> ParseSize(std::string_view size,
                             ? std::nullopt
                             : WholeNumberIn(size.substr(x + 1), 1, kMaxChartSide);
     if (!width || !height) {
-        return ErrorWithValue(
-            "size must be WxH with W and H " + Range(1, kMaxChartSide) + ", or dialog: ", size);
+        return ErrorOf(MessageId::BadSize, {"1", std::to_string(kMaxChartSide), std::string(size)});
     }
     return ChartSize{*width, *height};
 }
@@ -67,9 +60,8 @@ std::optional<UsageError> ReadHour(const Arguments& args, Option option, std::in
     }
     const auto value = WholeNumberIn(*args[option], 0, kLastHour);
     if (!value) {
-        return ErrorWithValue(std::string(OptionName(option)) + " must be a whole number " +
-                                  Range(0, kLastHour) + ": ",
-                              *args[option]);
+        return ErrorOf(MessageId::HourOutOfRange, {std::string(OptionName(option)), "0",
+                                                   std::to_string(kLastHour), *args[option]});
     }
     hour = *value;
     return std::nullopt;
@@ -79,7 +71,7 @@ std::optional<UsageError> ReadHour(const Arguments& args, Option option, std::in
 std::optional<UsageError> ReadChartOptions(const Arguments& args, CalendarDate today,
                                            ChartRequest& request, LayoutOptions& layout) {
     if (!args.Has(Option::Birth)) {
-        return UsageError{"missing --birth D.M.YYYY"};
+        return ErrorOf(MessageId::MissingBirth);
     }
     request.target = today;
     for (const Option option : {Option::Birth, Option::Date}) {
@@ -105,7 +97,7 @@ std::optional<UsageError> ReadChartOptions(const Arguments& args, CalendarDate t
         } else if (name == LayoutName(Layout::Page)) {
             layout.kind = Layout::Page;
         } else {
-            return ErrorWithValue("unknown layout (screen or page): ", name);
+            return ErrorOf(MessageId::UnknownLayout, {name});
         }
     }
     return std::nullopt;
@@ -116,7 +108,7 @@ std::optional<UsageError> ReadSizeOptions(const Arguments& args, const RequestCo
                                           LayoutOptions& layout) {
     if (args.Has(Option::Size)) {
         if (layout.kind != Layout::Screen) {
-            return UsageError{"--size is for --layout screen; the page's size follows --dpi"};
+            return ErrorOf(MessageId::SizeIsForScreen);
         }
         auto size = ParseSize(*args[Option::Size], context);
         if (const auto* error = std::get_if<UsageError>(&size)) {
@@ -126,12 +118,12 @@ std::optional<UsageError> ReadSizeOptions(const Arguments& args, const RequestCo
     }
     if (args.Has(Option::Dpi)) {
         if (layout.kind != Layout::Page) {
-            return UsageError{"--dpi is for --layout page; the screen's size follows --size"};
+            return ErrorOf(MessageId::DpiIsForPage);
         }
         const auto dpi = WholeNumberIn(*args[Option::Dpi], 1, kMaxDpi);
         if (!dpi) {
-            return ErrorWithValue("dpi must be a whole number " + Range(1, kMaxDpi) + ": ",
-                                  *args[Option::Dpi]);
+            return ErrorOf(MessageId::DpiOutOfRange,
+                           {"1", std::to_string(kMaxDpi), *args[Option::Dpi]});
         }
         layout.dpi = *dpi;
     }
@@ -143,19 +135,18 @@ std::optional<UsageError> ReadOutputOptions(const Arguments& args, ChartRequest&
     if (args.Has(Option::Output)) {
         const std::string& output = *args[Option::Output];
         if (output.empty()) {
-            return UsageError{"empty file name for -o"};
+            return ErrorOf(MessageId::EmptyOutputName);
         }
         // A system call would end the name at the NUL and write another file.
         if (output.find('\0') != std::string::npos) {
-            return UsageError{"the file name for -o contains a NUL byte"};
+            return ErrorOf(MessageId::NulInOutputName);
         }
         request.output = output == "-" ? std::string() : output;
     }
     if (args.Has(Option::Format)) {
         const auto format = FormatNamed(*args[Option::Format]);
         if (!format) {
-            return ErrorWithValue("unknown format (png, svg, pdf, json, csv, text or ics): ",
-                                  *args[Option::Format]);
+            return ErrorOf(MessageId::UnknownFormat, {*args[Option::Format]});
         }
         request.format = *format;
     } else if (request.output.empty()) {
@@ -164,13 +155,7 @@ std::optional<UsageError> ReadOutputOptions(const Arguments& args, ChartRequest&
     } else if (const auto format = FormatOfFile(request.output)) {
         request.format = *format;
     } else {
-        return ErrorWithValue(
-            "unknown format, give --format png, svg, pdf, json, csv, text or ics for ",
-            request.output);
-    }
-    if (IsPicture(request.format) && request.output.empty()) {
-        return UsageError{std::string(FormatName(request.format)) +
-                          " goes to a file: give -o FILE"};
+        return ErrorOf(MessageId::NoFormatForFile, {request.output});
     }
     return std::nullopt;
 }
@@ -182,13 +167,13 @@ std::optional<UsageError> ReadSpan(const Arguments& args, ChartRequest& request)
         return std::nullopt;
     }
     if (!request.critical) {
-        return UsageError{"--from and --to are for --critical"};
+        return ErrorOf(MessageId::SpanIsForCritical);
     }
     if (!args.Has(Option::From) || !args.Has(Option::To)) {
-        return UsageError{"--from and --to go together: give both"};
+        return ErrorOf(MessageId::SpanNeedsBoth);
     }
     if (args.Has(Option::Date)) {
-        return UsageError{"--from and --to replace --date: give one or the other"};
+        return ErrorOf(MessageId::SpanReplacesDate);
     }
     DaySpan span;
     if (auto error = ReadDate(args, Option::From, span.from)) {
@@ -200,12 +185,11 @@ std::optional<UsageError> ReadSpan(const Arguments& args, ChartRequest& request)
     const double from = DateSerial(span.from).value();
     const double to = DateSerial(span.to).value();
     if (to < from) {
-        return ErrorWithValue("--to lies before --from: ", *args[Option::To]);
+        return ErrorOf(MessageId::SpanBackwards, {*args[Option::To]});
     }
     if (to - from > kMaxSpanDays) {
-        return ErrorWithValue("--to lies more than " + std::to_string(kMaxSpanDays) + " days (" +
-                                  std::to_string(kMaxSpanYears) + " years) after --from: ",
-                              *args[Option::To]);
+        return ErrorOf(MessageId::SpanTooLong, {std::to_string(kMaxSpanDays),
+                                                std::to_string(kMaxSpanYears), *args[Option::To]});
     }
     request.span = span;
     return std::nullopt;
@@ -228,27 +212,27 @@ std::optional<UsageError> ReadDayOptions(const Arguments& args, ChartRequest& re
         }
         request.compare = second;
     } else if (args.Has(Option::Hour2)) {
-        return UsageError{"--hour2 is for --compare"};
+        return ErrorOf(MessageId::Hour2IsForCompare);
     }
     const std::string format(FormatName(request.format));
     if (request.critical && request.compare) {
-        return UsageError{"--critical and --compare are separate reports: give one of them"};
+        return ErrorOf(MessageId::CriticalOrCompare);
     }
     if (request.critical && IsPicture(request.format)) {
-        return UsageError{"--critical lists days as text, json, csv or ics, not " + format};
+        return ErrorOf(MessageId::CriticalIsNoPicture, {format});
     }
     if (request.compare && IsPicture(request.format)) {
-        return UsageError{"--compare gives numbers as text, json or csv, not " + format};
+        return ErrorOf(MessageId::CompareIsNoPicture, {format});
     }
     if (request.format == Format::Ics && !request.critical) {
-        return UsageError{"ics holds critical days: add --critical"};
+        return ErrorOf(MessageId::IcsNeedsCritical);
     }
     if (request.critical || request.format == Format::Text) {
         for (const Option option : {Option::Layout, Option::Size, Option::Dpi}) {
             if (args.Has(option)) {
-                return UsageError{
-                    LongName(option) + " is for charts in png, svg, pdf, json or csv; " +
-                    (request.critical ? "--critical" : "the text table") + " has no frame"};
+                return ErrorOf(request.critical ? MessageId::FrameOptionWithCritical
+                                                : MessageId::FrameOptionWithText,
+                               {LongName(option)});
             }
         }
     }
@@ -279,9 +263,9 @@ std::variant<ChartRequest, UsageError> RequestOf(const Arguments& args,
     if (request.format == Format::Png) {
         const CanvasSize canvas = request.layout.canvas;
         if (std::int64_t{canvas.width} * canvas.height > kMaxImagePixels) {
-            return UsageError{"image too large: " + std::to_string(canvas.width) + "x" +
-                              std::to_string(canvas.height) + " pixels, at most " +
-                              std::to_string(kMaxImagePixels) + " (SVG and PDF have no limit)"};
+            return ErrorOf(MessageId::ImageTooLarge,
+                           {std::to_string(canvas.width), std::to_string(canvas.height),
+                            std::to_string(kMaxImagePixels)});
         }
     }
     return request;
@@ -304,22 +288,21 @@ Command ParseCommandLine(std::span<const std::string> args, const RequestContext
             std::count_if(parsed.values.begin(), parsed.values.end(),
                           [](const std::optional<std::string>& v) { return v.has_value(); });
         if (given != (parsed.Has(Option::Jobs) ? 2 : 1)) {
-            return UsageError{"--batch takes no other options but --jobs: put them on the "
-                              "batch's lines"};
+            return ErrorOf(MessageId::BatchAlone);
         }
         RunBatch batch{*parsed[Option::Batch], std::nullopt};
         if (parsed.Has(Option::Jobs)) {
             const auto jobs = WholeNumberIn(*parsed[Option::Jobs], 1, kMaxJobs);
             if (!jobs) {
-                return ErrorWithValue("jobs must be a whole number " + Range(1, kMaxJobs) + ": ",
-                                      *parsed[Option::Jobs]);
+                return ErrorOf(MessageId::JobsOutOfRange,
+                               {"1", std::to_string(kMaxJobs), *parsed[Option::Jobs]});
             }
             batch.jobs = *jobs;
         }
         return batch;
     }
     if (parsed.Has(Option::Jobs)) {
-        return UsageError{"--jobs is for --batch"};
+        return ErrorOf(MessageId::JobsAreForBatch);
     }
     auto request = RequestOf(parsed, context);
     if (const auto* error = std::get_if<UsageError>(&request)) {

@@ -50,7 +50,7 @@ struct ChartRequest {
     CalendarDate target;
     ChartLayout layout = ScreenLayout(kDefaultChartSize);
     Format format = Format::Json;
-    std::string output;            // empty: standard output (not for pictures)
+    std::string output;            // empty: standard output
     bool critical = false;         // the critical days instead of the chart
     std::optional<DaySpan> span;   // the days of a critical list; nothing: the chart's window
     std::optional<Birth> compare;  // the second person of --compare

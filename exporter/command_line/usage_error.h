@@ -1,22 +1,23 @@
-// What is wrong with the words of a command line or of a batch line: one line of text that
-// names it and echoes the value as given ("no such date: 31.2.2001"), for the user to read
-// after "kalvinty-chart: ". Bad usage writes nothing and exits with 2.
+// What is wrong with the words of a command line or of a batch line: one message that names
+// it and echoes the value as given ("no such date: 31.2.2001"), for the user to read after
+// "kalvinty-chart: ", in the locale's language (exporter/messages/catalogue.h). Bad usage
+// writes nothing and exits with 2.
 #pragma once
 
+#include <initializer_list>
 #include <string>
-#include <string_view>
+
+#include "exporter/messages/catalogue.h"
 
 namespace kalvinty::exporter {
 
 struct UsageError {
-    std::string message;
+    Message message;
 };
 
-// Returns the error "<what><value>".
-inline UsageError ErrorWithValue(std::string_view what, std::string_view value) {
-    std::string message(what);
-    message += value;
-    return UsageError{std::move(message)};
+// Returns the error of the message id with its values.
+inline UsageError ErrorOf(MessageId id, std::initializer_list<std::string> values = {}) {
+    return UsageError{MessageOf(id, values)};
 }
 
 }  // namespace kalvinty::exporter

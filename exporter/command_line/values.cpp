@@ -37,32 +37,69 @@ std::optional<std::int32_t> WholeNumber(std::string_view text) {
     return value;
 }
 
-}  // namespace
+// Returns whether the text is one or more digits.
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
-std::variant<CalendarDate, UsageError> ParseDate(std::string_view text) {
+// The three numbers of a date as written, each of digits only.
+struct DateParts {
+    std::string_view day;
+    std::string_view month;
+    std::string_view year;
+};
+
+// Returns the parts of D.M.YYYY: three runs of digits separated by dots.
+std::optional<DateParts> DottedParts(std::string_view text) {
     std::array<std::string_view, 3> parts;
     std::string_view rest = text;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::size_t dot = i + 1 < parts.size() ? rest.find('.') : rest.size();
         if (dot == std::string_view::npos) {
-            return ErrorWithValue("not a date (D.M.YYYY): ", text);
+            return std::nullopt;
         }
         parts[i] = rest.substr(0, dot);
         rest.remove_prefix(std::min(dot + 1, rest.size()));
-        if (parts[i].empty() || !std::all_of(parts[i].begin(), parts[i].end(),
-                                             [](char c) { return c >= '0' && c <= '9'; })) {
-            return ErrorWithValue("not a date (D.M.YYYY): ", text);
+        if (!AllDigits(parts[i])) {
+            return std::nullopt;
         }
     }
-    const auto day = WholeNumber(parts[0]);
-    const auto month = WholeNumber(parts[1]);
-    const auto year = WholeNumber(parts[2]);
+    return DateParts{parts[0], parts[1], parts[2]};
+}
+
+// Returns the parts of an ISO 8601 calendar date in its extended form, YYYY-MM-DD: four,
+// two and two digits.
+std::optional<DateParts> IsoParts(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return std::nullopt;
+    }
+    const DateParts parts{text.substr(8, 2), text.substr(5, 2), text.substr(0, 4)};
+    if (!AllDigits(parts.day) || !AllDigits(parts.month) || !AllDigits(parts.year)) {
+        return std::nullopt;
+    }
+    return parts;
+}
+
+}  // namespace
+
+std::variant<CalendarDate, UsageError> ParseDate(std::string_view text) {
+    std::optional<DateParts> parts = IsoParts(text);
+    if (!parts) {
+        parts = DottedParts(text);
+    }
+    if (!parts) {
+        return ErrorOf(MessageId::NotADate, {std::string(text)});
+    }
+    const auto day = WholeNumber(parts->day);
+    const auto month = WholeNumber(parts->month);
+    const auto year = WholeNumber(parts->year);
     if (!day || !month || !year) {
-        return ErrorWithValue("no such date: ", text);
+        return ErrorOf(MessageId::NoSuchDate, {std::string(text)});
     }
     const CalendarDate date{.day = *day, .month = *month, .year = *year};
     if (!DateSerial(date)) {
-        return ErrorWithValue("no such date: ", text);
+        return ErrorOf(MessageId::NoSuchDate, {std::string(text)});
     }
     return date;
 }
@@ -89,18 +126,19 @@ std::optional<UsageError> CheckName(std::string_view name) {
         }
     }
     if (at != name.size()) {
-        return UsageError{"the name is not valid UTF-8"};
+        return ErrorOf(MessageId::NameNotUtf8);
     }
     if (characters > kMaxNameCharacters) {
-        return UsageError{"the name has " + std::to_string(characters) + " characters, at most " +
-                          std::to_string(kMaxNameCharacters)};
+        return ErrorOf(MessageId::NameTooLong,
+                       {std::to_string(characters), std::to_string(kMaxNameCharacters)});
     }
     if (refused) {
         // The character itself would break the message's line or the terminal's state.
         char code[16];
         std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*refused));
-        return UsageError{std::string("the name contains the ") +
-                          (IsControl(*refused) ? "control character " : "noncharacter ") + code};
+        return ErrorOf(
+            IsControl(*refused) ? MessageId::NameControlCharacter : MessageId::NameNoncharacter,
+            {code});
     }
     return std::nullopt;
 }

@@ -20,8 +20,9 @@ namespace kalvinty::exporter {
 // it costs more than a plain one.
 inline constexpr std::size_t kMaxNameCharacters = 4096;
 
-// Returns the date of a text D.M.YYYY (digits only, one or more each), or the error for a
-// text of another form or a date that the calendar lacks.
+// Returns the date of a text D.M.YYYY (digits only, one or more each) or YYYY-MM-DD (ISO
+// 8601's calendar date: four, two and two digits), or the error for a text of another form
+// or a date that the calendar lacks; both forms are checked alike.
 std::variant<CalendarDate, UsageError> ParseDate(std::string_view text);
 
 // Returns the number when text is a decimal integer (an optional minus, then digits only)

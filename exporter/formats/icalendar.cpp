@@ -119,10 +119,12 @@ std::string CriticalCalendar(const CriticalList& list, const TextLocale& locale,
         AppendContentLine(out, "UID:" + NameBasedUuid("critical-day;" + person + ";date=" + start));
         AppendContentLine(out, stamp);
         AppendContentLine(out, "DTSTART;VALUE=DATE:" + start);
-        // The day after 31 December 9999 has no date; an all-day event without an end lasts
-        // its one day all the same.
+        // The day after 31 December 9999 has no date to end on: that day's event lasts one
+        // day by its duration instead.
         if (const auto next = list.DateOf(day.column + 1)) {
             AppendContentLine(out, "DTEND;VALUE=DATE:" + DateValue(*next));
+        } else {
+            AppendContentLine(out, "DURATION:P1D");
         }
         AppendContentLine(out, "SUMMARY:" + EscapedText(Summary(day, who.name, words)));
         AppendContentLine(

@@ -14,10 +14,11 @@ namespace kalvinty::exporter {
 // The calendar of the list's critical days, in UTF-8 with CRLF line ends and lines folded
 // at 75 octets (never inside a character). Each event carries a UID that the same person's
 // same day always gets again (the birth date, hour and name and the day's date make it),
-// DTSTAMP the moment given as seconds since 1970 in UTC, the day as DTSTART and DTEND, a
-// summary and a description with the day of life in the locale's language, and TRANSP
-// TRANSPARENT, since a critical day takes no time. A day past the calendar's ends, which
-// a date cannot name, has no event.
+// DTSTAMP the moment given as seconds since 1970 in UTC, the day as DTSTART and DTEND
+// (DURATION P1D for 31 December 9999, which has no next day), a summary and a description
+// with the day of life in the locale's language (with Polish letters in Polish, whatever the
+// charset: the file is UTF-8), and TRANSP TRANSPARENT, since a critical day takes no time. A
+// day past the calendar's ends, which a date cannot name, has no event.
 std::string CriticalCalendar(const CriticalList& list, const TextLocale& locale,
                              std::int64_t utcSeconds);
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "exporter/messages/catalogue.h"
 #include "model/calendar.h"
 #include "model/window.h"
+#include "platform/utf8.h"
 
 namespace kalvinty::exporter {
 
@@ -25,12 +28,130 @@ Symbols SymbolsOf(const TextLocale& locale) {
 
 constexpr std::string_view kCrossing = "*";
 
-// Returns the columns a text takes at a terminal: one a character, for the Latin letters and
-// the symbols that these tables hold.
+// The width of a terminal that every line fits.
+constexpr std::size_t kLineColumns = 80;
+
+// Returns the columns a character takes at a terminal: none for a combining mark or a
+// character of no width, two for a wide one (the East Asian scripts, the emoji), one for any
+// other. The C library's wcwidth would answer by the process's locale, which the program
+// never sets (exporter/messages/locale.h); these are the blocks a first name may hold.
+std::size_t CharacterColumns(char32_t code) {
+    struct Block {
+        char32_t first;
+        char32_t last;
+    };
+    constexpr Block kNone[] = {
+        {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A}, {0x064B, 0x065F},
+        {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F}, {0x2028, 0x202E}, {0x2060, 0x2064},
+        {0x20D0, 0x20FF}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF}, {0xE0100, 0xE01EF}};
+    constexpr Block kWide[] = {
+        {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},
+        {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xA960, 0xA97F},   {0xAC00, 0xD7A3},
+        {0xF900, 0xFAFF},   {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},
+        {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD}};
+    const auto within = [code](const Block& block) {
+        return code >= block.first && code <= block.last;
+    };
+    if (std::any_of(std::begin(kNone), std::end(kNone), within)) {
+        return 0;
+    }
+    return std::any_of(std::begin(kWide), std::end(kWide), within) ? 2 : 1;
+}
+
+// Returns the columns that the character at text[at] takes, and moves at past it; a byte
+// that starts no UTF-8 sequence takes one, as the terminal's replacement shows it.
+std::size_t ColumnsAt(std::string_view text, std::size_t& at) {
+    if (const std::optional<char32_t> code = plat::DecodeUtf8At(text, at)) {
+        return CharacterColumns(*code);
+    }
+    ++at;
+    return 1;
+}
+
+// Returns the columns a text takes at a terminal.
 std::size_t ColumnsOf(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    std::size_t columns = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        columns += ColumnsAt(text, at);
+    }
+    return columns;
+}
+
+// Appends a line wrapped to kLineColumns, each piece with its line end: a line that fits
+// stays as it is; a longer one breaks at blanks, the blanks at a break dropped, and a single
+// word longer than a line is cut between its characters. Nothing else is lost.
+void AppendWrapped(std::string& out, std::string_view line) {
+    if (ColumnsOf(line) <= kLineColumns) {
+        out.append(line);
+        out += '\n';
+        return;
+    }
+    std::string current;
+    std::size_t currentColumns = 0;
+    bool flushed = false;
+    const auto flush = [&] {
+        out += current;
+        out += '\n';
+        current.clear();
+        currentColumns = 0;
+        flushed = true;
+    };
+    bool first = true;  // the leading blanks of the line stay where they fit
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t wordStart = line.find_first_not_of(' ', at);
+        if (wordStart == std::string_view::npos) {
+            break;  // trailing blanks
+        }
+        const std::string_view blanks = line.substr(at, wordStart - at);
+        const std::size_t wordEnd = std::min(line.find(' ', wordStart), line.size());
+        std::string_view word = line.substr(wordStart, wordEnd - wordStart);
+        at = wordEnd;
+        const std::size_t columns = ColumnsOf(word);
+        if ((!current.empty() || first) &&
+            currentColumns + blanks.size() + columns <= kLineColumns) {
+            current.append(blanks);
+            current.append(word);
+            currentColumns += blanks.size() + columns;
+            first = false;
+            continue;
+        }
+        first = false;
+        if (!current.empty()) {
+            flush();
+        }
+        // The word on lines of its own, cut where the next character would not fit.
+        for (std::size_t cut = 0; cut < word.size();) {
+            std::size_t next = cut;
+            const std::size_t width = ColumnsAt(word, next);
+            if (currentColumns + width > kLineColumns) {
+                flush();
+            }
+            current.append(word.substr(cut, next - cut));
+            currentColumns += width;
+            cut = next;
+        }
+    }
+    // A line of blanks alone stays a line, an empty one.
+    if (!current.empty() || !flushed) {
+        flush();
+    }
+}
+
+// Returns the text as the locale shows it, every line within kLineColumns: its words in the
+// charset, then wrapped (the charset first, since a letter folded to ASCII may take other
+// columns than in UTF-8).
+std::string Shown(std::string_view text, const TextLocale& locale) {
+    const std::string folded = InCharset(text, locale);
+    std::string shown;
+    shown.reserve(folded.size());
+    std::string_view rest = folded;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        AppendWrapped(shown, rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return shown;
 }
 
 enum class Align { Left, Right };
@@ -170,7 +291,7 @@ std::string InWords(const TextLocale& locale, const CalendarDate& date) {
 
 // Returns the line of the name, when there is one, and the line of the birth date and hour.
 std::string PersonLines(const Person& person, const TextLocale& locale) {
-    std::string text = person.name.empty() ? std::string() : InCharset(person.name, locale) + '\n';
+    std::string text = person.name.empty() ? std::string() : person.name + '\n';
     text += Fill(WordsOf(locale.language).birthLine,
                  {InWords(locale, person.birth.date), std::to_string(person.birth.hour)});
     text += '\n';
@@ -272,7 +393,7 @@ std::string ChartTable(const ChartReport& report, const TextLocale& locale) {
         text += '\n';
         text += ComparisonLines(*report.comparison, report.target, locale);
     }
-    return text;
+    return Shown(text, locale);
 }
 
 std::string CriticalText(const CriticalList& list, const TextLocale& locale) {
@@ -289,7 +410,7 @@ std::string CriticalText(const CriticalList& list, const TextLocale& locale) {
     if (list.critical.empty()) {
         text += words.noCriticalDays;
         text += '\n';
-        return text;
+        return Shown(text, locale);
     }
     Table table({{Align::Left, 0}, {Align::Left, 1}, {Align::Right, 2}, {Align::Left, 2}});
     table.Add(
@@ -309,7 +430,7 @@ std::string CriticalText(const CriticalList& list, const TextLocale& locale) {
         text += Fill(words.markLegend, {kCrossing, symbols.target});
         text += '\n';
     }
-    return text;
+    return Shown(text, locale);
 }
 
 }  // namespace kalvinty::exporter

@@ -1,6 +1,7 @@
 // The text outputs that a person reads at a terminal: the chart's 40 days as a table, and a
-// list of critical days. Columns are aligned and every line but the one with the name fits
-// in 80 columns; the words follow the locale's language and the symbols its charset
+// list of critical days. Columns are aligned and every line fits in 80 columns: a longer one
+// (a long name) is wrapped at its blanks, and only a word longer than a line is cut, so the
+// name is shown whole. The words follow the locale's language and the symbols its charset
 // (exporter/formats/text_locale.h).
 //
 // The values are the chart's own, CycleValue on the chart's day count, shown as signed

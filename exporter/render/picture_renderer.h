@@ -9,13 +9,15 @@
 #include <variant>
 
 #include "exporter/formats/format.h"
+#include "exporter/messages/catalogue.h"
 #include "exporter/reports/chart_report.h"
 #include "exporter/reports/layout.h"
 
 namespace kalvinty::exporter {
 
+// Why a picture could not be made, for the command to say.
 struct RenderError {
-    std::string message;
+    Message message;
 };
 
 class PictureRenderer {

@@ -98,7 +98,7 @@ std::variant<std::string, RenderError> RenderSvg(const ChartReport& report,
     svg.setDescription(Description(report).toHtmlEscaped());
     QPainter painter;
     if (!painter.begin(&svg)) {
-        return RenderError{"the SVG generator did not start"};
+        return RenderError{MessageOf(MessageId::SvgDidNotStart)};
     }
     DrawChart(painter, report, true, texts);
     painter.end();
@@ -132,7 +132,7 @@ std::variant<std::string, RenderError> RenderPdf(const ChartReport& report,
     }
     QPainter painter;
     if (!painter.begin(&pdf)) {
-        return RenderError{"the PDF writer did not start"};
+        return RenderError{MessageOf(MessageId::PdfDidNotStart)};
     }
     DrawChart(painter, report, false, texts);
     painter.end();
@@ -188,7 +188,7 @@ std::variant<std::string, RenderError> QtPictureRenderer::Render(const ChartRepo
         case Format::Png: {
             QImage image = PictureImage(report.layout);
             if (image.isNull()) {
-                return RenderError{"not enough memory for the image"};
+                return RenderError{MessageOf(MessageId::NoMemoryForImage)};
             }
             QPainter painter(&image);
             DrawChart(painter, report, true, *texts_);
@@ -208,7 +208,7 @@ std::variant<std::string, RenderError> QtPictureRenderer::Render(const ChartRepo
         case Format::Ics:
             break;
     }
-    return RenderError{"not a picture format"};
+    return RenderError{MessageOf(MessageId::NotAPictureFormat)};
 }
 
 }  // namespace kalvinty::exporter

@@ -32,16 +32,17 @@ ENGLISH = {
 POLISH = {
     "cycles": {"physical": "fizyczny", "psychic": "psychiczny", "intellectual": "intelektualny"},
     "events": {
-        "single": "Dzien krytyczny ({})",
-        "double": "Podwojny dzien krytyczny ({})",
-        "treble": "Potrojny dzien krytyczny ({})",
+        "single": "Dzień krytyczny ({})",
+        "double": "Podwójny dzień krytyczny ({})",
+        "treble": "Potrójny dzień krytyczny ({})",
     },
-    "description": "Dzien zycia {}",
+    "description": "Dzień życia {}",
 }
 
 # Requests: the window of a chart, a year, a name that needs escaping and one that needs
-# folding in the middle of its letters, the day of birth (treble), the calendar's last day
-# (no day after it to end on) and the longest span.
+# folding in the middle of its letters (in a Polish terminal of UTF-8 and of ISO 8859-2: the
+# file is UTF-8 in both), the day of birth (treble), the calendar's last day (no day after it
+# to end on), the longest span, and dates written as ISO 8601.
 CASES = [
     ("WorkedExample", ["--birth", "7.5.1975", "--hour", "14", "--date", "5.3.2001"], "C"),
     ("Year", ["--birth", "7.5.1975", "--from", "1.1.2001", "--to", "31.12.2001"], "C"),
@@ -49,9 +50,12 @@ CASES = [
                  "--from", "1.11.2000", "--to", "31.12.2000"], "C"),
     ("PolishLongName", ["--birth", "29.2.1904", "--hour", "24", "--name", "Łucja Żółć " * 6,
                         "--from", "1.1.2004", "--to", "31.3.2004"], "pl_PL.UTF-8"),
+    ("PolishAscii", ["--birth", "7.5.1975", "--name", "Łucja",
+                     "--from", "1.1.2001", "--to", "31.3.2001"], "pl_PL"),
     ("DayOfBirth", ["--birth", "1.1.2000", "--date", "1.1.2000"], "C"),
     ("LastDay", ["--birth", "31.12.9999", "--date", "31.12.9999"], "C"),
     ("Century", ["--birth", "7.5.1975", "--from", "1.1.2000", "--to", "1.1.2100"], "C"),
+    ("IsoDates", ["--birth", "1975-05-07", "--from", "2001-01-01", "--to", "2001-12-31"], "C"),
 ]
 
 
@@ -102,9 +106,12 @@ class Calendar(unittest.TestCase):
             self.assertIs(type(start), datetime.date, "an all-day event")
             self.assertEqual(start.isoformat(), day["date"])
             if day["date"] == "9999-12-31":
+                # The next day has no date: the event lasts its day by its duration.
                 self.assertNotIn("DTEND", event)
+                self.assertEqual(event.decoded("DURATION"), datetime.timedelta(days=1))
             else:
                 self.assertEqual(event.decoded("DTEND"), start + datetime.timedelta(days=1))
+                self.assertNotIn("DURATION", event)
             cycles = ", ".join(words["cycles"][cycle] for cycle in day["cycles"])
             summary = words["events"][day["multiplicity"]].format(cycles)
             self.assertEqual(str(event["SUMMARY"]), f"{person}: {summary}" if person else summary)

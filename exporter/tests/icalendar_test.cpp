@@ -146,11 +146,16 @@ TEST(CriticalCalendar, HoldsOneAllDayEventACriticalDay) {
     EXPECT_EQ(Named(lines, "TRANSP"), std::vector<std::string>(8, "TRANSPARENT"));
 }
 
+// A calendar file is UTF-8, so its Polish has its letters whatever the terminal's charset.
 TEST(CriticalCalendar, SpeaksTheLocalesLanguage) {
-    const std::vector<std::string> lines =
-        ContentLines(CriticalCalendar(CriticalListOf(Request("")), {Language::Polish, true}, kNow));
-    EXPECT_EQ(Named(lines, "SUMMARY")[3], "Podwojny dzien krytyczny (fizyczny\\, psychiczny)");
-    EXPECT_EQ(Named(lines, "DESCRIPTION")[3], "Dzien zycia 9339");
+    for (const bool utf8 : {true, false}) {
+        const std::vector<std::string> lines = ContentLines(
+            CriticalCalendar(CriticalListOf(Request("Łucja")), {Language::Polish, utf8}, kNow));
+        EXPECT_EQ(Named(lines, "SUMMARY")[3],
+                  "Łucja: Podwójny dzień krytyczny (fizyczny\\, psychiczny)");
+        EXPECT_EQ(Named(lines, "SUMMARY")[4], "Łucja: Dzień krytyczny (intelektualny)");
+        EXPECT_EQ(Named(lines, "DESCRIPTION")[3], "Dzień życia 9339");
+    }
 }
 
 TEST(CriticalCalendar, GivesAnEventTheSameUidInEveryExport) {
@@ -217,6 +222,16 @@ TEST(CriticalCalendar, HasNoEventForADayPastTheCalendar) {
         ContentLines(CriticalCalendar(CriticalListOf(request), kEnglish, kNow));
     EXPECT_EQ(Named(last, "DTSTART"), std::vector<std::string>{"99991231"});
     EXPECT_TRUE(Named(last, "DTEND").empty());
+    EXPECT_EQ(Named(last, "DURATION"), std::vector<std::string>{"P1D"}) << "it lasts its day";
+    // Every other event ends on the next day, and none has a duration.
+    request.target = {20, 12, 9999};
+    const std::vector<std::string> before =
+        ContentLines(CriticalCalendar(CriticalListOf(request), kEnglish, kNow));
+    EXPECT_EQ(Named(before, "DTEND").size() + 1, Named(before, "DTSTART").size());
+    EXPECT_EQ(Named(before, "DURATION"), std::vector<std::string>{"P1D"});
+    EXPECT_TRUE(Named(ContentLines(CriticalCalendar(CriticalListOf(Request("")), kEnglish, kNow)),
+                      "DURATION")
+                    .empty());
 }
 
 TEST(NameBasedUuid, IsVersionFiveOfItsText) {

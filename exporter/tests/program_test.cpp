@@ -458,21 +458,124 @@ TEST(Program, ReadsTheLocaleFromItsEnvironment) {
         const std::vector<std::string> lines = Lines(ran.out);
         return lines.size() > 1 ? lines[0] + " / " + lines[1] : ran.out;
     };
-    EXPECT_EQ(firstLine({"LANG=pl_PL.UTF-8"}), "Łucja / Data urodzenia 7 Maj 1975, godzina 14");
+    EXPECT_EQ(firstLine({"LANG=pl_PL.UTF-8"}), "Łucja / Data urodzenia 7 maja 1975, godzina 14");
     EXPECT_EQ(firstLine({"LANG=pl_PL.UTF-8", "LC_ALL=C"}), "Lucja / Born 7 May 1975, hour 14");
     EXPECT_EQ(firstLine({"LC_MESSAGES=pl_PL", "LANG=en_US.UTF-8"}),
-              "Łucja / Data urodzenia 7 Maj 1975, godzina 14");
+              "Łucja / Data urodzenia 7 maja 1975, godzina 14");
+    EXPECT_EQ(firstLine({"LC_ALL=pl_PL"}), "Lucja / Data urodzenia 7 maja 1975, godzina 14");
     EXPECT_EQ(firstLine({}), "Lucja / Born 7 May 1975, hour 14");
 }
 
-TEST(Program, RefusesABadListInOneLineAndWritesNoFile) {
+// The messages and the help follow the same variables: the locales of a Polish terminal in
+// UTF-8 and in ISO 8859-2 (which need not be installed), and C in ASCII and in UTF-8.
+TEST(Program, SaysItsMessagesAndHelpInTheLocalesLanguage) {
+    Scratch scratch;
+    struct Case {
+        std::vector<std::string> locale;
+        std::string err;
+        std::string usage;
+    };
+    for (const Case& c : {Case{{"LANG=pl_PL.UTF-8"},
+                               "kalvinty-chart: nieznana opcja: --formt\n"
+                               "Więcej informacji da polecenie 'kalvinty-chart --help'.\n",
+                               "Użycie: kalvinty-chart --birth DATA [opcje] [-o PLIK]"},
+                          Case{{"LC_ALL=pl_PL", "LANG=C.UTF-8"},
+                               "kalvinty-chart: nieznana opcja: --formt\n"
+                               "Wiecej informacji da polecenie 'kalvinty-chart --help'.\n",
+                               "Uzycie: kalvinty-chart --birth DATA [opcje] [-o PLIK]"},
+                          Case{{"LC_ALL=C", "LANG=pl_PL.UTF-8"},
+                               "kalvinty-chart: unknown option: --formt\n"
+                               "Try 'kalvinty-chart --help' for more information.\n",
+                               "Usage: kalvinty-chart --birth DATE [options] [-o FILE]"},
+                          Case{{"LANG=C.UTF-8"},
+                               "kalvinty-chart: unknown option: --formt\n"
+                               "Try 'kalvinty-chart --help' for more information.\n",
+                               "Usage: kalvinty-chart --birth DATE [options] [-o FILE]"}}) {
+        const Ran bad = RunChart(scratch.path(), {"--formt", "svg"}, c.locale);
+        EXPECT_EQ(bad.status, 2);
+        EXPECT_EQ(bad.err, c.err);
+        EXPECT_EQ(bad.out, "");
+        const Ran help = RunChart(scratch.path(), {"--help"}, c.locale);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.err, "");
+        const std::vector<std::string> lines = Lines(help.out);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), c.usage);
+    }
+}
+
+// A terminal on standard output takes the texts but no picture: a picture is refused in
+// one line, with nothing drawn on the terminal.
+TEST(Program, RefusesToWriteAPictureToATerminal) {
+    Scratch scratch;
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const std::string screen = ptsname(terminal);
+    for (const char* format : {"png", "svg", "pdf"}) {
+        const Ran ran = RunChart(scratch.path(), {"--birth", "7.5.1975", "--format", format},
+                                 {"LANG=C"}, {"", false, screen});
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_EQ(ran.err, "kalvinty-chart: a " + std::string(format) +
+                               " picture does not go to a terminal: give -o FILE or a pipe\n");
+    }
+    const Ran version = RunChart(scratch.path(), {"--version"}, {"LANG=C"}, {"", false, screen});
+    EXPECT_EQ(version.status, 0);
+    // The terminal got the version and nothing of a picture.
+    std::string shown(4096, '\0');
+    const ssize_t size = read(terminal, shown.data(), shown.size());
+    ASSERT_GT(size, 0);
+    shown.resize(static_cast<std::size_t>(size));
+    EXPECT_EQ(shown, "kalvinty-chart " KALVINTY_VERSION "\r\n");
+    close(terminal);
+}
+
+// A date written as ISO 8601 gives the bytes of the same date written D.M.YYYY, in every
+// format that is no picture (the pictures are compared in exporter_qt_tests); a calendar's
+// time stamps aside.
+TEST(Program, WritesTheSameBytesForADateInEitherForm) {
+    Scratch scratch;
+    const auto run = [&](const std::vector<std::string>& args) {
+        const Ran ran = RunChart(scratch.path(), args, {"LANG=pl_PL.UTF-8"});
+        EXPECT_EQ(ran.status, 0) << ran.err;
+        std::string kept;
+        for (const std::string& line : Lines(ran.out)) {
+            if (!line.starts_with("DTSTAMP:")) {
+                kept += line + '\n';
+            }
+        }
+        return kept;
+    };
+    const std::vector<std::string> dotted = {"--birth",  "7.5.1975",  "--date",
+                                             "5.3.2001", "--compare", "12.3.1980"};
+    const std::vector<std::string> iso = {"--birth",    "1975-05-07", "--date",
+                                          "2001-03-05", "--compare",  "1980-03-12"};
+    for (const char* format : {"text", "json", "csv"}) {
+        std::vector<std::string> a = dotted;
+        std::vector<std::string> b = iso;
+        a.insert(a.end(), {"--format", format});
+        b.insert(b.end(), {"--format", format});
+        EXPECT_EQ(run(b), run(a)) << format;
+        EXPECT_GT(run(a).size(), 1000u) << format;
+    }
+    for (const char* format : {"text", "json", "csv", "ics"}) {
+        EXPECT_EQ(run({"--birth", "1975-05-07", "--critical", "--from", "2001-01-01", "--to",
+                       "2001-12-31", "--format", format}),
+                  run({"--birth", "7.5.1975", "--critical", "--from", "1.1.2001", "--to",
+                       "31.12.2001", "--format", format}))
+            << format;
+    }
+}
+
+TEST(Program, RefusesABadListAndWritesNoFile) {
     Scratch scratch;
     const Ran ran = RunChart(scratch.path(), {"--birth", "7.5.1975", "--critical", "--from",
                                               "1.1.2000", "--to", "1.1.2200", "-o", "days.ics"});
     EXPECT_EQ(ran.status, 2);
     EXPECT_EQ(ran.err,
               "kalvinty-chart: --to lies more than 36525 days (100 years) after --from: "
-              "1.1.2200\n");
+              "1.1.2200\nTry 'kalvinty-chart --help' for more information.\n");
     EXPECT_EQ(ran.out, "");
     EXPECT_FALSE(fs::exists(scratch.path() / "days.ics"));
 }

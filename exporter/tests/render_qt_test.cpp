@@ -111,7 +111,7 @@ std::string Render(const ChartRequest& request) {
     QtPictureRenderer renderer;
     auto bytes = renderer.Render(ReportOf(request), request.format);
     if (const auto* error = std::get_if<RenderError>(&bytes)) {
-        ADD_FAILURE() << error->message;
+        ADD_FAILURE() << TextOf(error->message, {});
         return {};
     }
     return std::get<std::string>(bytes);
@@ -312,12 +312,35 @@ TEST(Program, DrawsABatchWithoutADisplayAndSaysNothingElse) {
     EXPECT_TRUE(ReadFile(dir / "c d.pdf").starts_with("%PDF"));
 
     EXPECT_EQ(Shell(program + " --birth 31.2.2001 -o a.png 2>errors.txt; echo $?"), "2\n");
-    EXPECT_EQ(ReadFile(dir / "errors.txt"), "kalvinty-chart: no such date: 31.2.2001\n");
+    EXPECT_EQ(ReadFile(dir / "errors.txt"),
+              "kalvinty-chart: no such date: 31.2.2001\n"
+              "Try 'kalvinty-chart --help' for more information.\n");
     EXPECT_EQ(ImageOf(ReadFile(dir / "a.png")).size(), QSize(620, 266)) << "left alone";
 
     EXPECT_EQ(Shell(program + " --birth 7.5.1975 --size dialog -o=d.png; echo $?"), "0\n");
     EXPECT_EQ(ImageOf(ReadFile(dir / "d.png")).size(), QSize(722, 264));
     EXPECT_EQ(Shell(program + " --version"), "kalvinty-chart " KALVINTY_VERSION "\n");
+
+    // A picture through a pipe holds the bytes of the same picture in a file, and a date
+    // written as ISO 8601 gives the bytes of the same date written D.M.YYYY.
+    for (const char* format : {"png", "svg"}) {
+        const std::string file = std::string("e.") + format;
+        const std::string piped = std::string("piped.") + format;
+        EXPECT_EQ(Shell(program + " --birth 7.5.1975 --date 5.3.2001 --layout page -o " + file +
+                        " 2>>errors.txt; " + program +
+                        " --birth 1975-05-07 --date 2001-03-05 --layout page --format " + format +
+                        " 2>>errors.txt | cat >" + piped + "; echo $?"),
+                  "0\n");
+        EXPECT_EQ(ReadFile(dir / piped), ReadFile(dir / file)) << format;
+        EXPECT_GT(ReadFile(dir / piped).size(), 1000u) << format;
+    }
+    EXPECT_EQ(
+        Shell(program + " --birth 7.5.1975 -o - --format pdf >piped.pdf 2>>errors.txt; echo $?"),
+        "0\n");
+    EXPECT_TRUE(ReadFile(dir / "piped.pdf").starts_with("%PDF"));
+    EXPECT_EQ(ReadFile(dir / "errors.txt"),
+              "kalvinty-chart: no such date: 31.2.2001\n"
+              "Try 'kalvinty-chart --help' for more information.\n");
 }
 
 // The pictures of a batch drawn on several threads at once are those of one thread, byte

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,11 +12,15 @@
 #include "exporter/command_line/batch_line.h"
 #include "exporter/command_line/help.h"
 #include "exporter/command_line/values.h"
+#include "lines.h"
 
 namespace kalvinty::exporter {
 namespace {
 
 constexpr CalendarDate kToday{24, 12, 2024};
+constexpr TextLocale kEnglish{Language::English, false};
+constexpr TextLocale kPolish{Language::Polish, true};
+constexpr TextLocale kPolishAscii{Language::Polish, false};
 constexpr ChartSize kDialogChart{722, 228};
 
 const RequestContext kContext{kToday, [] { return std::optional<ChartSize>(kDialogChart); }};
@@ -27,7 +32,7 @@ Command Parse(std::vector<std::string> args) {
 ChartRequest ParseGood(std::vector<std::string> args) {
     Command command = Parse(args);
     if (const auto* error = std::get_if<UsageError>(&command)) {
-        ADD_FAILURE() << error->message;
+        ADD_FAILURE() << TextOf(error->message, kEnglish);
         return {};
     }
     EXPECT_TRUE(std::holds_alternative<ChartRequest>(command));
@@ -135,8 +140,10 @@ TEST(CommandLine, SizeDialogIsTheDialogsOwnChart) {
     args.insert(args.end(), {"--size", "dialog"});
     const Command command = ParseCommandLine(args, unknown);
     ASSERT_TRUE(std::holds_alternative<UsageError>(command));
-    EXPECT_EQ(std::get<UsageError>(command).message,
+    EXPECT_EQ(TextOf(std::get<UsageError>(command).message, kEnglish),
               "the dialog's chart has no size from 1 to 20000 on this machine");
+    EXPECT_EQ(TextOf(std::get<UsageError>(command).message, kPolish),
+              "wykres okna programu nie ma na tym komputerze rozmiaru od 1 do 20000");
 }
 
 struct FormatCase {
@@ -202,6 +209,17 @@ TEST(CommandLine, CompareReadsTheSecondBirthDateAndHour) {
     EXPECT_EQ(ParseGood(Drawing({"--compare", "12.3.1980"})).compare->hour, 0);
 }
 
+// A picture may go to standard output: whether that is a terminal is the command's to see.
+TEST(CommandLine, APictureMayGoToStandardOutput) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--format", "png"},
+                                                 {"-o", "-", "--format", "svg"},
+                                                 {"--format", "pdf", "--layout", "page"}}) {
+        const ChartRequest r = ParseGood(Drawing(args));
+        EXPECT_TRUE(IsPicture(r.format)) << args[1];
+        EXPECT_EQ(r.output, "") << args[1];
+    }
+}
+
 TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
     EXPECT_TRUE(std::holds_alternative<ShowHelp>(Parse({"--help"})));
     EXPECT_TRUE(std::holds_alternative<ShowHelp>(Parse({"--birth", "31.2.2001", "-h"})));
@@ -210,10 +228,25 @@ TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
     EXPECT_TRUE(std::holds_alternative<ShowVersion>(Parse({"--birth", "31.2.2001", "--version"})));
 }
 
+// The options of a help's option lines, as they start them: "-o, --output" for
+// "  -o, --output FILE  the file to write", the value's name left out, which each language
+// names in its own words.
+std::vector<std::string> OptionLines(const std::string& help) {
+    std::vector<std::string> options;
+    for (const std::string& line : test::Lines(help)) {
+        if (line.starts_with("  -")) {
+            const std::size_t end = line.find_first_of(" =", line.find("--"));
+            options.push_back(line.substr(2, end - 2));
+        }
+    }
+    return options;
+}
+
 TEST(CommandLine, HelpNamesEveryOptionAndVersionTheProjectsVersion) {
-    for (const char* option : {"--birth D.M.YYYY",
+    const std::string help = HelpText(kEnglish);
+    for (const char* option : {"--birth DATE",
                                "--hour H",
-                               "--date D.M.YYYY",
+                               "--date DATE",
                                "--name TEXT",
                                "--layout screen|page",
                                "--size WxH|dialog",
@@ -223,21 +256,73 @@ TEST(CommandLine, HelpNamesEveryOptionAndVersionTheProjectsVersion) {
                                "--batch FILE",
                                "-h, --help",
                                "--version",
+                               "D.M.YYYY (7.5.1975) or YYYY-MM-DD (1975-05-07)",
                                "4096 characters",
                                "--critical",
-                               "--from D.M.YYYY",
-                               "--to D.M.YYYY",
-                               "--compare D.M.YYYY",
+                               "--from DATE",
+                               "--to DATE",
+                               "--compare DATE",
                                "--hour2 H",
-                               "36525 days",
-                               "100 x (1 - d / (P / 2))",
                                "rounded half away from zero",
-                               "LC_MESSAGES"}) {
-        EXPECT_NE(HelpText().find(option), std::string_view::npos) << option;
+                               "LC_MESSAGES",
+                               "LC_CTYPE",
+                               "TMPDIR"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
     }
-    // Every limit and default has been filled in.
-    EXPECT_EQ(HelpText().find_first_of("{}"), std::string_view::npos) << HelpText();
     EXPECT_EQ(VersionText(), "kalvinty-chart " KALVINTY_VERSION "\n");
+}
+
+// What the help says of the span, the comparison's average and the calendar's summaries is
+// what the program does: the list of the longest span holds one day more than the days
+// between its ends, the text's average is the rounded mean of the unrounded percentages,
+// and a single critical day's summary names no multiplicity (formats/text_locale.cpp).
+TEST(CommandLine, HelpSaysWhatTheProgramDoes) {
+    const std::string help = HelpText(kEnglish);
+    for (const char* statement :
+         {"at most 36525 days\n                        after --from, so that a list holds up to "
+          "36526 days",
+          "100 x (1 - d / (P / 2))", "the\n  average the mean of the three unrounded ones, rounded",
+          "its\n  summary naming the cycles and, on a double or treble critical day, that\n  "
+          "multiplicity",
+          "takes pictures too, unless it is a terminal"}) {
+        EXPECT_NE(help.find(statement), std::string::npos) << statement;
+    }
+    const std::string polish = HelpText(kPolish);
+    for (const char* statement :
+         {"najwyżej 36525 dni po\n                        --from, więc lista "
+          "obejmuje do 36526 dni",
+          "średnią jako zaokrągloną\n  średnią z trzech niezaokrąglonych"}) {
+        EXPECT_NE(polish.find(statement), std::string::npos) << statement;
+    }
+}
+
+// Each language has the same option lines, every limit filled in, every line within 80
+// columns and, last, where to read more; Polish without its letters in ASCII.
+TEST(CommandLine, HelpFitsTheTerminalInBothLanguages) {
+    const std::string english = HelpText(kEnglish);
+    for (const TextLocale locale : {kEnglish, kPolish, kPolishAscii}) {
+        const std::string help = HelpText(locale);
+        EXPECT_EQ(help.find_first_of("{}"), std::string::npos) << help;
+        EXPECT_EQ(OptionLines(help), OptionLines(english));
+        const std::vector<std::string> lines = test::Lines(help);
+        ASSERT_FALSE(lines.empty());
+        for (const std::string& line : lines) {
+            const auto columns = std::count_if(line.begin(), line.end(), [](char c) {
+                return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            });
+            EXPECT_LE(columns, 80) << line;
+        }
+        EXPECT_TRUE(lines.back().ends_with(": man kalvinty-chart")) << lines.back();
+        EXPECT_EQ(help.ends_with("\n") && !help.ends_with("\n\n"), true);
+    }
+    EXPECT_EQ(OptionLines(english).size(), static_cast<std::size_t>(Option::kCount));
+    EXPECT_TRUE(std::all_of(english.begin(), english.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    const std::string ascii = HelpText(kPolishAscii);
+    EXPECT_TRUE(std::all_of(ascii.begin(), ascii.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    EXPECT_EQ(ascii, InCharset(HelpText(kPolish), kPolishAscii));
+    EXPECT_TRUE(ascii.starts_with("Uzycie: kalvinty-chart --birth DATA")) << ascii;
 }
 
 TEST(CommandLine, BatchStandsAlone) {
@@ -248,7 +333,8 @@ TEST(CommandLine, BatchStandsAlone) {
 
 struct BadCase {
     std::vector<std::string> args;
-    std::string message;
+    std::string english;
+    std::string polish;
 };
 
 void PrintTo(const BadCase& c, std::ostream* os) {
@@ -261,12 +347,16 @@ void PrintTo(const BadCase& c, std::ostream* os) {
 
 class BadCommandLine : public testing::TestWithParam<BadCase> {};
 
+// In both languages, and in Polish without its letters where the charset is ASCII.
 TEST_P(BadCommandLine, SaysWhatIsWrongInOneLine) {
     const Command command = Parse(GetParam().args);
     ASSERT_TRUE(std::holds_alternative<UsageError>(command));
-    const std::string& message = std::get<UsageError>(command).message;
-    EXPECT_EQ(message, GetParam().message);
-    EXPECT_EQ(message.find('\n'), std::string::npos);
+    const Message& message = std::get<UsageError>(command).message;
+    EXPECT_EQ(TextOf(message, kEnglish), GetParam().english);
+    EXPECT_EQ(TextOf(message, kPolish), GetParam().polish);
+    EXPECT_EQ(TextOf(message, kPolishAscii), InCharset(GetParam().polish, kPolishAscii));
+    EXPECT_EQ(TextOf(message, kEnglish).find('\n'), std::string::npos);
+    EXPECT_EQ(TextOf(message, kPolish).find('\n'), std::string::npos);
 }
 
 // A request of the given options that is good apart from them.
@@ -279,190 +369,337 @@ std::vector<std::string> With(std::vector<std::string> args) {
     return all;
 }
 
+// ISO 8601's dates mean what the same dates written D.M.YYYY mean, wherever a date is
+// taken, on the calendar's first and last days too.
+TEST(CommandLine, TakesIsoDatesWhereverADateIsTaken) {
+    const std::vector<std::pair<std::string, std::string>> dates = {{"1975-05-07", "7.5.1975"},
+                                                                    {"0100-01-01", "1.1.100"},
+                                                                    {"9999-12-31", "31.12.9999"},
+                                                                    {"2000-02-29", "29.2.2000"}};
+    for (const auto& [iso, dotted] : dates) {
+        for (const std::string option : {"--birth", "--date", "--compare"}) {
+            const ChartRequest a = ParseGood(With({option, iso}));
+            const ChartRequest b = ParseGood(With({option, dotted}));
+            EXPECT_EQ(a.person.birth.date, b.person.birth.date) << option << ' ' << iso;
+            EXPECT_EQ(a.target, b.target) << option << ' ' << iso;
+            EXPECT_EQ(a.compare.has_value(), b.compare.has_value());
+            EXPECT_EQ(a.compare ? a.compare->date : CalendarDate{},
+                      b.compare ? b.compare->date : CalendarDate{});
+        }
+    }
+    const ChartRequest span =
+        ParseGood(Drawing({"--critical", "--from=2001-01-01", "--to", "2001-12-31"}));
+    ASSERT_TRUE(span.span);
+    EXPECT_EQ(span.span->from, (CalendarDate{1, 1, 2001}));
+    EXPECT_EQ(span.span->to, (CalendarDate{31, 12, 2001}));
+    EXPECT_EQ(ParseGood(Drawing({"--date", "2001-03-05"})).target, (CalendarDate{5, 3, 2001}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Dates, BadCommandLine,
-    testing::Values(BadCase{{"-o", "x.json"}, "missing --birth D.M.YYYY"},
-                    BadCase{With({"--birth", "31.2.2001"}), "no such date: 31.2.2001"},
-                    BadCase{With({"--birth", "1.13.2000"}), "no such date: 1.13.2000"},
-                    BadCase{With({"--birth", "0.1.2000"}), "no such date: 0.1.2000"},
-                    BadCase{With({"--birth", "29.2.1900"}), "no such date: 29.2.1900"},
-                    BadCase{With({"--birth", "31.12.99"}), "no such date: 31.12.99"},
-                    BadCase{With({"--birth", "1.1.10000"}), "no such date: 1.1.10000"},
-                    BadCase{With({"--birth", "1.1.99999999999"}), "no such date: 1.1.99999999999"},
-                    BadCase{With({"--date", "31.4.2001"}), "no such date: 31.4.2001"},
-                    BadCase{With({"--birth", "7/5/1975"}), "not a date (D.M.YYYY): 7/5/1975"},
-                    BadCase{With({"--birth", "7.5"}), "not a date (D.M.YYYY): 7.5"},
-                    BadCase{With({"--birth", "7.5.1975.1"}), "not a date (D.M.YYYY): 7.5.1975.1"},
-                    BadCase{With({"--birth", "-7.5.1975"}), "not a date (D.M.YYYY): -7.5.1975"},
-                    BadCase{With({"--birth", "7..1975"}), "not a date (D.M.YYYY): 7..1975"},
-                    BadCase{With({"--date", "today"}), "not a date (D.M.YYYY): today"}));
+    testing::Values(
+        BadCase{{"-o", "x.json"}, "missing --birth DATE", "brak --birth DATA"},
+        BadCase{With({"--birth", "31.2.2001"}), "no such date: 31.2.2001",
+                "nie ma takiej daty: 31.2.2001"},
+        BadCase{With({"--birth", "1.13.2000"}), "no such date: 1.13.2000",
+                "nie ma takiej daty: 1.13.2000"},
+        BadCase{With({"--birth", "0.1.2000"}), "no such date: 0.1.2000",
+                "nie ma takiej daty: 0.1.2000"},
+        BadCase{With({"--birth", "29.2.1900"}), "no such date: 29.2.1900",
+                "nie ma takiej daty: 29.2.1900"},
+        BadCase{With({"--birth", "31.12.99"}), "no such date: 31.12.99",
+                "nie ma takiej daty: 31.12.99"},
+        BadCase{With({"--birth", "1.1.10000"}), "no such date: 1.1.10000",
+                "nie ma takiej daty: 1.1.10000"},
+        BadCase{With({"--birth", "1.1.99999999999"}), "no such date: 1.1.99999999999",
+                "nie ma takiej daty: 1.1.99999999999"},
+        BadCase{With({"--date", "31.4.2001"}), "no such date: 31.4.2001",
+                "nie ma takiej daty: 31.4.2001"},
+        BadCase{With({"--birth", "7/5/1975"}), "not a date (D.M.YYYY or YYYY-MM-DD): 7/5/1975",
+                "to nie jest data (D.M.RRRR albo RRRR-MM-DD): 7/5/1975"},
+        BadCase{With({"--birth", "7.5"}), "not a date (D.M.YYYY or YYYY-MM-DD): 7.5",
+                "to nie jest data (D.M.RRRR albo RRRR-MM-DD): 7.5"},
+        BadCase{With({"--birth", "7.5.1975.1"}), "not a date (D.M.YYYY or YYYY-MM-DD): 7.5.1975.1",
+                "to nie jest data (D.M.RRRR albo RRRR-MM-DD): 7.5.1975.1"},
+        BadCase{With({"--birth", "-7.5.1975"}), "not a date (D.M.YYYY or YYYY-MM-DD): -7.5.1975",
+                "to nie jest data (D.M.RRRR albo RRRR-MM-DD): -7.5.1975"},
+        BadCase{With({"--birth", "7..1975"}), "not a date (D.M.YYYY or YYYY-MM-DD): 7..1975",
+                "to nie jest data (D.M.RRRR albo RRRR-MM-DD): 7..1975"},
+        BadCase{With({"--date", "today"}), "not a date (D.M.YYYY or YYYY-MM-DD): today",
+                "to nie jest data (D.M.RRRR albo RRRR-MM-DD): today"},
+        BadCase{With({"--birth", "1975-02-29"}), "no such date: 1975-02-29",
+                "nie ma takiej daty: 1975-02-29"},
+        BadCase{With({"--birth", "1975-13-01"}), "no such date: 1975-13-01",
+                "nie ma takiej daty: 1975-13-01"},
+        BadCase{With({"--date", "0099-12-31"}), "no such date: 0099-12-31",
+                "nie ma takiej daty: 0099-12-31"},
+        BadCase{With({"--compare", "2001-04-31"}), "no such date: 2001-04-31",
+                "nie ma takiej daty: 2001-04-31"},
+        BadCase{With({"--birth", "1975-5-7"}), "not a date (D.M.YYYY or YYYY-MM-DD): 1975-5-7",
+                "to nie jest data (D.M.RRRR albo RRRR-MM-DD): 1975-5-7"},
+        BadCase{With({"--birth", "75-05-07"}), "not a date (D.M.YYYY or YYYY-MM-DD): 75-05-07",
+                "to nie jest data (D.M.RRRR albo RRRR-MM-DD): 75-05-07"},
+        BadCase{With({"--birth", "10000-01-01"}),
+                "not a date (D.M.YYYY or YYYY-MM-DD): 10000-01-01",
+                "to nie jest data (D.M.RRRR albo RRRR-MM-DD): 10000-01-01"},
+        BadCase{With({"--birth", "1975-05-07T12"}),
+                "not a date (D.M.YYYY or YYYY-MM-DD): 1975-05-07T12",
+                "to nie jest data (D.M.RRRR albo RRRR-MM-DD): 1975-05-07T12"},
+        BadCase{With({"--birth", "1975/05/07"}), "not a date (D.M.YYYY or YYYY-MM-DD): 1975/05/07",
+                "to nie jest data (D.M.RRRR albo RRRR-MM-DD): 1975/05/07"},
+        BadCase{With({"--birth", "1975-+5-07"}), "not a date (D.M.YYYY or YYYY-MM-DD): 1975-+5-07",
+                "to nie jest data (D.M.RRRR albo RRRR-MM-DD): 1975-+5-07"},
+        BadCase{With({"--birth", "19750507"}), "not a date (D.M.YYYY or YYYY-MM-DD): 19750507",
+                "to nie jest data (D.M.RRRR albo RRRR-MM-DD): 19750507"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, BadCommandLine,
     testing::Values(
-        BadCase{With({"--hour", "25"}), "hour must be a whole number from 0 to 24: 25"},
-        BadCase{With({"--hour", "-1"}), "hour must be a whole number from 0 to 24: -1"},
-        BadCase{With({"--hour", "1.5"}), "hour must be a whole number from 0 to 24: 1.5"},
-        BadCase{With({"--hour="}), "hour must be a whole number from 0 to 24: "},
+        BadCase{With({"--hour", "25"}), "hour must be a whole number from 0 to 24: 25",
+                "opcja --hour musi być liczbą całkowitą od 0 do 24: 25"},
+        BadCase{With({"--hour", "-1"}), "hour must be a whole number from 0 to 24: -1",
+                "opcja --hour musi być liczbą całkowitą od 0 do 24: -1"},
+        BadCase{With({"--hour", "1.5"}), "hour must be a whole number from 0 to 24: 1.5",
+                "opcja --hour musi być liczbą całkowitą od 0 do 24: 1.5"},
+        BadCase{With({"--hour="}), "hour must be a whole number from 0 to 24: ",
+                "opcja --hour musi być liczbą całkowitą od 0 do 24: "},
         BadCase{With({"--size", "0x230"}),
-                "size must be WxH with W and H from 1 to 20000, or dialog: 0x230"},
+                "size must be WxH with W and H from 1 to 20000, or dialog: 0x230",
+                "rozmiar to WxH, W i H od 1 do 20000, albo dialog: 0x230"},
         BadCase{With({"--size", "620x-5"}),
-                "size must be WxH with W and H from 1 to 20000, or dialog: 620x-5"},
+                "size must be WxH with W and H from 1 to 20000, or dialog: 620x-5",
+                "rozmiar to WxH, W i H od 1 do 20000, albo dialog: 620x-5"},
         BadCase{With({"--size", "20001x10"}),
-                "size must be WxH with W and H from 1 to 20000, or dialog: 20001x10"},
+                "size must be WxH with W and H from 1 to 20000, or dialog: 20001x10",
+                "rozmiar to WxH, W i H od 1 do 20000, albo dialog: 20001x10"},
         BadCase{With({"--size", "620"}),
-                "size must be WxH with W and H from 1 to 20000, or dialog: 620"},
+                "size must be WxH with W and H from 1 to 20000, or dialog: 620",
+                "rozmiar to WxH, W i H od 1 do 20000, albo dialog: 620"},
         BadCase{With({"--size", "620x230x1"}),
-                "size must be WxH with W and H from 1 to 20000, or dialog: 620x230x1"},
+                "size must be WxH with W and H from 1 to 20000, or dialog: 620x230x1",
+                "rozmiar to WxH, W i H od 1 do 20000, albo dialog: 620x230x1"},
         BadCase{With({"--size", "Dialog"}),
-                "size must be WxH with W and H from 1 to 20000, or dialog: Dialog"},
+                "size must be WxH with W and H from 1 to 20000, or dialog: Dialog",
+                "rozmiar to WxH, W i H od 1 do 20000, albo dialog: Dialog"},
         BadCase{With({"--size", "dialog", "--layout", "page"}),
-                "--size is for --layout screen; the page's size follows --dpi"},
+                "--size is for --layout screen; the page's size follows --dpi",
+                "--size jest dla --layout screen; rozmiar strony wynika z --dpi"},
         BadCase{With({"--layout", "page", "--dpi", "0"}),
-                "dpi must be a whole number from 1 to 2400: 0"},
+                "dpi must be a whole number from 1 to 2400: 0",
+                "opcja --dpi musi być liczbą całkowitą od 1 do 2400: 0"},
         BadCase{With({"--layout", "page", "--dpi", "-600"}),
-                "dpi must be a whole number from 1 to 2400: -600"},
+                "dpi must be a whole number from 1 to 2400: -600",
+                "opcja --dpi musi być liczbą całkowitą od 1 do 2400: -600"},
         BadCase{With({"--layout", "page", "--dpi", "2401"}),
-                "dpi must be a whole number from 1 to 2400: 2401"},
+                "dpi must be a whole number from 1 to 2400: 2401",
+                "opcja --dpi musi być liczbą całkowitą od 1 do 2400: 2401"},
         BadCase{With({"--size", "620x230", "--layout", "page"}),
-                "--size is for --layout screen; the page's size follows --dpi"},
+                "--size is for --layout screen; the page's size follows --dpi",
+                "--size jest dla --layout screen; rozmiar strony wynika z --dpi"},
         BadCase{With({"--dpi", "600"}),
-                "--dpi is for --layout page; the screen's size follows --size"},
+                "--dpi is for --layout page; the screen's size follows --size",
+                "--dpi jest dla --layout page; rozmiar ekranu wynika z --size"},
         BadCase{Drawing({"--size", "20000x20000", "-o", "big.png"}),
                 "image too large: 20000x20036 pixels, at most 100000000 (SVG and PDF have no "
-                "limit)"},
+                "limit)",
+                "obraz za duży: 20000x20036 pikseli, najwyżej 100000000 (SVG i PDF nie mają "
+                "ograniczenia)"},
         BadCase{Drawing({"--layout", "page", "--dpi", "2400", "-o", "big.png"}),
                 "image too large: 18240x7680 pixels, at most 100000000 (SVG and PDF have no "
-                "limit)"}));
+                "limit)",
+                "obraz za duży: 18240x7680 pikseli, najwyżej 100000000 (SVG i PDF nie mają "
+                "ograniczenia)"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Usage, BadCommandLine,
     testing::Values(
-        BadCase{With({"--layout", "diagram"}), "unknown layout (screen or page): diagram"},
+        BadCase{With({"--layout", "diagram"}), "unknown layout (screen or page): diagram",
+                "nieznany układ (screen albo page): diagram"},
         BadCase{With({"--format", "gif"}),
-                "unknown format (png, svg, pdf, json, csv, text or ics): gif"},
-        BadCase{Drawing({"-o", "out.dat"}),
-                "unknown format, give --format png, svg, pdf, json, csv, text or ics for out.dat"},
+                "unknown format (png, svg, pdf, json, csv, text or ics): gif",
+                "nieznany format (png, svg, pdf, json, csv, text albo ics): gif"},
+        BadCase{
+            Drawing({"-o", "out.dat"}),
+            "unknown format, give --format png, svg, pdf, json, csv, text or ics for out.dat",
+            "nieznany format, podaj --format png, svg, pdf, json, csv, text albo ics dla out.dat"},
         BadCase{Drawing({"-o", "png"}),
-                "unknown format, give --format png, svg, pdf, json, csv, text or ics for png"},
-        BadCase{Drawing({"--format", "png"}), "png goes to a file: give -o FILE"},
-        BadCase{Drawing({"-o", "-", "--format", "svg"}), "svg goes to a file: give -o FILE"},
-        BadCase{Drawing({"-o", ""}), "empty file name for -o"},
-        BadCase{With({"--frobnicate"}), "unknown option: --frobnicate"},
-        BadCase{With({"--frobnicate=3"}), "unknown option: --frobnicate"},
-        BadCase{With({"--x"}), "unknown option: --x"}, BadCase{With({"-x"}), "unknown option: -x"},
-        BadCase{With({"stray"}), "unexpected argument: stray"},
-        BadCase{With({"-"}), "unexpected argument: -"},
-        BadCase{With({"--", "--hour"}), "unexpected argument: --hour"},
-        BadCase{{"--birth"}, "missing value for --birth"},
-        BadCase{{"--birth", "1.1.2000", "-o"}, "missing value for -o"},
-        BadCase{{"--birth", "--hour", "3"}, "unexpected argument: 3"},
-        BadCase{With({"--birth", "1.1.2000", "--birth", "2.1.2000"}), "duplicate option: --birth"},
-        BadCase{With({"--output", "y.json"}), "duplicate option: --output"},
-        BadCase{With({"-o=y.json"}), "duplicate option: --output"},
-        BadCase{With({"--help=yes"}), "--help takes no value"},
-        BadCase{With({"--version=1"}), "--version takes no value"},
+                "unknown format, give --format png, svg, pdf, json, csv, text or ics for png",
+                "nieznany format, podaj --format png, svg, pdf, json, csv, text albo ics dla png"},
+        BadCase{Drawing({"-o", ""}), "empty file name for -o", "pusta nazwa pliku w -o"},
+        BadCase{With({"--frobnicate"}), "unknown option: --frobnicate",
+                "nieznana opcja: --frobnicate"},
+        BadCase{With({"--frobnicate=3"}), "unknown option: --frobnicate",
+                "nieznana opcja: --frobnicate"},
+        BadCase{With({"--x"}), "unknown option: --x", "nieznana opcja: --x"},
+        BadCase{With({"-x"}), "unknown option: -x", "nieznana opcja: -x"},
+        BadCase{With({"stray"}), "unexpected argument: stray", "nieoczekiwany argument: stray"},
+        BadCase{With({"-"}), "unexpected argument: -", "nieoczekiwany argument: -"},
+        BadCase{With({"--", "--hour"}), "unexpected argument: --hour",
+                "nieoczekiwany argument: --hour"},
+        BadCase{{"--birth"}, "missing value for --birth", "brak wartości opcji --birth"},
+        BadCase{{"--birth", "1.1.2000", "-o"}, "missing value for -o", "brak wartości opcji -o"},
+        BadCase{{"--birth", "--hour", "3"}, "unexpected argument: 3", "nieoczekiwany argument: 3"},
+        BadCase{With({"--birth", "1.1.2000", "--birth", "2.1.2000"}), "duplicate option: --birth",
+                "powtórzona opcja: --birth"},
+        BadCase{With({"--output", "y.json"}), "duplicate option: --output",
+                "powtórzona opcja: --output"},
+        BadCase{With({"-o=y.json"}), "duplicate option: --output", "powtórzona opcja: --output"},
+        BadCase{With({"--help=yes"}), "--help takes no value",
+                "opcja --help nie przyjmuje wartości"},
+        BadCase{With({"--version=1"}), "--version takes no value",
+                "opcja --version nie przyjmuje wartości"},
         BadCase{Drawing({"-o", std::string("a\0b.png", 7)}),
-                "the file name for -o contains a NUL byte"}));
+                "the file name for -o contains a NUL byte", "nazwa pliku w -o zawiera bajt NUL"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Names, BadCommandLine,
     testing::Values(
-        BadCase{With({"--name", "\xff"}), "the name is not valid UTF-8"},
-        BadCase{With({"--name", "\xc0\xaf"}), "the name is not valid UTF-8"},
-        BadCase{With({"--name", "\xed\xa0\x80"}), "the name is not valid UTF-8"},
-        BadCase{With({"--name", "ab\xe2\x82"}), "the name is not valid UTF-8"},
-        BadCase{With({"--name", "Anna\nMaria"}), "the name contains the control character U+000A"},
-        BadCase{With({"--name", "\tAnna"}), "the name contains the control character U+0009"},
-        BadCase{With({"--name", "Anna\r"}), "the name contains the control character U+000D"},
-        BadCase{With({"--name", "An\x1b[2Jna"}), "the name contains the control character U+001B"},
-        BadCase{With({"--name", "Anna\x7f"}), "the name contains the control character U+007F"},
-        BadCase{With({"--name", "Anna\xc2\x85"}), "the name contains the control character U+0085"},
+        BadCase{With({"--name", "\xff"}), "the name is not valid UTF-8",
+                "imię nie jest poprawnym UTF-8"},
+        BadCase{With({"--name", "\xc0\xaf"}), "the name is not valid UTF-8",
+                "imię nie jest poprawnym UTF-8"},
+        BadCase{With({"--name", "\xed\xa0\x80"}), "the name is not valid UTF-8",
+                "imię nie jest poprawnym UTF-8"},
+        BadCase{With({"--name", "ab\xe2\x82"}), "the name is not valid UTF-8",
+                "imię nie jest poprawnym UTF-8"},
+        BadCase{With({"--name", "Anna\nMaria"}), "the name contains the control character U+000A",
+                "imię zawiera znak sterujący U+000A"},
+        BadCase{With({"--name", "\tAnna"}), "the name contains the control character U+0009",
+                "imię zawiera znak sterujący U+0009"},
+        BadCase{With({"--name", "Anna\r"}), "the name contains the control character U+000D",
+                "imię zawiera znak sterujący U+000D"},
+        BadCase{With({"--name", "An\x1b[2Jna"}), "the name contains the control character U+001B",
+                "imię zawiera znak sterujący U+001B"},
+        BadCase{With({"--name", "Anna\x7f"}), "the name contains the control character U+007F",
+                "imię zawiera znak sterujący U+007F"},
+        BadCase{With({"--name", "Anna\xc2\x85"}), "the name contains the control character U+0085",
+                "imię zawiera znak sterujący U+0085"},
         BadCase{With({"--name", std::string("An\0na", 5)}),
-                "the name contains the control character U+0000"},
+                "the name contains the control character U+0000",
+                "imię zawiera znak sterujący U+0000"},
         // Noncharacters: XML can carry U+FFFE and U+FFFF in no form, and none is meant for text.
-        BadCase{With({"--name", "Anna\xef\xbf\xbe"}), "the name contains the noncharacter U+FFFE"},
-        BadCase{With({"--name", "\xef\xbf\xbf"}), "the name contains the noncharacter U+FFFF"},
-        BadCase{With({"--name", "An\xef\xb7\x90na"}), "the name contains the noncharacter U+FDD0"},
-        BadCase{With({"--name", "An\xef\xb7\xafna"}), "the name contains the noncharacter U+FDEF"},
+        BadCase{With({"--name", "Anna\xef\xbf\xbe"}), "the name contains the noncharacter U+FFFE",
+                "imię zawiera kod, który nie jest znakiem: U+FFFE"},
+        BadCase{With({"--name", "\xef\xbf\xbf"}), "the name contains the noncharacter U+FFFF",
+                "imię zawiera kod, który nie jest znakiem: U+FFFF"},
+        BadCase{With({"--name", "An\xef\xb7\x90na"}), "the name contains the noncharacter U+FDD0",
+                "imię zawiera kod, który nie jest znakiem: U+FDD0"},
+        BadCase{With({"--name", "An\xef\xb7\xafna"}), "the name contains the noncharacter U+FDEF",
+                "imię zawiera kod, który nie jest znakiem: U+FDEF"},
         BadCase{With({"--name", "Anna\xf0\x9f\xbf\xbe"}),
-                "the name contains the noncharacter U+1FFFE"},
+                "the name contains the noncharacter U+1FFFE",
+                "imię zawiera kod, który nie jest znakiem: U+1FFFE"},
         BadCase{With({"--name", "Anna\xf4\x8f\xbf\xbf"}),
-                "the name contains the noncharacter U+10FFFF"},
+                "the name contains the noncharacter U+10FFFF",
+                "imię zawiera kod, który nie jest znakiem: U+10FFFF"},
         BadCase{With({"--name", std::string(kMaxNameCharacters + 1, 'a')}),
-                "the name has 4097 characters, at most 4096"},
+                "the name has 4097 characters, at most 4096",
+                "imię ma za dużo znaków: 4097, najwyżej 4096"},
         BadCase{With({"--name", std::string(50'000'000, 'a')}),
-                "the name has 50000000 characters, at most 4096"}));
+                "the name has 50000000 characters, at most 4096",
+                "imię ma za dużo znaków: 50000000, najwyżej 4096"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, BadCommandLine,
     testing::Values(
         BadCase{With({"--critical", "--from", "1.1.2001"}),
-                "--from and --to go together: give both"},
-        BadCase{With({"--critical", "--to", "1.1.2001"}), "--from and --to go together: give both"},
+                "--from and --to go together: give both", "--from i --to idą w parze: podaj obie"},
+        BadCase{With({"--critical", "--to", "1.1.2001"}), "--from and --to go together: give both",
+                "--from i --to idą w parze: podaj obie"},
         BadCase{With({"--from", "1.1.2001", "--to", "2.1.2001"}),
-                "--from and --to are for --critical"},
+                "--from and --to are for --critical", "--from i --to są dla --critical"},
         BadCase{
             With({"--critical", "--date", "1.1.2001", "--from", "1.1.2001", "--to", "2.1.2001"}),
-            "--from and --to replace --date: give one or the other"},
+            "--from and --to replace --date: give one or the other",
+            "--from i --to zastępują --date: podaj jedno albo drugie"},
         BadCase{With({"--critical", "--from", "2.1.2001", "--to", "1.1.2001"}),
-                "--to lies before --from: 1.1.2001"},
+                "--to lies before --from: 1.1.2001", "--to wypada przed --from: 1.1.2001"},
         BadCase{With({"--critical", "--from", "1.1.2000", "--to", "2.1.2100"}),
-                "--to lies more than 36525 days (100 years) after --from: 2.1.2100"},
+                "--to lies more than 36525 days (100 years) after --from: 2.1.2100",
+                "--to wypada ponad 36525 dni (100 lat) po --from: 2.1.2100"},
         BadCase{With({"--critical", "--from", "1.1.100", "--to", "31.12.9999"}),
-                "--to lies more than 36525 days (100 years) after --from: 31.12.9999"},
+                "--to lies more than 36525 days (100 years) after --from: 31.12.9999",
+                "--to wypada ponad 36525 dni (100 lat) po --from: 31.12.9999"},
         BadCase{With({"--critical", "--from", "30.2.2001", "--to", "1.3.2001"}),
-                "no such date: 30.2.2001"},
+                "no such date: 30.2.2001", "nie ma takiej daty: 30.2.2001"},
         BadCase{With({"--critical", "--from", "1.2.2001", "--to", "1.2"}),
-                "not a date (D.M.YYYY): 1.2"},
-        BadCase{With({"--critical=yes"}), "--critical takes no value"},
+                "not a date (D.M.YYYY or YYYY-MM-DD): 1.2",
+                "to nie jest data (D.M.RRRR albo RRRR-MM-DD): 1.2"},
+        BadCase{With({"--critical=yes"}), "--critical takes no value",
+                "opcja --critical nie przyjmuje wartości"},
         BadCase{Drawing({"--critical", "-o", "days.png"}),
-                "--critical lists days as text, json, csv or ics, not png"},
-        BadCase{Drawing({"-o", "days.ics"}), "ics holds critical days: add --critical"},
-        BadCase{Drawing({"--format", "ics"}), "ics holds critical days: add --critical"},
+                "--critical lists days as text, json, csv or ics, not png",
+                "--critical podaje dni jako text, json, csv albo ics, nie png"},
+        BadCase{Drawing({"-o", "days.ics"}), "ics holds critical days: add --critical",
+                "ics zawiera dni krytyczne: dodaj --critical"},
+        BadCase{Drawing({"--format", "ics"}), "ics holds critical days: add --critical",
+                "ics zawiera dni krytyczne: dodaj --critical"},
         BadCase{Drawing({"--critical", "--size", "dialog"}),
-                "--size is for charts in png, svg, pdf, json or csv; --critical has no frame"},
-        BadCase{Drawing({"--critical", "--layout", "screen", "--format", "json"}),
-                "--layout is for charts in png, svg, pdf, json or csv; --critical has no frame"},
+                "--size is for charts in png, svg, pdf, json or csv; --critical has no frame",
+                "--size jest dla wykresów w png, svg, pdf, json albo csv; --critical nie ma ramki"},
+        BadCase{
+            Drawing({"--critical", "--layout", "screen", "--format", "json"}),
+            "--layout is for charts in png, svg, pdf, json or csv; --critical has no frame",
+            "--layout jest dla wykresów w png, svg, pdf, json albo csv; --critical nie ma ramki"},
         BadCase{Drawing({"--layout", "page"}),
                 "--layout is for charts in png, svg, pdf, json or csv; the text table has no "
-                "frame"},
+                "frame",
+                "--layout jest dla wykresów w png, svg, pdf, json albo csv; tabela tekstowa nie ma "
+                "ramki"},
         BadCase{Drawing({"--dpi", "300", "-o", "days.txt"}),
-                "--dpi is for charts in png, svg, pdf, json or csv; the text table has no frame"}));
+                "--dpi is for charts in png, svg, pdf, json or csv; the text table has no frame",
+                "--dpi jest dla wykresów w png, svg, pdf, json albo csv; tabela tekstowa nie ma "
+                "ramki"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Comparisons, BadCommandLine,
-    testing::Values(BadCase{With({"--hour2", "3"}), "--hour2 is for --compare"},
-                    BadCase{With({"--compare", "1.1.2000", "--hour2", "25"}),
-                            "hour2 must be a whole number from 0 to 24: 25"},
-                    BadCase{With({"--compare", "1.1.2000", "--hour2", "x"}),
-                            "hour2 must be a whole number from 0 to 24: x"},
-                    BadCase{With({"--compare", "31.4.2001"}), "no such date: 31.4.2001"},
-                    BadCase{With({"--compare", "today"}), "not a date (D.M.YYYY): today"},
-                    BadCase{With({"--compare", "1.1.2000", "--compare", "2.1.2000"}),
-                            "duplicate option: --compare"},
-                    BadCase{{"--birth", "1.1.2000", "--compare"}, "missing value for --compare"},
-                    BadCase{With({"--compare", "1.1.2000", "--critical"}),
-                            "--critical and --compare are separate reports: give one of them"},
-                    BadCase{Drawing({"--compare", "1.1.2000", "-o", "both.pdf"}),
-                            "--compare gives numbers as text, json or csv, not pdf"}));
+    testing::Values(
+        BadCase{With({"--hour2", "3"}), "--hour2 is for --compare", "--hour2 jest dla --compare"},
+        BadCase{With({"--compare", "1.1.2000", "--hour2", "25"}),
+                "hour2 must be a whole number from 0 to 24: 25",
+                "opcja --hour2 musi być liczbą całkowitą od 0 do 24: 25"},
+        BadCase{With({"--compare", "1.1.2000", "--hour2", "x"}),
+                "hour2 must be a whole number from 0 to 24: x",
+                "opcja --hour2 musi być liczbą całkowitą od 0 do 24: x"},
+        BadCase{With({"--compare", "31.4.2001"}), "no such date: 31.4.2001",
+                "nie ma takiej daty: 31.4.2001"},
+        BadCase{With({"--compare", "today"}), "not a date (D.M.YYYY or YYYY-MM-DD): today",
+                "to nie jest data (D.M.RRRR albo RRRR-MM-DD): today"},
+        BadCase{With({"--compare", "1.1.2000", "--compare", "2.1.2000"}),
+                "duplicate option: --compare", "powtórzona opcja: --compare"},
+        BadCase{{"--birth", "1.1.2000", "--compare"},
+                "missing value for --compare",
+                "brak wartości opcji --compare"},
+        BadCase{With({"--compare", "1.1.2000", "--critical"}),
+                "--critical and --compare are separate reports: give one of them",
+                "--critical i --compare to osobne zestawienia: podaj jedno z nich"},
+        BadCase{Drawing({"--compare", "1.1.2000", "-o", "both.pdf"}),
+                "--compare gives numbers as text, json or csv, not pdf",
+                "--compare podaje liczby jako text, json albo csv, nie pdf"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Batch, BadCommandLine,
     testing::Values(
         BadCase{{"--batch", "b.txt", "--hour", "3"},
-                "--batch takes no other options but --jobs: put them on the batch's lines"},
+                "--batch takes no other options but --jobs: put them on the batch's lines",
+                "--batch nie przyjmuje innych opcji poza --jobs: podaj je w wierszach wsadu"},
         BadCase{{"--batch", "b.txt", "--jobs", "2", "--hour", "3"},
-                "--batch takes no other options but --jobs: put them on the batch's lines"},
-        BadCase{{"--jobs", "2", "--birth", "1.1.2000"}, "--jobs is for --batch"},
-        BadCase{{"--batch", "b.txt", "--jobs", "0"},
-                "jobs must be a whole number from 1 to 256: 0"},
+                "--batch takes no other options but --jobs: put them on the batch's lines",
+                "--batch nie przyjmuje innych opcji poza --jobs: podaj je w wierszach wsadu"},
+        BadCase{{"--jobs", "2", "--birth", "1.1.2000"}, "--jobs is for --batch",
+                "--jobs jest dla --batch"},
+        BadCase{{"--batch", "b.txt", "--jobs", "0"}, "jobs must be a whole number from 1 to 256: 0",
+                "opcja --jobs musi być liczbą całkowitą od 1 do 256: 0"},
         BadCase{{"--batch", "b.txt", "--jobs", "257"},
-                "jobs must be a whole number from 1 to 256: 257"},
+                "jobs must be a whole number from 1 to 256: 257",
+                "opcja --jobs musi być liczbą całkowitą od 1 do 256: 257"},
         BadCase{{"--batch", "b.txt", "--jobs", "two"},
-                "jobs must be a whole number from 1 to 256: two"},
-        BadCase{{"--batch", "b.txt", "--jobs", "2", "--jobs", "3"}, "duplicate option: --jobs"},
-        BadCase{{"--batch", "b.txt", "--jobs"}, "missing value for --jobs"}));
+                "jobs must be a whole number from 1 to 256: two",
+                "opcja --jobs musi być liczbą całkowitą od 1 do 256: two"},
+        BadCase{{"--batch", "b.txt", "--jobs", "2", "--jobs", "3"}, "duplicate option: --jobs",
+                "powtórzona opcja: --jobs"},
+        BadCase{{"--batch", "b.txt", "--jobs"}, "missing value for --jobs",
+                "brak wartości opcji --jobs"}));
 
 TEST(CommandLine, JobsGoWithABatch) {
     const RequestContext context{{5, 3, 2001}, {}};
@@ -537,29 +774,45 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BatchLine, RejectsBrokenQuotingAndWhatOnlyTheCommandLineMayHold) {
     const auto quote = SplitBatchLine("--name \"Anna");
     ASSERT_TRUE(std::holds_alternative<UsageError>(quote));
-    EXPECT_EQ(std::get<UsageError>(quote).message, "unterminated \" quote");
+    EXPECT_EQ(TextOf(std::get<UsageError>(quote).message, kEnglish), "unterminated \" quote");
+    EXPECT_EQ(TextOf(std::get<UsageError>(quote).message, kPolish), "niezamknięty cudzysłów \"");
     const auto escape = SplitBatchLine("--name Anna\\");
     ASSERT_TRUE(std::holds_alternative<UsageError>(escape));
-    EXPECT_EQ(std::get<UsageError>(escape).message, "a backslash ends the line");
+    EXPECT_EQ(TextOf(std::get<UsageError>(escape).message, kEnglish), "a backslash ends the line");
+    EXPECT_EQ(TextOf(std::get<UsageError>(escape).message, kPolish),
+              "wiersz kończy się ukośnikiem wstecznym");
 
-    const std::pair<std::string, std::string> cases[] = {
-        {"--birth 1.1.2000 --format json", "a batch line needs -o FILE"},
-        {"--birth 1.1.2000 -o - --format json", "a batch line needs -o FILE"},
-        {"--batch other.txt", "--batch is not allowed on a batch line"},
-        {"--birth 1.1.2000 -o a.png --help", "--help is not allowed on a batch line"},
-        {"--birth 1.1.2000 -o a.png --version", "--version is not allowed on a batch line"},
-        {"--birth 1.1.2000 -o a.png --jobs 2", "--jobs is not allowed on a batch line"},
-        {"--birth 30.2.2000 -o a.png", "no such date: 30.2.2000"},
-        {"--birth 1.1.2000 --name \"Anna\tMaria\" -o a.png",
-         "the name contains the control character U+0009"},
-        {std::string("--birth 1.1.2000 -o 'a\0b.png'", 29),
-         "the file name for -o contains a NUL byte"},
-        {"--birth 1.1.2000 -o a.png --name", "missing value for --name"},
+    struct LineCase {
+        std::string line;
+        std::string english;
+        std::string polish;
     };
-    for (const auto& [line, message] : cases) {
-        const BatchLine parsed = ParseBatchLine(line, kContext);
-        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << line;
-        EXPECT_EQ(std::get<UsageError>(parsed).message, message) << line;
+    const LineCase cases[] = {
+        {"--birth 1.1.2000 --format json", "a batch line needs -o FILE",
+         "wiersz wsadu wymaga -o PLIK"},
+        {"--birth 1.1.2000 -o - --format json", "a batch line needs -o FILE",
+         "wiersz wsadu wymaga -o PLIK"},
+        {"--batch other.txt", "--batch is not allowed on a batch line",
+         "opcja --batch jest niedozwolona w wierszu wsadu"},
+        {"--birth 1.1.2000 -o a.png --help", "--help is not allowed on a batch line",
+         "opcja --help jest niedozwolona w wierszu wsadu"},
+        {"--birth 1.1.2000 -o a.png --version", "--version is not allowed on a batch line",
+         "opcja --version jest niedozwolona w wierszu wsadu"},
+        {"--birth 1.1.2000 -o a.png --jobs 2", "--jobs is not allowed on a batch line",
+         "opcja --jobs jest niedozwolona w wierszu wsadu"},
+        {"--birth 30.2.2000 -o a.png", "no such date: 30.2.2000", "nie ma takiej daty: 30.2.2000"},
+        {"--birth 1.1.2000 --name \"Anna\tMaria\" -o a.png",
+         "the name contains the control character U+0009", "imię zawiera znak sterujący U+0009"},
+        {std::string("--birth 1.1.2000 -o 'a\0b.png'", 29),
+         "the file name for -o contains a NUL byte", "nazwa pliku w -o zawiera bajt NUL"},
+        {"--birth 1.1.2000 -o a.png --name", "missing value for --name",
+         "brak wartości opcji --name"},
+    };
+    for (const LineCase& c : cases) {
+        const BatchLine parsed = ParseBatchLine(c.line, kContext);
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << c.line;
+        EXPECT_EQ(TextOf(std::get<UsageError>(parsed).message, kEnglish), c.english) << c.line;
+        EXPECT_EQ(TextOf(std::get<UsageError>(parsed).message, kPolish), c.polish) << c.line;
     }
     const BatchLine good =
         ParseBatchLine("--birth 1.1.2000 --name 'Jan Maria' -o=a.png --size dialog", kContext);
@@ -589,7 +842,9 @@ TEST(BatchLine, ReadInTurnMeansWhatItMeansAlone) {
         const BatchLine alone = ParseBatchLine(line, kContext);
         ASSERT_EQ(inTurn.index(), alone.index()) << line;
         if (const auto* error = std::get_if<UsageError>(&alone)) {
-            EXPECT_EQ(std::get<UsageError>(inTurn).message, error->message) << line;
+            EXPECT_EQ(TextOf(std::get<UsageError>(inTurn).message, kEnglish),
+                      TextOf(error->message, kEnglish))
+                << line;
             continue;
         }
         const auto& a = std::get<ChartRequest>(alone);

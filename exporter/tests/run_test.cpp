@@ -59,7 +59,7 @@ public:
             whileDrawing();
         }
         if (fail) {
-            return RenderError{"no paint"};
+            return RenderError{MessageOf(MessageId::NoMemoryForImage)};
         }
         return "picture " + std::string(FormatName(format)) + " of " +
                std::to_string(report.lifeDays);
@@ -180,8 +180,8 @@ TEST_F(Command, WritesTheTextTableToStandardOutputInTheEnvironmentsLanguage) {
         << out_.str();
     environment_.text = {Language::Polish, true};
     EXPECT_EQ(Run({"--birth", "7.5.1975", "--hour", "14", "-o", "-"}), kExitSuccess);
-    EXPECT_TRUE(out_.str().starts_with("Data urodzenia 7 Maj 1975, godzina 14\n")) << out_.str();
-    EXPECT_NE(out_.str().find("\u25B6 Pn  5 Marzec"), std::string::npos) << out_.str();
+    EXPECT_TRUE(out_.str().starts_with("Data urodzenia 7 maja 1975, godzina 14\n")) << out_.str();
+    EXPECT_NE(out_.str().find("\u25B6 Pn  5 marca"), std::string::npos) << out_.str();
 }
 
 TEST_F(Command, WritesCriticalDaysInEveryFormatOfLists) {
@@ -249,22 +249,44 @@ TEST_F(Command, SizeDialogTakesTheRenderersDialogChart) {
     EXPECT_EQ((*json)["frame"]["H"].Int(), 200);
 }
 
-class BadInput : public Command, public testing::WithParamInterface<std::vector<std::string>> {};
+// A request the command refuses, and what it says in each language.
+struct BadRequest {
+    std::vector<std::string> args;  // OUT names an earlier chart
+    std::string english;
+    std::string polish;
+};
 
-TEST_P(BadInput, ExitsWithTwoAndOneLineAndLeavesTheFileAlone) {
+void PrintTo(const BadRequest& c, std::ostream* os) {
+    for (const std::string& arg : c.args) {
+        *os << arg.substr(0, 40) << ' ';
+    }
+}
+
+class BadInput : public Command, public testing::WithParamInterface<BadRequest> {};
+
+// The error, then the line that points to --help, in English, in Polish, and in Polish
+// without its letters; nothing on standard output, nothing drawn or written.
+TEST_P(BadInput, ExitsWithTwoAndTwoLinesAndLeavesTheFileAlone) {
     WriteFile(dir_ / "chart.png", "an earlier chart");
-    std::vector<std::string> args = GetParam();
+    std::vector<std::string> args = GetParam().args;
     for (std::string& arg : args) {
         if (arg == "OUT") {
             arg = Path("chart.png");
         }
     }
-    EXPECT_EQ(Run(args), kExitBadUsage);
-    const std::string err = err_.str();
-    EXPECT_TRUE(err.starts_with("kalvinty-chart: ")) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_TRUE(err.ends_with("\n"));
-    EXPECT_EQ(out_.str(), "");
+    const std::string english = "kalvinty-chart: " + GetParam().english +
+                                "\nTry 'kalvinty-chart --help' for more information.\n";
+    const std::string polish = "kalvinty-chart: " + GetParam().polish +
+                               "\nWięcej informacji da polecenie 'kalvinty-chart --help'.\n";
+    for (const auto& [locale, err] : {std::pair{TextLocale{Language::English, false}, english},
+                                      std::pair{TextLocale{Language::Polish, true}, polish},
+                                      std::pair{TextLocale{Language::Polish, false},
+                                                InCharset(polish, {Language::Polish, false})}}) {
+        environment_.text = locale;
+        EXPECT_EQ(Run(args), kExitBadUsage);
+        EXPECT_EQ(err_.str(), err);
+        EXPECT_EQ(out_.str(), "");
+    }
     EXPECT_EQ(renderer_.calls, 0);
     EXPECT_EQ(ReadFile(dir_ / "chart.png"), "an earlier chart");
     EXPECT_EQ(Files(), std::vector<std::string>{"chart.png"});
@@ -273,38 +295,120 @@ TEST_P(BadInput, ExitsWithTwoAndOneLineAndLeavesTheFileAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Errors, BadInput,
     testing::Values(
-        std::vector<std::string>{"--birth", "31.2.2001", "-o", "OUT"},
-        std::vector<std::string>{"--birth", "7.5.1975", "--hour", "25", "-o", "OUT"},
-        std::vector<std::string>{"--birth", "7.5.1975", "--size", "0x5", "-o", "OUT"},
-        std::vector<std::string>{"--birth", "7.5.1975", "-o", "OUT", "--format", "bmp"},
-        std::vector<std::string>{"--birth", "7.5.1975", "-o", "OUT", "-o", "OUT"},
-        std::vector<std::string>{"--birth", "7.5.1975", "-o", "OUT", "--size", "20000x20000"},
-        std::vector<std::string>{"--birth", "7.5.1975", "-o", "OUT", "--name", "</desc>\n<script>"},
-        std::vector<std::string>{"--birth", "7.5.1975", "-o", "OUT", "--name",
-                                 std::string(5000, 'x')},
-        std::vector<std::string>{"-o", "OUT"},
-        std::vector<std::string>{"--birth", "7.5.1975", "--critical", "-o", "OUT"},
-        std::vector<std::string>{"--birth", "7.5.1975", "--format", "ics", "-o", "OUT"},
-        std::vector<std::string>{"--birth", "7.5.1975", "--critical", "--format", "ics", "--from",
-                                 "1.1.2000", "--to", "2.1.2100", "-o", "OUT"},
-        std::vector<std::string>{"--birth", "7.5.1975", "--critical", "--format", "csv", "--from",
-                                 "2.1.2000", "--to", "1.1.2000", "-o", "OUT"},
-        std::vector<std::string>{"--birth", "7.5.1975", "--compare", "1.1.2000", "-o", "OUT"},
-        std::vector<std::string>{"--birth", "7.5.1975", "--compare", "1.1.2000", "--hour2", "25",
-                                 "--format", "json", "-o", "OUT"},
-        std::vector<std::string>{"--birth", "7.5.1975", "--format", "text", "--dpi", "300", "-o",
-                                 "OUT"}));
+        BadRequest{{"--birth", "31.2.2001", "-o", "OUT"},
+                   "no such date: 31.2.2001",
+                   "nie ma takiej daty: 31.2.2001"},
+        BadRequest{{"--birth", "1975-02-30", "-o", "OUT"},
+                   "no such date: 1975-02-30",
+                   "nie ma takiej daty: 1975-02-30"},
+        BadRequest{{"--birth", "7.5.1975", "--hour", "25", "-o", "OUT"},
+                   "hour must be a whole number from 0 to 24: 25",
+                   "opcja --hour musi być liczbą całkowitą od 0 do 24: 25"},
+        BadRequest{{"--birth", "7.5.1975", "--size", "0x5", "-o", "OUT"},
+                   "size must be WxH with W and H from 1 to 20000, or dialog: 0x5",
+                   "rozmiar to WxH, W i H od 1 do 20000, albo dialog: 0x5"},
+        BadRequest{{"--birth", "7.5.1975", "-o", "OUT", "--format", "bmp"},
+                   "unknown format (png, svg, pdf, json, csv, text or ics): bmp",
+                   "nieznany format (png, svg, pdf, json, csv, text albo ics): bmp"},
+        BadRequest{{"--birth", "7.5.1975", "-o", "OUT", "-o", "OUT"},
+                   "duplicate option: --output",
+                   "powtórzona opcja: --output"},
+        BadRequest{
+            {"--birth", "7.5.1975", "-o", "OUT", "--size", "20000x20000"},
+            "image too large: 20000x20036 pixels, at most 100000000 (SVG and PDF have no limit)",
+            "obraz za duży: 20000x20036 pikseli, najwyżej 100000000 (SVG i PDF nie mają "
+            "ograniczenia)"},
+        BadRequest{{"--birth", "7.5.1975", "-o", "OUT", "--name", "</desc>\n<script>"},
+                   "the name contains the control character U+000A",
+                   "imię zawiera znak sterujący U+000A"},
+        BadRequest{{"--birth", "7.5.1975", "-o", "OUT", "--name", std::string(5000, 'x')},
+                   "the name has 5000 characters, at most 4096",
+                   "imię ma za dużo znaków: 5000, najwyżej 4096"},
+        BadRequest{{"-o", "OUT"}, "missing --birth DATE", "brak --birth DATA"},
+        BadRequest{{"--birth", "7.5.1975", "--critical", "-o", "OUT"},
+                   "--critical lists days as text, json, csv or ics, not png",
+                   "--critical podaje dni jako text, json, csv albo ics, nie png"},
+        BadRequest{{"--birth", "7.5.1975", "--format", "ics", "-o", "OUT"},
+                   "ics holds critical days: add --critical",
+                   "ics zawiera dni krytyczne: dodaj --critical"},
+        BadRequest{{"--birth", "7.5.1975", "--critical", "--format", "ics", "--from", "1.1.2000",
+                    "--to", "2.1.2100", "-o", "OUT"},
+                   "--to lies more than 36525 days (100 years) after --from: 2.1.2100",
+                   "--to wypada ponad 36525 dni (100 lat) po --from: 2.1.2100"},
+        BadRequest{{"--birth", "7.5.1975", "--critical", "--format", "csv", "--from", "2.1.2000",
+                    "--to", "1.1.2000", "-o", "OUT"},
+                   "--to lies before --from: 1.1.2000",
+                   "--to wypada przed --from: 1.1.2000"},
+        BadRequest{{"--birth", "7.5.1975", "--compare", "1.1.2000", "-o", "OUT"},
+                   "--compare gives numbers as text, json or csv, not png",
+                   "--compare podaje liczby jako text, json albo csv, nie png"},
+        BadRequest{{"--birth", "7.5.1975", "--compare", "1.1.2000", "--hour2", "25", "--format",
+                    "json", "-o", "OUT"},
+                   "hour2 must be a whole number from 0 to 24: 25",
+                   "opcja --hour2 musi być liczbą całkowitą od 0 do 24: 25"},
+        BadRequest{
+            {"--birth", "7.5.1975", "--format", "text", "--dpi", "300", "-o", "OUT"},
+            "--dpi is for charts in png, svg, pdf, json or csv; the text table has no frame",
+            "--dpi jest dla wykresów w png, svg, pdf, json albo csv; tabela tekstowa nie ma ramki"},
+        BadRequest{{"--birth", "7.5.1975", "--formt", "png", "-o", "OUT"},
+                   "unknown option: --formt",
+                   "nieznana opcja: --formt"}));
 
 TEST_F(Command, NamesTheFirstProblemExactly) {
     EXPECT_EQ(Run({"--birth", "31.2.2001", "--format", "json"}), kExitBadUsage);
-    EXPECT_EQ(err_.str(), "kalvinty-chart: no such date: 31.2.2001\n");
+    EXPECT_EQ(err_.str(),
+              "kalvinty-chart: no such date: 31.2.2001\n"
+              "Try 'kalvinty-chart --help' for more information.\n");
+    environment_.text = {Language::Polish, true};
+    EXPECT_EQ(Run({"--formt", "json"}), kExitBadUsage);
+    EXPECT_EQ(err_.str(),
+              "kalvinty-chart: nieznana opcja: --formt\n"
+              "Więcej informacji da polecenie 'kalvinty-chart --help'.\n");
+    environment_.text = {Language::Polish, false};
+    EXPECT_EQ(Run({"--formt", "json"}), kExitBadUsage);
+    EXPECT_EQ(err_.str(),
+              "kalvinty-chart: nieznana opcja: --formt\n"
+              "Wiecej informacji da polecenie 'kalvinty-chart --help'.\n");
+}
+
+// A picture goes to standard output where a program or a file takes it, and is refused in
+// one line, before anything is drawn, where standard output is a terminal.
+TEST_F(Command, WritesAPictureToStandardOutputUnlessItIsATerminal) {
+    for (const char* format : {"png", "svg", "pdf"}) {
+        EXPECT_EQ(Run({"--birth", "7.5.1975", "--format", format}), kExitSuccess) << format;
+        EXPECT_EQ(out_.str(), "picture " + std::string(format) + " of 9435");
+        EXPECT_EQ(err_.str(), "");
+        EXPECT_EQ(Run({"--birth", "7.5.1975", "-o", "-", "--format", format}), kExitSuccess);
+        EXPECT_EQ(out_.str(), "picture " + std::string(format) + " of 9435");
+    }
+    environment_.terminalOutput = true;
+    const int drawn = renderer_.calls;
+    EXPECT_EQ(Run({"--birth", "7.5.1975", "--format", "png"}), kExitBadUsage);
+    EXPECT_EQ(err_.str(),
+              "kalvinty-chart: a png picture does not go to a terminal: give -o FILE or a pipe\n");
+    EXPECT_EQ(out_.str(), "");
+    environment_.text = {Language::Polish, true};
+    EXPECT_EQ(Run({"--birth", "7.5.1975", "-o", "-", "--format", "svg", "--layout", "page"}),
+              kExitBadUsage);
+    EXPECT_EQ(err_.str(),
+              "kalvinty-chart: obraz svg nie trafi na terminal: podaj -o PLIK albo potok\n");
+    EXPECT_EQ(renderer_.calls, drawn) << "nothing is drawn";
+    // The texts still go to the terminal, and a picture to a file.
+    EXPECT_EQ(Run({"--birth", "7.5.1975", "--format", "json"}), kExitSuccess);
+    EXPECT_EQ(Run({"--birth", "7.5.1975", "-o", Path("chart.png")}), kExitSuccess);
+    EXPECT_EQ(Files(), std::vector<std::string>{"chart.png"});
 }
 
 TEST_F(Command, AFailedPictureLeavesTheOldFileAndExitsWithOne) {
     WriteFile(dir_ / "chart.png", "an earlier chart");
     renderer_.fail = true;
     EXPECT_EQ(Run({"--birth", "7.5.1975", "-o", Path("chart.png")}), kExitOutputFailed);
-    EXPECT_EQ(err_.str(), "kalvinty-chart: cannot draw " + Path("chart.png") + ": no paint\n");
+    EXPECT_EQ(err_.str(), "kalvinty-chart: cannot draw " + Path("chart.png") +
+                              ": not enough memory for the image\n");
+    environment_.text = {Language::Polish, true};
+    EXPECT_EQ(Run({"--birth", "7.5.1975", "-o", Path("chart.png")}), kExitOutputFailed);
+    EXPECT_EQ(err_.str(), "kalvinty-chart: nie można narysować " + Path("chart.png") +
+                              ": za mało pamięci na obraz\n");
     EXPECT_EQ(ReadFile(dir_ / "chart.png"), "an earlier chart");
     EXPECT_EQ(Files(), std::vector<std::string>{"chart.png"});
 }
@@ -314,6 +418,15 @@ TEST_F(Command, AnUnwritableFileIsReportedWithItsReason) {
     EXPECT_EQ(Run({"--birth", "7.5.1975", "-o", missing}), kExitOutputFailed);
     EXPECT_EQ(err_.str(),
               "kalvinty-chart: cannot write " + missing + ": No such file or directory\n");
+    environment_.text = {Language::Polish, true};
+    EXPECT_EQ(Run({"--birth", "7.5.1975", "-o", missing}), kExitOutputFailed);
+    EXPECT_EQ(err_.str(), "kalvinty-chart: nie można zapisać " + missing +
+                              ": Nie ma takiego pliku ani katalogu\n");
+    environment_.text = {Language::Polish, false};
+    EXPECT_EQ(Run({"--birth", "7.5.1975", "-o", missing}), kExitOutputFailed);
+    EXPECT_EQ(err_.str(), "kalvinty-chart: nie mozna zapisac " + missing +
+                              ": Nie ma takiego pliku ani katalogu\n");
+    environment_.text = {Language::English, false};
     fs::create_directory(dir_ / "taken");
     EXPECT_EQ(Run({"--birth", "7.5.1975", "-o", Path("taken")}), kExitBadUsage)
         << "a name without an extension has no format";
@@ -369,6 +482,10 @@ TEST_F(Command, ABatchGoesOnPastAFileThatCannotBeWritten) {
     EXPECT_EQ(err_.str(), "kalvinty-chart: line 1: cannot write " + Path("gone/a.json") +
                               ": No such file or directory\n");
     EXPECT_EQ(Files(), std::vector<std::string>{"b.json"});
+    environment_.text = {Language::Polish, true};
+    EXPECT_EQ(Run({"--batch", "-"}, batch), kExitOutputFailed);
+    EXPECT_EQ(err_.str(), "kalvinty-chart: wiersz 1: nie można zapisać " + Path("gone/a.json") +
+                              ": Nie ma takiego pliku ani katalogu\n");
 }
 
 // Whatever the number of jobs, a batch writes the same files and tells the same lines, in

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "exporter/formats/text_locale.h"
+#include "exporter/messages/locale.h"
 #include "exporter/reports/critical_list.h"
 #include "exporter/run.h"
 #include "lines.h"
@@ -103,6 +104,11 @@ TEST(InCharset, KeepsUtf8AndSpellsPolishLettersInAscii) {
     EXPECT_EQ(InCharset(name, kEnglishAscii), "Lucja Zolc-Zo? ?? ?");
     EXPECT_EQ(InCharset("zażółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ", kPolishAscii),
               "zazolc gesla jazn ACELNOSZZ");
+    EXPECT_EQ(InCharset("a\xff\xc5"
+                        "b",
+                        kEnglishAscii),
+              "a??b")
+        << "a byte that is no character";
 }
 
 TEST(Fill, PutsTheValuesInOrderAndLeavesTheRest) {
@@ -112,11 +118,16 @@ TEST(Fill, PutsTheValuesInOrderAndLeavesTheRest) {
     EXPECT_EQ(Fill("{", {"x"}), "{");
 }
 
-// Returns the columns a line takes at a terminal: its characters, not its bytes.
+// Returns the columns a line takes at a terminal: its characters, not its bytes, for the
+// letters and symbols of these tests, the one wide letter 日 taking two.
 std::size_t Width(const std::string& line) {
-    return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) {
+            columns += line.compare(i, 3, "日") == 0 ? 2 : 1;
+        }
+    }
+    return columns;
 }
 
 ChartRequest Request(CalendarDate birth, int hour, CalendarDate target) {
@@ -185,21 +196,104 @@ TEST(ChartTable, MarksEachCrossingAndShowsDoubleAndTrebleDays) {
     }
 }
 
-TEST(ChartTable, SpeaksPolishAsThePrintoutWritesIt) {
+// With its letters and a month's genitive after a day number in UTF-8; the same words
+// without the diacritics in ASCII.
+TEST(ChartTable, SpeaksPolishAsPolesWriteIt) {
     ChartRequest request = WorkedExample();
     request.target = {30, 10, 2001};
+    request.compare = Birth{{12, 3, 1980}, 0};
     const std::string table = ChartTable(ReportOf(request), kPolishUtf8);
     const std::vector<std::string> lines = Lines(table);
-    EXPECT_EQ(lines[0], "Data urodzenia 7 Maj 1975, godzina 14");
-    EXPECT_EQ(lines[1], "30 Pazdziernik 2001: dzien zycia 9673");
-    EXPECT_EQ(lines[3], "  Data                    Dzien    Fiz      Ps     Int   Krytyczny");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Data urodzenia 7 maja 1975, godzina 14");
+    EXPECT_EQ(lines[1], "30 października 2001: dzień życia 9673");
+    EXPECT_EQ(lines[3], "  Data                     Dzień    Fiz      Ps     Int   Krytyczny");
     const std::vector<std::string> days = DayLines(table);
     ASSERT_EQ(days.size(), 40u);
-    EXPECT_EQ(days[10].substr(0, 33), "\u25B6 Wt 30 Pazdziernik 2001   9673");
-    EXPECT_EQ(days[0].substr(0, 26), "  So 20 Pazdziernik 2001  ");
-    EXPECT_NE(table.find("  Nd  4 Listopad    2001  "), std::string::npos) << table;
-    EXPECT_NE(table.find("* cykl przechodzi tego dnia przez zero, \u25B6 dzien docelowy"),
+    EXPECT_EQ(days[10].substr(0, 35), "\u25B6 Wt 30 października 2001   9673");
+    EXPECT_EQ(days[0].substr(0, 28), "  So 20 października 2001  ");
+    EXPECT_NE(table.find("  Nd  4 listopada    2001  "), std::string::npos) << table;
+    EXPECT_NE(table.find("  Śr 31 października 2001  "), std::string::npos) << table;
+    EXPECT_NE(table.find("* cykl przechodzi tego dnia przez zero, \u25B6 dzień docelowy"),
               std::string::npos);
+    EXPECT_EQ(lines[lines.size() - 3], "Porównanie z datą urodzenia 12 marca 1980, godzina 0");
+    EXPECT_EQ(lines.back(), "Zgodność  Fiz 91%  Ps 57%  Int 27%  średnia 59%");
+
+    const std::vector<std::string> ascii = Lines(ChartTable(ReportOf(request), kPolishAscii));
+    ASSERT_EQ(ascii.size(), lines.size());
+    EXPECT_EQ(ascii[1], "30 pazdziernika 2001: dzien zycia 9673");
+    EXPECT_EQ(ascii[3], "  Data                     Dzien    Fiz      Ps     Int   Krytyczny");
+    EXPECT_EQ(ascii.back(), "Zgodnosc  Fiz 91%  Ps 57%  Int 27%  srednia 59%");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(Width(ascii[i]), Width(lines[i])) << "the same columns: " << ascii[i];
+    }
+}
+
+// Every month after a day number, in both languages, and every weekday.
+TEST(DateInWords, PutsTheMonthInTheGenitiveInPolish) {
+    const char* const english[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
+    const char* const polish[] = {"stycznia", "lutego",       "marca",     "kwietnia",
+                                  "maja",     "czerwca",      "lipca",     "sierpnia",
+                                  "września", "października", "listopada", "grudnia"};
+    for (std::int32_t month = 1; month <= 12; ++month) {
+        const CalendarDate date{7, month, 1975};
+        EXPECT_EQ(DateInWords(Language::English, date),
+                  "7 " + std::string(english[month - 1]) + " 1975");
+        EXPECT_EQ(DateInWords(Language::Polish, date),
+                  "7 " + std::string(polish[month - 1]) + " 1975");
+    }
+    EXPECT_EQ(MonthName(Language::Polish, 13), "");
+    EXPECT_EQ(WordsOf(Language::Polish).weekdays,
+              (std::array<std::string_view, 7>{"Pn", "Wt", "Śr", "Cz", "Pt", "So", "Nd"}));
+}
+
+// A long header is wrapped at its blanks, the name whole; only a word longer than a line is
+// cut, and in UTF-8 a wide letter takes two columns.
+TEST(ChartTable, WrapsALongNameWithinTheLine) {
+    ChartRequest request = WorkedExample();
+    std::string name = "Anna";
+    for (int i = 0; i < 20; ++i) {
+        name += " Maria";
+    }
+    name += " " + std::string(170, 'Z') + " Łucja";
+    request.person.name = name;
+    const std::vector<std::string> lines = Lines(ChartTable(ReportOf(request), kPolishUtf8));
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(
+        lines[0], "Anna" + [] {
+            std::string maria;
+            for (int i = 0; i < 12; ++i) {
+                maria += " Maria";
+            }
+            return maria;
+        }());
+    EXPECT_EQ(lines[1], "Maria Maria Maria Maria Maria Maria Maria Maria");
+    EXPECT_EQ(lines[2], std::string(80, 'Z'));
+    EXPECT_EQ(lines[3], std::string(80, 'Z'));
+    EXPECT_EQ(lines[4], std::string(10, 'Z') + " Łucja");
+    EXPECT_EQ(lines[5], "Data urodzenia 7 maja 1975, godzina 14");
+
+    // 50 wide letters take 100 columns: 40 of them fill a line.
+    request.person.name = "";
+    for (int i = 0; i < 50; ++i) {
+        request.person.name += "日";
+    }
+    const std::vector<std::string> wide = Lines(ChartTable(ReportOf(request), kEnglishUtf8));
+    ASSERT_GE(wide.size(), 3u);
+    EXPECT_EQ(wide[0].size(), 40u * 3);
+    EXPECT_EQ(wide[1].size(), 10u * 3);
+    EXPECT_EQ(wide[2], "Born 7 May 1975, hour 14");
+    // In ASCII each is one '?'.
+    EXPECT_EQ(Lines(ChartTable(ReportOf(request), kEnglishAscii))[0], std::string(50, '?'));
+
+    // A name of blanks alone longer than a line stays a line of its own, an empty one.
+    request.person.name = std::string(100, ' ');
+    const std::vector<std::string> blank = Lines(ChartTable(ReportOf(request), kEnglishAscii));
+    ASSERT_GE(blank.size(), 2u);
+    EXPECT_EQ(blank[0], "");
+    EXPECT_EQ(blank[1], "Born 7 May 1975, hour 14");
 }
 
 // The widest lines: the longest month names, the largest and the most negative day counts
@@ -220,9 +314,8 @@ TEST_P(TextTable, AlignsItsColumnsWithin80InEveryLocale) {
     for (const TextLocale locale : {kEnglishAscii, kPolishAscii, kEnglishUtf8, kPolishUtf8}) {
         const std::string table = ChartTable(ReportOf(GetParam().request), locale);
         const std::vector<std::string> lines = Lines(table);
-        const bool named = !GetParam().request.person.name.empty();
-        for (std::size_t i = named ? 1 : 0; i < lines.size(); ++i) {
-            EXPECT_LE(Width(lines[i]), 80u) << lines[i];
+        for (const std::string& line : lines) {
+            EXPECT_LE(Width(line), 80u) << line;
         }
         if (!locale.utf8) {
             EXPECT_TRUE(std::all_of(table.begin(), table.end(), [](char c) {
@@ -267,7 +360,15 @@ INSTANTIATE_TEST_SUITE_P(
                     TableCase{"PastTheCalendar", Request({1, 1, 100}, 0, {1, 1, 100})},
                     TableCase{"Compared", Compared(WorkedExample(), {12, 3, 1980}, 18)},
                     TableCase{"LongName", Named(Compared(WorkedExample(), {31, 12, 9999}, 24),
-                                                std::string(300, 'Z'))}),
+                                                std::string(300, 'Z'))},
+                    TableCase{"LongPolishName", Named(WorkedExample(),
+                                                      [] {
+                                                          std::string name;
+                                                          for (int i = 0; i < 30; ++i) {
+                                                              name += "Łucja Żaneta ";
+                                                          }
+                                                          return name + "日本日本";
+                                                      }())}),
     [](const testing::TestParamInfo<TableCase>& param) { return param.param.name; });
 
 TEST(ChartTable, EndsWithTheComparison) {
@@ -297,10 +398,16 @@ TEST(CriticalText, ListsACenturyWithin80Columns) {
     ChartRequest request = Request({30, 9, 1975}, 0, {1, 1, 2000});
     request.critical = true;
     request.span = DaySpan{{1, 1, 2000}, {1, 1, 2100}};
-    for (const TextLocale locale : {kEnglishAscii, kPolishUtf8}) {
+    // A name of three lines: the longest word fills one.
+    request.person.name = "Anna " + std::string(80, 'N') + " Łucja Maria";
+    for (const TextLocale locale : {kEnglishAscii, kPolishUtf8, kPolishAscii}) {
         const CriticalList list = CriticalListOf(request);
         const std::vector<std::string> lines = Lines(CriticalText(list, locale));
-        EXPECT_EQ(lines.size(), 5 + list.critical.size());
+        EXPECT_EQ(lines.size(), 3 + 5 + list.critical.size());
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[0], "Anna");
+        EXPECT_EQ(lines[1], std::string(80, 'N'));
+        EXPECT_EQ(lines[2], InCharset("Łucja Maria", locale));
         for (const std::string& line : lines) {
             EXPECT_LE(Width(line), 80u) << line;
         }
@@ -312,8 +419,8 @@ TEST(CriticalText, SaysSoWhenThereIsNone) {
     request.critical = true;
     request.span = DaySpan{{3, 1, 2001}, {3, 1, 2001}};
     EXPECT_EQ(CriticalText(CriticalListOf(request), kPolishUtf8),
-              "Data urodzenia 7 Maj 1975, godzina 0\nDni krytyczne od 3 Styczen 2001 do 3 "
-              "Styczen 2001\n\n(brak dni krytycznych)\n");
+              "Data urodzenia 7 maja 1975, godzina 0\nDni krytyczne od 3 stycznia 2001 do 3 "
+              "stycznia 2001\n\n(brak dni krytycznych)\n");
 }
 
 }  // namespace

@@ -68,6 +68,37 @@ check_desktop_files() {
         fail "the scalable icon is no SVG picture"
 }
 
+# check_manual_pages ROOT WORK: the manual pages of the tree installed under ROOT/usr render
+# without a warning, each with the usual sections in their order, and the exporter's names
+# every option of its --help and not the help's own pointer to the page. The pages as text
+# are left in WORK (kalvinty.txt, kalvinty-chart.txt).
+check_manual_pages() {
+    local root="$1" work="$2" page out option sections
+    local usual="NAME SYNOPSIS DESCRIPTION OPTIONS EXIT_STATUS ENVIRONMENT FILES EXAMPLES SEE_ALSO"
+    for page in kalvinty kalvinty-chart; do
+        out="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l \
+            "$root/usr/share/man/man1/$page.1.gz" 2>&1 >"$work/$page.txt")" ||
+            fail "man $page: $out"
+        [ -z "$out" ] || fail "man $page warns: $out"
+        # The headings of the sections stand alone at the start of a line, in capitals.
+        sections="$(grep -E '^[A-Z][A-Z ]+$' "$work/$page.txt" | tr ' ' _ | tr '\n' ' ')"
+        [ "$sections" = "$usual " ] || fail "man $page has the sections $sections"
+    done
+    grep -q 'kalvint\.txt' "$work/kalvinty.txt" || fail "man kalvinty does not say where the data goes"
+    for option in $("$root/usr/bin/kalvinty-chart" --help | sed -En 's/^  (-[a-z], )?(--[a-z0-9-]+).*/\2/p'); do
+        grep -q -- "$option" "$work/kalvinty-chart.txt" || fail "man kalvinty-chart lacks $option"
+    done
+    ! grep -q 'man kalvinty-chart' "$work/kalvinty-chart.txt" ||
+        fail "man kalvinty-chart points to itself"
+}
+
+# check_no_invented_address ROOT: nothing installed under ROOT names an address of the
+# project's own, which it does not have.
+check_no_invented_address() {
+    ! grep -rIl 'kalvinty\.org\|https\?://[a-z.]*kalvinty' "$1" ||
+        fail "the files above name an address the project does not have"
+}
+
 # depends_on DEPENDS PACKAGE: a Depends field names PACKAGE, alone or as an alternative.
 depends_on() {
     tr ',|' '\n\n' <<<"$1" | awk -v p="$2" '$1 == p { found = 1 } END { exit !found }'

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The bash completion of kalvinty-chart, run as bash runs it on Tab: COMP_WORDS and
 # COMP_CWORD in, COMPREPLY out. Options, the values of --format, --layout and --size, file
-# names after -o and --batch, and both spellings --option VALUE and --option=VALUE.
+# names after -o and --batch, and both spellings --option VALUE and --option=VALUE, whatever
+# the language of the help that the options are read from.
 #
 #     completion_test.sh COMPLETION PROGRAM WORK_DIR
 set -euo pipefail
@@ -62,4 +63,9 @@ expect --jobs "" --
 expect --from = "" --
 expect --hou -- --hour --hour2
 expect --cr -- --critical
+# The options come from the help in the user's language, which names them alike.
+for locale in pl_PL.UTF-8 pl_PL C.UTF-8; do
+    LC_ALL="$locale" expect "" -- -h -o "${long[@]}"
+    LC_ALL="$locale" expect --hou -- --hour --hour2
+done
 echo "bash completion: OK"

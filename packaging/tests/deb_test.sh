@@ -4,9 +4,11 @@
 # by apt (simulated: the machine is left as it was), and the unpacked programs run: the
 # dialog shows and quits, from its path and from its desktop entry, and the exporter draws.
 #
-#     deb_test.sh BUILD_DIR WORK_DIR TREE_LIST VERSION
+#     deb_test.sh BUILD_DIR WORK_DIR TREE_LIST DEBIAN_LIST VERSION
+# The package holds the install tree of TREE_LIST and the files of DEBIAN_LIST, which only
+# it installs.
 set -euo pipefail
-build="$1" work="$2" tree="$3" version="$4"
+build="$1" work="$2" tree="$3" debian="$4" version="$5"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/common.sh"
 
@@ -36,7 +38,7 @@ done
 
 # Files: the install tree under /usr, root-owned, programs executable, data read-only.
 dpkg-deb --contents "$deb" >"$work/contents.txt"
-diff -u <(sort "$tree" | sed 's|^|./usr/|') \
+diff -u <(sort "$tree" "$debian" | sed 's|^|./usr/|') \
     <(awk '$1 !~ /^d/ { print $6 }' "$work/contents.txt" | sort) ||
     fail "the package holds other files than the install tree"
 awk '$1 !~ /^d/ && $2 != "root/root" { print; bad = 1 } END { exit bad }' \
@@ -47,6 +49,10 @@ awk '$1 !~ /^d/ && !(($6 ~ /\/bin\// && $1 == "-rwxr-xr-x") ||
 
 [ "$(field Maintainer)" = "$(sed -n 's/^ -- \(.*>\)  .*/\1/p;T;q' "$here/../changelog")" ] ||
     fail "the maintainer is not the changelog's: $(field Maintainer)"
+# No address the project does not have: the maintainer's is under .invalid, and the package
+# names no home page.
+[[ "$(field Maintainer)" == *'.invalid>' ]] || fail "the maintainer's address: $(field Maintainer)"
+! grep -qi '^ *Homepage:' "$work/info.txt" || fail "the package names a home page"
 [ "$(field Recommends)" = qt6-translations-l10n ] ||
     fail "the package does not recommend Qt's translations: $(field Recommends)"
 
@@ -65,18 +71,9 @@ grep -q '^License: Expat$' "$root/usr/share/doc/kalvinty/copyright" ||
     fail "the copyright file names no licence"
 grep -qF "$(sed -n 's/^Permission/Permission/p' "$here/../../LICENSE")" \
     "$root/usr/share/doc/kalvinty/copyright" || fail "the copyright file lacks the licence's terms"
-# The manual pages render without a warning, and the exporter's names every option of its
-# --help.
-for page in kalvinty kalvinty-chart; do
-    out="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l \
-        "$root/usr/share/man/man1/$page.1.gz" 2>&1 >"$work/$page.txt")" ||
-        fail "man $page: $out"
-    [ -z "$out" ] || fail "man $page warns: $out"
-done
-grep -q 'kalvint\.txt' "$work/kalvinty.txt" || fail "man kalvinty does not say where the data goes"
-for option in $("$root/usr/bin/kalvinty-chart" --help | sed -En 's/^  (-[a-z], )?(--[a-z0-9-]+).*/\2/p'); do
-    grep -q -- "$option" "$work/kalvinty-chart.txt" || fail "man kalvinty-chart lacks $option"
-done
+# The manual pages render without a warning, with the usual sections.
+check_manual_pages "$root" "$work"
+check_no_invented_address "$root"
 check_desktop_files "$root"
 for program in "$root"/usr/bin/*; do
     if readelf -S "$program" | grep -q '\.debug_info'; then

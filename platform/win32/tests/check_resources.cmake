@@ -1,7 +1,8 @@
 # Reads the resources back out of the built program with windres and compares them with
 # expected_resources.rc: the dialog templates 100 and 102 with every style bit, the strings,
-# the icon group's sizes and colours, the version block, and the language of each. The
-# icon images themselves are left out; the icon's own tests look at them.
+# the icon group's sizes and colours, the version block, the application manifest, and the
+# language of each. The icon images themselves are left out; the icon's own tests look at
+# them.
 #
 #     cmake -DWINDRES=windres -DPROGRAM=kalvinty.exe -DEXPECTED=expected_resources.rc
 #           -DACTUAL=resources.rc -P check_resources.cmake

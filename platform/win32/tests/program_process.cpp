@@ -1,5 +1,7 @@
 #include "platform/win32/tests/program_process.h"
 
+#include <psapi.h>
+
 #include "platform/win32/unicode_win32.h"
 
 namespace plat::win32::testing {
@@ -78,6 +80,26 @@ bool ProgramProcess::WaitForExit(DWORD milliseconds, DWORD& exitCode) const {
     }
     GetExitCodeProcess(process_.hProcess, &exitCode);
     return true;
+}
+
+std::vector<std::wstring> ProgramProcess::ModulePaths() const {
+    std::vector<HMODULE> modules(64);
+    DWORD needed = 0;
+    while (process_.hProcess != nullptr &&
+           EnumProcessModules(process_.hProcess, modules.data(),
+                              static_cast<DWORD>(modules.size() * sizeof(HMODULE)), &needed) &&
+           needed > modules.size() * sizeof(HMODULE)) {
+        modules.resize(needed / sizeof(HMODULE));
+    }
+    modules.resize(needed / sizeof(HMODULE));
+    std::vector<std::wstring> paths;
+    for (const HMODULE module : modules) {
+        wchar_t path[MAX_PATH] = {};
+        if (GetModuleFileNameExW(process_.hProcess, module, path, MAX_PATH) != 0) {
+            paths.emplace_back(path);
+        }
+    }
+    return paths;
 }
 
 std::string TextOf(HWND window) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/win32/windows_api.h"
 
@@ -25,6 +26,8 @@ public:
     HWND WaitForWindow(const wchar_t* windowClass, HWND except, DWORD milliseconds) const;
     // Returns whether the process ended within the time, with its exit code.
     bool WaitForExit(DWORD milliseconds, DWORD& exitCode) const;
+    // Returns the paths of the modules (the program and its DLLs) the process has loaded.
+    std::vector<std::wstring> ModulePaths() const;
 
 private:
     PROCESS_INFORMATION process_{};

@@ -2,6 +2,8 @@
 // cancelled, as a user would see it from outside the process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwctype>
 #include <string>
 
 #include "platform/win32/tests/program_process.h"
@@ -36,6 +38,17 @@ TEST(Program, StartsWithItsDialogAndEndsWhenItIsCancelled) {
     GetLocalTime(&today);
     EXPECT_EQ(TextOf(GetDlgItem(dialog, IDC_DAY)), std::to_string(today.wDay));
     EXPECT_EQ(TextOf(GetDlgItem(dialog, IDC_YEAR)), std::to_string(today.wYear));
+
+    // The manifest is read: the dialog's controls are those of the common controls 6, which
+    // Windows loads from its side-by-side store for the program, as Wine does.
+    const auto modules = program.ModulePaths();
+    EXPECT_TRUE(std::any_of(modules.begin(), modules.end(), [](std::wstring path) {
+        std::transform(path.begin(), path.end(), path.begin(), [](wchar_t c) {
+            return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+        });
+        return path.find(L"common-controls_6595b64144ccf1df_6.") != std::wstring::npos &&
+               path.ends_with(L"\\comctl32.dll");
+    })) << "the program runs without the common controls 6";
 
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     DWORD exitCode = 1;
