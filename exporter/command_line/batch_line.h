@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -37,7 +36,7 @@ public:
 
 private:
     RequestContext context_;
-    std::unique_ptr<OptionScanner> scanner_;
+    OptionScanner scanner_;
 };
 
 // Reads one line of a batch: the options of the command line, which must name an output

@@ -720,6 +720,53 @@ TEST(CommandLine, JobsGoWithABatch) {
     }
 }
 
+// The scan's conventions, as the command line has always kept them: short options share a
+// dash, the first that takes a value takes the rest of the word (after an '=') or the next
+// word, a value is taken whatever it looks like, "--" ends the options.
+TEST(CommandLine, ScansWordsByItsConventions) {
+    const struct {
+        std::vector<std::string> args;
+        std::string output;  // the value of -o when the words are good
+        std::string error;   // otherwise the message
+    } cases[] = {
+        {{"-o=a.json"}, "a.json", ""},
+        {{"-oa.json"}, "a.json", ""},
+        {{"-o", "-"}, "-", ""},
+        {{"-o", "--help"}, "--help", ""},
+        {{"-o="}, "", ""},
+        {{"-ho", "x.json"}, "x.json", ""},
+        {{"--output=b=c.json"}, "b=c.json", ""},
+        {{"-ho"}, "", "Missing value after '-ho'."},
+        {{"-o"}, "", "missing value for -o"},
+        {{"-h=1"}, "", "--help takes no value"},
+        {{"--critical=yes"}, "", "--critical takes no value"},
+        {{"-hx"}, "", "unknown option: -x"},
+        {{"-birth", "1.1.2000"}, "", "unknown option: -b"},
+        {{"--=x"}, "", "unknown option: --"},
+        {{"-=x"}, "", "unknown option: -="},
+        {{"--x", "--y"}, "", "unknown option: --x"},
+        {{"--formt=x", "-o"}, "", "unknown option: --formt"},
+        {{"--", "--help"}, "", "unexpected argument: --help"},
+        {{"-"}, "", "unexpected argument: -"},
+        {{"-ox", "-oy"}, "", "duplicate option: --output"},
+    };
+    for (const auto& c : cases) {
+        auto scanned = OptionScanner().Scan(c.args);
+        if (c.error.empty()) {
+            ASSERT_TRUE(std::holds_alternative<Arguments>(scanned)) << c.args.front();
+            EXPECT_EQ(std::get<Arguments>(scanned)[Option::Output], c.output) << c.args.front();
+        } else {
+            ASSERT_TRUE(std::holds_alternative<UsageError>(scanned)) << c.args.front();
+            EXPECT_EQ(TextOf(std::get<UsageError>(scanned).message, kEnglish), c.error)
+                << c.args.front();
+        }
+    }
+    auto named = OptionScanner().Scan(std::vector<std::string>{"--name", "-x", "-h"});
+    ASSERT_TRUE(std::holds_alternative<Arguments>(named));
+    EXPECT_EQ(std::get<Arguments>(named)[Option::Name], "-x");
+    EXPECT_TRUE(std::get<Arguments>(named).Has(Option::Help));
+}
+
 TEST(CommandLine, LargePicturesAreFineWithoutPixels) {
     EXPECT_EQ(ParseGood(Drawing({"--size", "20000x20000", "-o", "big.svg"})).layout.frame.W, 20000);
     EXPECT_EQ(ParseGood(Drawing({"--layout", "page", "--dpi", "2400", "-o", "big.pdf"}))
