@@ -130,6 +130,8 @@ constexpr Entry kMessages[] = {
     {MessageId::PdfDidNotStart, "the PDF writer did not start", "zapis PDF nie wystartował"},
     {MessageId::NoMemoryForImage, "not enough memory for the image", "za mało pamięci na obraz"},
     {MessageId::NotAPictureFormat, "not a picture format", "to nie jest format obrazu"},
+    {MessageId::NoPicturesModule, "the module of the pictures cannot be loaded: {}",
+     "nie można wczytać modułu obrazów: {}"},
     {MessageId::ListIsNoPicture, "critical days are no picture", "dni krytyczne nie są obrazem"},
     {MessageId::ChartIsNoCalendar, "a chart is no calendar", "wykres nie jest kalendarzem"},
 

@@ -90,6 +90,7 @@ enum class MessageId {
     PdfDidNotStart,
     NoMemoryForImage,
     NotAPictureFormat,
+    NoPicturesModule,
     ListIsNoPicture,
     ChartIsNoCalendar,
     // The line after a usage error.
