@@ -32,6 +32,9 @@ std::string LoadedRenderer::BesideThisProgram() {
 PictureRenderer* LoadedRenderer::Loaded() {
     if (!tried_) {
         tried_ = true;
+        if (path_.empty()) {
+            path_ = BesideThisProgram();
+        }
         void* module = ::dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
         void* entry = module != nullptr ? ::dlsym(module, kPicturesEntry) : nullptr;
         if (entry == nullptr) {

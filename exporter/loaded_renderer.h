@@ -15,19 +15,20 @@ namespace kalvinty::exporter {
 
 class LoadedRenderer final : public PictureRenderer {
 public:
-    // The module at path, loaded on first use.
-    explicit LoadedRenderer(std::string path);
+    // The module at path, or beside this program when no path is given, loaded on first
+    // use.
+    explicit LoadedRenderer(std::string path = {});
 
     std::variant<std::string, RenderError> Render(const ChartReport& report,
                                                   Format format) override;
     std::optional<ChartSize> DialogChartSize() override;
     std::unique_ptr<PictureRenderer> Helper() override;
 
+private:
     // Returns the path of the module beside this program: relative to the program's own
     // file, as the build places it (KALVINTY_PICTURES_MODULE).
     static std::string BesideThisProgram();
 
-private:
     // Returns the module's renderer, loading the module first; null when it cannot be loaded,
     // problem_ then saying why.
     PictureRenderer* Loaded();

@@ -9,8 +9,7 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    kalvinty::exporter::LoadedRenderer renderer(
-        kalvinty::exporter::LoadedRenderer::BesideThisProgram());
+    kalvinty::exporter::LoadedRenderer renderer;
     const int status = kalvinty::exporter::RunCommand(
         args, kalvinty::exporter::CurrentEnvironment(), renderer, {std::cin, std::cout, std::cerr});
     // The command has closed its files and flushed its output. Ending here leaves out the

@@ -1,8 +1,8 @@
-// Nettle computes the SHA-1 (a small, well-kept digest library that the standard library
-// lacks); the UUID's bits are laid out here as RFC 4122 lays them.
+// libmd computes the SHA-1 (the small digest library of the BSD systems, which Debian keeps;
+// the standard library has none); the UUID's bits are laid out here as RFC 4122 lays them.
 #include "exporter/formats/event_uid.h"
 
-#include <nettle/sha1.h>
+#include <sha1.h>
 
 #include <array>
 #include <cstdint>
@@ -20,12 +20,12 @@ constexpr std::array<std::uint8_t, 16> kNamespace = {0x74, 0xd7, 0x94, 0xf0, 0xf
 }  // namespace
 
 std::string NameBasedUuid(std::string_view text) {
-    sha1_ctx context;
-    sha1_init(&context);
-    sha1_update(&context, kNamespace.size(), kNamespace.data());
-    sha1_update(&context, text.size(), reinterpret_cast<const std::uint8_t*>(text.data()));
-    std::array<std::uint8_t, SHA1_DIGEST_SIZE> digest{};
-    sha1_digest(&context, digest.size(), digest.data());
+    SHA1_CTX context;
+    SHA1Init(&context);
+    SHA1Update(&context, kNamespace.data(), kNamespace.size());
+    SHA1Update(&context, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    std::array<std::uint8_t, SHA1_DIGEST_LENGTH> digest{};
+    SHA1Final(digest.data(), &context);
     // The first 16 bytes of the digest, with the version (5) and the variant (10xx) set.
     digest[6] = static_cast<std::uint8_t>((digest[6] & 0x0F) | 0x50);
     digest[8] = static_cast<std::uint8_t>((digest[8] & 0x3F) | 0x80);
