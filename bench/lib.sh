@@ -109,11 +109,18 @@ bench_summary() {
     done
 }
 
-# bench_verdict GOAL VALUE...: "met" when every value is at most the goal, else "MISSED".
+# bench_verdict GOAL MEDIAN [VALUE...]: "met" when the median and every other value (the
+# minimum, the upper end of the pairs' middle half) are at most the goal; "MISSED" when the
+# median is over it; "unsure" when only some other value is, since one run's median alone
+# never meets a goal. A figure that does not scatter (a size) is given alone.
 bench_verdict() {
     local goal=$1
     shift
-    awk -v g="$goal" 'BEGIN { v = "met"; for (i = 1; i < ARGC; i++) if (ARGV[i] + 0 > g + 0) v = "MISSED"; print v }' "$@"
+    awk -v g="$goal" 'BEGIN {
+        v = "met"
+        for (i = 1; i < ARGC; i++) if (ARGV[i] + 0 > g + 0) v = "unsure"
+        if (ARGV[1] + 0 > g + 0) v = "MISSED"
+        print v }' "$@"
 }
 
 # bench_row FIGURE MEDIAN MIN SPREAD GOAL VERDICT: prints one row of the figures' table, and

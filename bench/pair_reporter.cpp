@@ -45,6 +45,11 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int RunPair(int argc, char** argv, const std::string& numerator, const std::string& denominator) {
+    return RunPairs(argc, argv, {{numerator, denominator}});
+}
+
+int RunPairs(int argc, char** argv,
+             const std::vector<std::pair<std::string, std::string>>& pairs) {
     std::vector<char*> args{argv[0]};
     char repetitions[] = "--benchmark_repetitions=20";
     char interleaving[] = "--benchmark_enable_random_interleaving=true";
@@ -59,28 +64,41 @@ int RunPair(int argc, char** argv, const std::string& numerator, const std::stri
     PairReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const std::vector<double>& a = reporter.Seconds(numerator);
-    const std::vector<double>& b = reporter.Seconds(denominator);
-    if (a.empty() || b.empty()) {
-        std::fprintf(stderr, "no repetitions of %s and %s to compare\n", numerator.c_str(),
-                     denominator.c_str());
-        return 1;
+    std::vector<std::string> printed;
+    for (const auto& [numerator, denominator] : pairs) {
+        const std::vector<double>& a = reporter.Seconds(numerator);
+        const std::vector<double>& b = reporter.Seconds(denominator);
+        if (a.empty() || b.empty()) {
+            std::fprintf(stderr, "no repetitions of %s and %s to compare\n", numerator.c_str(),
+                         denominator.c_str());
+            return 1;
+        }
+        for (const std::string& name : {numerator, denominator}) {
+            if (std::find(printed.begin(), printed.end(), name) != printed.end()) {
+                continue;
+            }
+            printed.push_back(name);
+            const std::vector<double>& t = reporter.Seconds(name);
+            std::printf("%s: min %.2f us, median %.2f us\n", name.c_str(), Minimum(t) * 1e6,
+                        Median(t) * 1e6);
+        }
     }
-    for (const auto* name : {&numerator, &denominator}) {
-        const std::vector<double>& t = reporter.Seconds(*name);
-        std::printf("%s: min %.2f us, median %.2f us\n", name->c_str(), Minimum(t) * 1e6,
-                    Median(t) * 1e6);
+    for (const auto& [numerator, denominator] : pairs) {
+        const std::vector<double>& a = reporter.Seconds(numerator);
+        const std::vector<double>& b = reporter.Seconds(denominator);
+        // The i-th repetitions of the two make a pair; how their ratios scatter shows the
+        // noise.
+        const std::size_t paired = std::min(a.size(), b.size());
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < paired; ++i) {
+            ratios.push_back(a[i] / b[i]);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("ratio %s / %s: min %.3f median %.3f, %zu pairs, middle half %.2f-%.2f\n",
+                    numerator.c_str(), denominator.c_str(), Minimum(a) / Minimum(b),
+                    Median(a) / Median(b), paired, ratios[(paired - 1) / 4],
+                    ratios[(3 * paired) / 4]);
     }
-    // The i-th repetitions of the two make a pair; how their ratios scatter shows the noise.
-    const std::size_t pairs = std::min(a.size(), b.size());
-    std::vector<double> ratios;
-    for (std::size_t i = 0; i < pairs; ++i) {
-        ratios.push_back(a[i] / b[i]);
-    }
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("ratio %s / %s: min %.3f median %.3f, %zu pairs, middle half %.2f-%.2f\n",
-                numerator.c_str(), denominator.c_str(), Minimum(a) / Minimum(b),
-                Median(a) / Median(b), pairs, ratios[(pairs - 1) / 4], ratios[(3 * pairs) / 4]);
     return 0;
 }
 

@@ -45,7 +45,7 @@ for against in label empty; do
         what=$([ "$column" = 2 ] && echo "wall time" || echo "peak RSS")
         if [ "$against" = label ]; then
             bench_row "start-up $what, against a one-label QDialog" "$median" "$min" \
-                "$low–$high" "≤ 1.15" "$(bench_verdict 1.15 "$median" "$min")"
+                "$low–$high" "≤ 1.15" "$(bench_verdict 1.15 "$median" "$min" "$high")"
         else
             bench_row "start-up $what, against an empty QDialog" "$median" "$min" \
                 "$low–$high" "none" "reported"

@@ -36,7 +36,7 @@ endfunction()
 # an error at configure time.
 set(_kalvinty_std_headers
     algorithm any array atomic bit bitset cassert cctype cerrno cfloat charconv chrono cinttypes
-    climits clocale cmath compare complex concepts cstddef cstdint cstdio cstdlib cstring ctime
+    climits clocale cmath compare complex concepts condition_variable cstddef cstdint cstdio cstdlib cstring ctime
     cwchar cwctype deque exception filesystem format fstream functional initializer_list iomanip
     ios iosfwd iostream istream iterator limits list locale map memory mutex new numbers numeric
     optional ostream queue random ranges ratio regex set source_location span sstream stack

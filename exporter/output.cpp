@@ -2,17 +2,27 @@
 
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "store/safe_file.h"
 
 namespace kalvinty::exporter {
 
-std::optional<Message> WriteOutputFile(const std::string& path, std::string_view bytes) {
+namespace {
+
+constexpr files::WriteRules kOutputRules{files::Mode::Binary, files::OtherKinds::WriteDirectly,
+                                         files::InPlace::Exact, kOutputTemporaryPrefix};
+
+// Returns the reason a path names no file to write, if it names none.
+std::optional<Message> NoFileName(const std::string& path) {
     if (!std::filesystem::path(path).has_filename()) {
         return MessageOf(MessageId::NotAFileName);
     }
-    const files::WriteResult result =
-        files::WriteFile(path, bytes, {files::Mode::Binary, files::OtherKinds::WriteDirectly});
+    return std::nullopt;
+}
+
+// Returns nothing for a file written, or the reason it was not.
+std::optional<Message> ReasonOf(const files::WriteResult& result) {
     switch (result.outcome) {
         case files::WriteOutcome::Written:
             return std::nullopt;
@@ -24,6 +34,34 @@ std::optional<Message> WriteOutputFile(const std::string& path, std::string_view
             break;
     }
     return SystemReason(result.error);
+}
+
+}  // namespace
+
+std::optional<Message> WriteOutputFile(const std::string& path, std::string_view bytes) {
+    if (auto problem = NoFileName(path)) {
+        return problem;
+    }
+    return ReasonOf(files::WriteFile(path, bytes, kOutputRules));
+}
+
+BegunOutput BeginOutputFile(const std::string& path, std::string_view bytes) {
+    if (auto problem = NoFileName(path)) {
+        return problem;
+    }
+    auto begun = files::BeginWrite(path, bytes, kOutputRules);
+    if (auto* pending = std::get_if<files::PendingWrite>(&begun)) {
+        return std::move(*pending);
+    }
+    return ReasonOf(std::get<files::WriteResult>(begun));
+}
+
+std::vector<std::optional<Message>> FinishOutputFiles(std::vector<files::PendingWrite>& writes) {
+    std::vector<std::optional<Message>> reasons;
+    for (const files::WriteResult& result : files::FinishWrites(writes)) {
+        reasons.push_back(ReasonOf(result));
+    }
+    return reasons;
 }
 
 std::optional<int> OutputRegister::Claim(const std::string& path, int line) {

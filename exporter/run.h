@@ -43,6 +43,7 @@ struct Environment {
     std::int64_t utcSeconds = 0;  // now, for the time stamps of calendar files
     TextLocale text;              // the language and charset of the texts a person reads
     bool terminalOutput = false;  // standard output is a terminal, which takes no picture
+    int processors = 1;           // the processors it may run on: a batch's default --jobs
 };
 
 // Returns the chart that a request asks for, and the list of critical days that a request
@@ -55,7 +56,8 @@ int RunCommand(std::span<const std::string> args, const Environment& environment
                PictureRenderer& renderer, Console console);
 
 // The environment of this process: today's date in local time, the time, the locale that
-// its variables name, and whether its standard output is a terminal.
+// its variables name, whether its standard output is a terminal, and the processors it may
+// run on.
 Environment CurrentEnvironment();
 
 }  // namespace kalvinty::exporter

@@ -42,6 +42,8 @@ _kalvinty_release_time(MONTH "%B %Y")
 
 # --- Programs, desktop entry, metadata -----------------------------------------------------
 install(TARGETS kalvinty kalvinty-chart RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# kalvinty-chart's pictures, which it loads from its private folder relative to itself.
+install(TARGETS kalvinty_chart_pictures LIBRARY DESTINATION ${KALVINTY_MODULE_DIR})
 install(FILES ${KALVINTY_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(${KALVINTY_APP_ID}.metainfo.xml.in ${KALVINTY_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${KALVINTY_APP_ID}.metainfo.xml

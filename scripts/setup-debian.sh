@@ -11,12 +11,12 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo="sudo"
 fi
 
-# Building and running: the compiler and build tools, Qt 6 with its SVG module and its
-# translations, Qt's platform headers and the Wayland client library (the Qt backend's
-# maximise on Wayland), the fonts the dialog is measured in, help2man for the manual page,
-# and file, which CPack's Debian package asks.
+# Building and running: the compiler and build tools, libmd (the calendar's SHA-1), Qt 6
+# with its SVG module and its translations, Qt's platform headers and the Wayland client
+# library (the Qt backend's maximise on Wayland), the fonts the dialog is measured in,
+# help2man for the manual page, and file, which CPack's Debian package asks.
 run_packages=(
-    build-essential cmake ninja-build pkg-config zlib1g-dev help2man file
+    build-essential cmake ninja-build pkg-config zlib1g-dev libmd-dev help2man file
     qt6-base-dev qt6-base-private-dev libwayland-dev qt6-qpa-plugins qt6-svg-dev
     qt6-translations-l10n libgl-dev fonts-dejavu-core
 )

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <exception>
 #include <random>
+#include <utility>
 
 namespace kalvinty::files {
 
 namespace {
 
 // A temporary file's name: the prefix, kNameDigits lowercase hexadecimal digits, the suffix.
-constexpr std::string_view kNamePrefix = ".kalvinty-";
 constexpr std::string_view kNameSuffix = ".tmp";
 constexpr std::size_t kNameDigits = 8;
 
@@ -48,6 +48,34 @@ std::uint64_t Mixed(std::uint64_t seed) {
 
 }  // namespace
 
+PendingWrite::PendingWrite(PendingWrite&& other) noexcept
+    : path(std::move(other.path)),
+      target(std::move(other.target)),
+      temporary(std::exchange(other.temporary, std::string())),
+      rules(other.rules),
+      replaced(other.replaced),
+      mode(other.mode),
+      owner(other.owner),
+      group(other.group),
+      device(other.device) {}
+
+PendingWrite& PendingWrite::operator=(PendingWrite&& other) noexcept {
+    if (this != &other) {
+        // What this write still held is given up, its new file removed.
+        PendingWrite given(std::move(*this));
+        path = std::move(other.path);
+        target = std::move(other.target);
+        temporary = std::exchange(other.temporary, std::string());
+        rules = other.rules;
+        replaced = other.replaced;
+        mode = other.mode;
+        owner = other.owner;
+        group = other.group;
+        device = other.device;
+    }
+    return *this;
+}
+
 std::string InPlaceWrite(std::string_view bytes, std::uint64_t oldSize, InPlace inPlace) {
     std::string written(bytes);
     if (inPlace == InPlace::PadWithSpaces && oldSize > bytes.size()) {
@@ -61,16 +89,16 @@ std::string InPlaceWrite(std::string_view bytes, std::uint64_t oldSize, InPlace 
 }
 
 bool IsTemporaryName(std::string_view name) {
-    if (name.size() != kNamePrefix.size() + kNameDigits + kNameSuffix.size() ||
-        !name.starts_with(kNamePrefix) || !name.ends_with(kNameSuffix)) {
+    if (name.size() != kTemporaryPrefix.size() + kNameDigits + kNameSuffix.size() ||
+        !name.starts_with(kTemporaryPrefix) || !name.ends_with(kNameSuffix)) {
         return false;
     }
-    const std::string_view digits = name.substr(kNamePrefix.size(), kNameDigits);
+    const std::string_view digits = name.substr(kTemporaryPrefix.size(), kNameDigits);
     return std::all_of(digits.begin(), digits.end(),
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-std::string TemporaryName() {
+std::string TemporaryName(std::string_view prefix) {
     // The clock tells the calls of one process apart; the entropy and the stack's address,
     // which is randomised per process, tell two programs saving at once apart, and the
     // entropy keeps the names from being guessed.
@@ -81,7 +109,7 @@ std::string TemporaryName() {
     seed ^= ProcessEntropy();
     std::uint64_t bits = Mixed(seed);
     // Eight hexadecimal digits: a collision costs only a retry with a new name.
-    std::string name(kNamePrefix);
+    std::string name(prefix);
     for (std::size_t digit = 0; digit < kNameDigits; ++digit, bits >>= 4) {
         name += "0123456789abcdef"[bits & 0xF];
     }

@@ -22,6 +22,12 @@
 // content is reserved before any old byte is overwritten, so that a full disk leaves the old
 // content; where the file system cannot reserve room, the write goes on without.
 //
+// Many files can be written together (BeginWrite, FinishWrites): each new file is written
+// at once, and the new files reach the disk in one flush before they are renamed, with the
+// same outcome after a crash as one file at a time. The new files of each program that saves
+// carry a name pattern of their own (WriteRules::temporaryPrefix), so that one program never
+// takes another's pending file for a stale one.
+//
 // Only this helper calls the operating system (POSIX or Win32, one source each); the rest
 // of the store is standard C++.
 #pragma once
@@ -32,6 +38,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <variant>
+#include <vector>
 
 namespace kalvinty::files {
 
@@ -64,10 +72,15 @@ enum class InPlace {
     PadWithSpaces,
 };
 
+// The start of the birth-data file's temporary files' names (TemporaryName).
+inline constexpr std::string_view kTemporaryPrefix = ".kalvinty-";
+
 struct WriteRules {
     Mode mode = Mode::Binary;  // Text writes each '\n' as the platform's line end
     OtherKinds otherKinds = OtherKinds::LeaveAlone;
     InPlace inPlace = InPlace::Exact;
+    // How the new file's name starts; a constant of the program's, which outlives the write.
+    std::string_view temporaryPrefix = kTemporaryPrefix;
 };
 
 enum class WriteOutcome {
@@ -96,6 +109,52 @@ FailureCause CauseOf(const std::error_code& error);
 // Writes bytes as the whole content of the file that path names, by the rules above.
 WriteResult WriteFile(const std::string& path, std::string_view bytes, WriteRules rules);
 
+// What tells one file from another whatever its name: its device and its number there on
+// POSIX, its volume's serial number and its index there on Win32. Every name of one file
+// (its hard links, the links that lead to it, paths through other folders) gives the same.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t number = 0;
+
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// A file's new content written under a temporary name in its folder, not yet flushed nor
+// renamed: what BeginWrite leaves for FinishWrites. Dropped unfinished, it removes its
+// temporary file. The fields are the helper's.
+struct PendingWrite {
+    PendingWrite() = default;
+    PendingWrite(PendingWrite&& other) noexcept;
+    PendingWrite& operator=(PendingWrite&& other) noexcept;
+    ~PendingWrite();
+
+    std::string path;       // as the caller named it
+    std::string target;     // the file that the rename replaces, its links followed
+    std::string temporary;  // the new file; empty once it has been renamed or removed
+    WriteRules rules;
+    // The file that was there when the write began (none for a new one), by its identity,
+    // its mode and its owner and group, and the device that the new file is on.
+    std::optional<FileIdentity> replaced;
+    std::uint32_t mode = 0;
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+    std::uint64_t device = 0;
+};
+
+// Begins writing bytes as the whole content of the file that path names, by the rules of
+// WriteFile: where the file is replaced through a rename, its new content is written into
+// a new file and left pending; any other write (in place, directly, or none) is done now and
+// its result returned. Safe to call from several threads at once for different files.
+std::variant<PendingWrite, WriteResult> BeginWrite(const std::string& path,
+                                                   std::string_view bytes, WriteRules rules);
+
+// Finishes pending writes together: their new files reach the disk in one flush of each
+// file system (a file at a time where the file system cannot tell which failed), each is
+// renamed over its target, and each folder is then flushed once. A target that another
+// program replaced or gave a second name meanwhile is written again by WriteFile's rules.
+// Returns each write's result, in order; the pending writes are used up.
+std::vector<WriteResult> FinishWrites(std::vector<PendingWrite>& writes);
+
 // Returns what the one write of a file rewritten in place puts over its old content of
 // oldSize bytes: bytes themselves, or for PadWithSpaces bytes and the spaces after them.
 std::string InPlaceWrite(std::string_view bytes, std::uint64_t oldSize, InPlace inPlace);
@@ -106,7 +165,8 @@ std::string InPlaceWrite(std::string_view bytes, std::uint64_t oldSize, InPlace 
 // other names stay; so does anything that cannot be removed.
 void RemoveStaleTemporaries(const std::string& path);
 
-// Returns whether name (without its folder) is one that TemporaryName gives.
+// Returns whether name (without its folder) is one that TemporaryName gives with the
+// birth-data file's prefix.
 bool IsTemporaryName(std::string_view name);
 
 // Returns the absolute path of the file that WriteFile would write for path, its links
@@ -115,18 +175,9 @@ bool IsTemporaryName(std::string_view name);
 std::string ResolvedPath(const std::string& path);
 
 // Returns a short name for a new file, different in each call and each process with all but
-// certain probability: a temporary file's name does not grow with the target's name.
-std::string TemporaryName();
-
-// What tells one file from another whatever its name: its device and its number there on
-// POSIX, its volume's serial number and its index there on Win32. Every name of one file
-// (its hard links, the links that lead to it, paths through other folders) gives the same.
-struct FileIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t number = 0;
-
-    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
-};
+// certain probability: a temporary file's name does not grow with the target's name. It is
+// the prefix, eight lowercase hexadecimal digits and ".tmp".
+std::string TemporaryName(std::string_view prefix = kTemporaryPrefix);
 
 // Returns the identity of the file that path names, its links followed; nothing when there
 // is no such file or it cannot be looked at.

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -59,29 +60,6 @@ public:
 
 private:
     int fd_;
-};
-
-// A temporary file's name, removed when the guard ends unless the file was renamed.
-class PendingFile {
-public:
-    explicit PendingFile(std::string name) : name_(std::move(name)) {}
-    ~PendingFile() {
-        if (!renamed_) {
-            ::unlink(name_.c_str());
-        }
-    }
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
-
-    // Renames the file to target. Returns whether it was renamed; errno says why not.
-    bool RenameTo(const std::string& target) {
-        renamed_ = ::rename(name_.c_str(), target.c_str()) == 0;
-        return renamed_;
-    }
-
-private:
-    std::string name_;
-    bool renamed_ = false;
 };
 
 WriteResult Written() {
@@ -183,20 +161,47 @@ std::optional<std::string> FollowLinks(std::string path) {
     return std::nullopt;
 }
 
-// Creates a new file in folder under a fresh temporary name, retrying while the name is
-// taken. Never opens an existing file nor follows a link that someone planted under the name.
-// Returns its descriptor with its name in name, or -1 with errno set.
-int CreateTemporary(const std::string& folder, mode_t mode, std::string& name) {
+// Creates a new file in folder under a fresh temporary name that starts with prefix,
+// retrying while the name is taken. Never opens an existing file nor follows a link that
+// someone planted under the name. Returns its descriptor with its name in name, or -1 with
+// errno set and name empty.
+int CreateTemporary(const std::string& folder, mode_t mode, std::string_view prefix,
+                    std::string& name) {
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        name = folder + '/' + TemporaryName();
+        name = folder + '/' + TemporaryName(prefix);
         const int fd = ::open(
             name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) {
+        if (fd >= 0) {
             return fd;
         }
+        if (errno != EEXIST) {
+            break;
+        }
     }
+    const int error = errno;
+    name.clear();
+    errno = error;
     return -1;
+}
+
+// Renames the pending write's new file over its target. Returns whether it was renamed;
+// errno says why not.
+bool RenameOver(PendingWrite& write) {
+    if (::rename(write.temporary.c_str(), write.target.c_str()) != 0) {
+        return false;
+    }
+    write.temporary.clear();
+    return true;
+}
+
+// Flushes a folder, so that a rename in it is on the disk; a folder that cannot be flushed
+// still holds the new file.
+void FlushFolder(const std::string& folder) {
+    const Descriptor where(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (where) {
+        ::fsync(where.get());
+    }
 }
 
 struct Attempt {
@@ -205,40 +210,55 @@ struct Attempt {
 };
 
 // Replaces target by a new file in its folder that takes old's mode, owner and group (a new
-// file, when old is null, gets the mode that the user's umask gives).
-Attempt ReplaceByRename(const std::string& target, const struct stat* old, std::string_view bytes) {
+// file, when old is null, gets the mode that the user's umask gives). With later, the new
+// file is written but neither flushed nor renamed: it is left there for FinishWrites.
+Attempt ReplaceByRename(const std::string& path, const std::string& target,
+                        const struct stat* old, std::string_view bytes, const WriteRules& rules,
+                        PendingWrite* later) {
+    PendingWrite write;
+    write.path = path;
+    write.target = target;
+    write.rules = rules;
     const std::string folder = FolderOf(target);
-    std::string name;
     // Only this user may open the file until it has its final mode.
-    Descriptor file(CreateTemporary(folder, old != nullptr ? 0600 : 0666, name));
+    Descriptor file(
+        CreateTemporary(folder, old != nullptr ? 0600 : 0666, rules.temporaryPrefix, write.temporary));
     if (!file) {
         return {Failure(), old != nullptr && ClosesRenameRoute(errno)};
     }
-    PendingFile temporary(name);
-    if (old != nullptr) {
+    if (old != nullptr || later != nullptr) {
         struct stat made {};
         if (::fstat(file.get(), &made) != 0) {
             return {Failure(), false};
         }
-        // The owner first: a change of owner clears set-id bits that the mode then restores.
-        const bool sameOwner = made.st_uid == old->st_uid && made.st_gid == old->st_gid;
-        if ((!sameOwner && ::fchown(file.get(), old->st_uid, old->st_gid) != 0) ||
-            ::fchmod(file.get(), old->st_mode & 07777) != 0) {
-            return {Failure(), true};
+        write.device = static_cast<std::uint64_t>(made.st_dev);
+        if (old != nullptr) {
+            // The owner first: a change of owner clears set-id bits that the mode then
+            // restores.
+            const bool sameOwner = made.st_uid == old->st_uid && made.st_gid == old->st_gid;
+            if ((!sameOwner && ::fchown(file.get(), old->st_uid, old->st_gid) != 0) ||
+                ::fchmod(file.get(), old->st_mode & 07777) != 0) {
+                return {Failure(), true};
+            }
+            write.replaced = FileIdentity{static_cast<std::uint64_t>(old->st_dev),
+                                          static_cast<std::uint64_t>(old->st_ino)};
+            write.mode = static_cast<std::uint32_t>(old->st_mode & 07777);
+            write.owner = static_cast<std::uint32_t>(old->st_uid);
+            write.group = static_cast<std::uint32_t>(old->st_gid);
         }
     }
-    if (!WriteAll(file.get(), bytes) || !FlushToDisk(file.get()) || !file.Close()) {
+    if (!WriteAll(file.get(), bytes) || (later == nullptr && !FlushToDisk(file.get())) ||
+        !file.Close()) {
         return {Failure(), false};
     }
-    if (!temporary.RenameTo(target)) {
+    if (later != nullptr) {
+        *later = std::move(write);
+        return {Written(), false};
+    }
+    if (!RenameOver(write)) {
         return {Failure(), old != nullptr && ClosesRenameRoute(errno)};
     }
-    // The rename itself is on the disk once the folder is; a folder that cannot be flushed
-    // still holds the new file.
-    const Descriptor where(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (where) {
-        ::fsync(where.get());
-    }
+    FlushFolder(folder);
     return {Written(), false};
 }
 
@@ -324,10 +344,11 @@ WriteResult WriteDirectly(const std::string& path, std::string_view bytes) {
     return Written();
 }
 
-// Writes bytes to path as the file there is now. Returns nothing when the file changed
-// between the look and the open, as when another program's save replaced it meanwhile.
+// Writes bytes to path as the file there is now; with later, a write through a rename is
+// left pending there. Returns nothing when the file changed between the look and the open,
+// as when another program's save replaced it meanwhile.
 std::optional<WriteResult> WriteAsSeen(const std::string& path, std::string_view bytes,
-                                       WriteRules rules) {
+                                       const WriteRules& rules, PendingWrite* later) {
     // Checked for every kind of file, since the link decides which file that is.
     const std::optional<std::string> target = FollowLinks(path);
     if (!target) {
@@ -336,7 +357,8 @@ std::optional<WriteResult> WriteAsSeen(const std::string& path, std::string_view
     struct stat seen {};
     if (::stat(path.c_str(), &seen) != 0) {
         // Nothing there, or a link to nothing: the file is made where the link leads.
-        return errno == ENOENT ? ReplaceByRename(*target, nullptr, bytes).result : Failure();
+        return errno == ENOENT ? ReplaceByRename(path, *target, nullptr, bytes, rules, later).result
+                               : Failure();
     }
     if (S_ISDIR(seen.st_mode)) {
         return Failure(EISDIR);
@@ -363,12 +385,98 @@ std::optional<WriteResult> WriteAsSeen(const std::string& path, std::string_view
     // A second name would keep the old content after a rename; a file without a name (a
     // deleted file behind /proc/self/fd/N) has nothing to rename over.
     if (opened.st_nlink == 1 && hasName) {
-        const Attempt attempt = ReplaceByRename(*target, &opened, bytes);
+        const Attempt attempt = ReplaceByRename(path, *target, &opened, bytes, rules, later);
         if (!attempt.routeClosed) {
             return attempt.result;
         }
     }
     return WriteInPlace(file, bytes, rules.inPlace);
+}
+
+// Returns whether the pending write's target is still the file that was there when the
+// write began, as a rename over it needs: the same regular file with one name and the same
+// mode, owner and group, or still nothing.
+bool StillAsSeen(const PendingWrite& write) {
+    struct stat now {};
+    if (::lstat(write.target.c_str(), &now) != 0) {
+        return errno == ENOENT && !write.replaced;
+    }
+    return write.replaced && S_ISREG(now.st_mode) && now.st_nlink == 1 &&
+           static_cast<std::uint64_t>(now.st_dev) == write.replaced->device &&
+           static_cast<std::uint64_t>(now.st_ino) == write.replaced->number &&
+           static_cast<std::uint32_t>(now.st_mode & 07777) == write.mode &&
+           static_cast<std::uint32_t>(now.st_uid) == write.owner &&
+           static_cast<std::uint32_t>(now.st_gid) == write.group;
+}
+
+// Returns the bytes of the pending write's new file, read back; nothing, errno set, when it
+// cannot be read.
+std::optional<std::string> ReadBack(const PendingWrite& write) {
+    const Descriptor file(::open(write.temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!file) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return std::nullopt;
+        }
+        if (got == 0) {
+            return bytes;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+// Writes the pending write's content again, by WriteFile's rules from the start, and removes
+// its new file: its target is no longer what the new file was made for.
+WriteResult WriteAgain(PendingWrite& write) {
+    const std::optional<std::string> bytes = ReadBack(write);
+    if (!bytes) {
+        return Failure();
+    }
+    ::unlink(write.temporary.c_str());
+    write.temporary.clear();
+    return WriteFile(write.path, *bytes, write.rules);
+}
+
+// Brings the pending writes' new files to the disk: one syncfs for each file system they lie
+// on, or where it fails (an error of any file there, or no syncfs) one fsync of each new
+// file there, which tells which one failed. A file that did not reach the disk gets its
+// failure in results and loses its new file.
+void FlushNewFiles(std::vector<PendingWrite>& writes, std::vector<WriteResult>& results) {
+    std::vector<std::uint64_t> devices;
+    for (const PendingWrite& write : writes) {
+        if (std::find(devices.begin(), devices.end(), write.device) == devices.end()) {
+            devices.push_back(write.device);
+        }
+    }
+    for (const std::uint64_t device : devices) {
+        const auto first = std::find_if(writes.begin(), writes.end(),
+                                        [device](const auto& w) { return w.device == device; });
+        const Descriptor where(
+            ::open(FolderOf(first->temporary).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (where && ::syncfs(where.get()) == 0) {
+            continue;
+        }
+        for (std::size_t i = 0; i < writes.size(); ++i) {
+            if (writes[i].device != device) {
+                continue;
+            }
+            const Descriptor file(
+                ::open(writes[i].temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+            if (!file || !FlushToDisk(file.get())) {
+                results[i] = Failure();
+                ::unlink(writes[i].temporary.c_str());
+                writes[i].temporary.clear();
+            }
+        }
+    }
 }
 
 // A folder's listing, closed when the guard ends.
@@ -488,11 +596,65 @@ WriteResult WriteFile(const std::string& path, std::string_view bytes, WriteRule
         return Failure(EINVAL);
     }
     for (int look = 0; look < kLooks; ++look) {
-        if (std::optional<WriteResult> result = WriteAsSeen(path, bytes, rules)) {
+        if (std::optional<WriteResult> result = WriteAsSeen(path, bytes, rules, nullptr)) {
             return *result;
         }
     }
     return Failure(EAGAIN);
+}
+
+PendingWrite::~PendingWrite() {
+    if (!temporary.empty()) {
+        ::unlink(temporary.c_str());
+    }
+}
+
+std::variant<PendingWrite, WriteResult> BeginWrite(const std::string& path,
+                                                   std::string_view bytes, WriteRules rules) {
+    if (path.find('\0') != std::string::npos) {
+        return Failure(EINVAL);
+    }
+    for (int look = 0; look < kLooks; ++look) {
+        PendingWrite later;
+        if (std::optional<WriteResult> result = WriteAsSeen(path, bytes, rules, &later)) {
+            if (!later.temporary.empty()) {
+                return later;
+            }
+            return *result;
+        }
+    }
+    return Failure(EAGAIN);
+}
+
+std::vector<WriteResult> FinishWrites(std::vector<PendingWrite>& writes) {
+    std::vector<WriteResult> results(writes.size(), Written());
+    FlushNewFiles(writes, results);
+    std::vector<std::string> folders;
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        PendingWrite& write = writes[i];
+        if (write.temporary.empty()) {
+            continue;
+        }
+        if (!StillAsSeen(write)) {
+            results[i] = WriteAgain(write);
+            continue;
+        }
+        if (!RenameOver(write)) {
+            const int error = errno;
+            results[i] = write.replaced && ClosesRenameRoute(error) ? WriteAgain(write)
+                                                                     : Failure(error);
+            continue;
+        }
+        std::string folder = FolderOf(write.target);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+            folders.push_back(std::move(folder));
+        }
+    }
+    for (const std::string& folder : folders) {
+        FlushFolder(folder);
+    }
+    writes.clear();
+    return results;
 }
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {

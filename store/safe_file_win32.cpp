@@ -271,10 +271,11 @@ DWORD LastError() {
 // Creates a new file in folder under a fresh temporary name, retrying while the name is
 // taken; CREATE_NEW never opens an existing file or a link. Returns the handle with its name
 // in name; an invalid handle leaves the reason in GetLastError.
-HANDLE CreateTemporary(const std::wstring& folder, DWORD attributes, std::wstring& name) {
+HANDLE CreateTemporary(const std::wstring& folder, DWORD attributes, std::string_view prefix,
+                       std::wstring& name) {
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const std::string narrow = TemporaryName();
+        const std::string narrow = TemporaryName(prefix);
         name = folder + L'\\' + std::wstring(narrow.begin(), narrow.end());
         const HANDLE handle = win32::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr,
                                                  CREATE_NEW, attributes, nullptr);
@@ -294,10 +295,12 @@ struct Attempt {
 // defaults when old is null). A failed move is not retried in place: on Windows it is most
 // often another program holding the file open, which the next save may not meet.
 Attempt ReplaceByMove(const std::wstring& target, const BY_HANDLE_FILE_INFORMATION* old,
-                      std::string_view bytes, Mode mode) {
+                      std::string_view bytes, const WriteRules& rules) {
+    const Mode mode = rules.mode;
     const DWORD kept = old != nullptr ? old->dwFileAttributes & kKeptAttributes : 0;
     std::wstring name;
-    Handle file(CreateTemporary(FolderOf(target), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, name));
+    Handle file(CreateTemporary(FolderOf(target), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL,
+                                rules.temporaryPrefix, name));
     if (!file) {
         const DWORD error = GetLastError();
         return {Failure(error), old != nullptr && error == ERROR_ACCESS_DENIED};
@@ -546,7 +549,7 @@ WriteResult WriteFile(const std::string& path, std::string_view bytes, WriteRule
     if (!existing) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND
-                   ? ReplaceByMove(wide, nullptr, bytes, rules.mode).result
+                   ? ReplaceByMove(wide, nullptr, bytes, rules).result
                    : Failure(error);
     }
     if (win32::GetFileType(existing.get()) != FILE_TYPE_DISK) {
@@ -576,12 +579,32 @@ WriteResult WriteFile(const std::string& path, std::string_view bytes, WriteRule
     writable.Close();
     // A second name would keep the old content after a move.
     if (info.nNumberOfLinks == 1) {
-        const Attempt attempt = ReplaceByMove(target, &info, bytes, rules.mode);
+        const Attempt attempt = ReplaceByMove(target, &info, bytes, rules);
         if (!attempt.routeClosed) {
             return attempt.result;
         }
     }
     return WriteInPlace(target, bytes, rules);
+}
+
+// Windows has no flush of a whole volume that a user may call, so each file is written at
+// once, flushed and moved, as WriteFile writes it: no write is ever left pending.
+PendingWrite::~PendingWrite() {
+    if (!temporary.empty()) {
+        win32::DeleteFileW(Widen(temporary).c_str());
+    }
+}
+
+std::variant<PendingWrite, WriteResult> BeginWrite(const std::string& path,
+                                                   std::string_view bytes, WriteRules rules) {
+    return WriteFile(path, bytes, rules);
+}
+
+std::vector<WriteResult> FinishWrites(std::vector<PendingWrite>& writes) {
+    // Only a write that BeginWrite left pending gets here, and it leaves none.
+    std::vector<WriteResult> results(writes.size(), Failure(ERROR_INVALID_FUNCTION));
+    writes.clear();
+    return results;
 }
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {

@@ -1,15 +1,25 @@
 // The whole compute command (transfer, count, sampling, the full paint into the chart
-// control) against a bare QPainter drawing the same primitives on an image of the same size.
+// control) against a typical QPainter drawing the same primitives on an image of the same
+// size (shaping its texts at every call, with Qt's dashed pens), and against a floor that
+// writes the same primitives straight into the image's pixels with its texts drawn once
+// beforehand.
 // That size is the chart control's, taken from one run of the dialog before either
 // benchmark starts, so that it does not depend on which of them runs first.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -67,7 +77,7 @@ void BM_ComputeCommand(benchmark::State& state) {
     });
 }
 
-void BM_BareQPainter(benchmark::State& state, QSize size) {
+void BM_TypicalQPainter(benchmark::State& state, QSize size) {
     QImage image(size, QImage::Format_RGB32);
     const kalvinty::ChartFrame frame{size.width(), size.height() - 36, 0, 0};
     kalvinty::CurveSet curves;
@@ -106,6 +116,112 @@ void BM_BareQPainter(benchmark::State& state, QSize size) {
     }
 }
 
+// Sets the pixels of a line from a to b (Bresenham's), those that the dash pattern of on and
+// off lengths leaves on; an empty pattern is solid.
+void DirectLine(std::uint32_t* bits, std::ptrdiff_t stride, QSize size, QPoint a, QPoint b,
+                std::uint32_t colour, const std::vector<int>& pattern) {
+    const int dx = std::abs(b.x() - a.x());
+    const int dy = -std::abs(b.y() - a.y());
+    const int sx = a.x() < b.x() ? 1 : -1;
+    const int sy = a.y() < b.y() ? 1 : -1;
+    int error = dx + dy;
+    int x = a.x();
+    int y = a.y();
+    std::size_t dash = 0;
+    int left = pattern.empty() ? 0 : pattern[0];
+    for (;;) {
+        if ((pattern.empty() || dash % 2 == 0) && x >= 0 && y >= 0 && x < size.width() &&
+            y < size.height()) {
+            bits[y * stride + x] = colour;
+        }
+        if (!pattern.empty() && --left == 0) {
+            dash = (dash + 1) % pattern.size();
+            left = pattern[dash];
+        }
+        if (x == b.x() && y == b.y()) {
+            return;
+        }
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+}
+
+// A text drawn once into an image of its own, and where its copy goes.
+struct Stamp {
+    QImage pixels;
+    QPoint at;
+};
+
+Stamp StampOf(const QString& text, QPoint baseline) {
+    const QFontMetrics metrics{QFont()};
+    QImage pixels(metrics.horizontalAdvance(text), metrics.height(), QImage::Format_RGB32);
+    pixels.fill(Qt::white);
+    QPainter painter(&pixels);
+    painter.drawText(QPoint(0, metrics.ascent()), text);
+    return {pixels, baseline - QPoint(0, metrics.ascent())};
+}
+
+void BM_DirectPixels(benchmark::State& state, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    const kalvinty::ChartFrame frame{size.width(), size.height() - 36, 0, 0};
+    kalvinty::CurveSet curves;
+    kalvinty::SampleCurves(9434, frame, kalvinty::ChartVariant::Screen, curves);
+    std::vector<Stamp> stamps;
+    for (int k = 2; k < 40; k += 4) {
+        stamps.push_back(StampOf(QString::number(k),
+                                 QPoint(static_cast<int>((k + 0.5) * frame.W / 40.0), frame.H + 12)));
+    }
+    const char* legends[] = {"Fizyczny", "Psychiczny", "Intelektualny"};
+    for (int c = 0; c < 3; ++c) {
+        stamps.push_back(StampOf(QString::fromLatin1(legends[c]),
+                                 QPoint(22 + 200 * c, size.height() - 3)));
+    }
+    const std::uint32_t colours[] = {0xFF000000u, 0xFF00FF00u, 0xFFFF0000u};
+    const std::vector<int> patterns[] = {{}, {4, 2, 1, 2}, {1, 2}};
+    auto* bits = reinterpret_cast<std::uint32_t*>(image.bits());
+    const std::ptrdiff_t stride = image.bytesPerLine() / 4;
+    for (auto _ : state) {
+        std::fill(bits, bits + stride * size.height(), 0xFFFFFFFFu);
+        const std::uint32_t black = 0xFF000000u;
+        DirectLine(bits, stride, size, {0, frame.H / 2}, {frame.W, frame.H / 2}, black, {});
+        for (int k = 1; k < 40; ++k) {
+            const int x = k * frame.W / 40;
+            DirectLine(bits, stride, size, {x, 0}, {x, frame.H}, black, {});
+        }
+        DirectLine(bits, stride, size, {10 * frame.W / 40 + 1, 0}, {10 * frame.W / 40 + 1, frame.H},
+                   black, {});
+        for (const Stamp& stamp : stamps) {
+            for (int y = 0; y < stamp.pixels.height(); ++y) {
+                const int row = stamp.at.y() + y;
+                const int width =
+                    std::min(stamp.pixels.width(), size.width() - stamp.at.x());
+                if (row >= 0 && row < size.height() && width > 0) {
+                    std::memcpy(bits + row * stride + stamp.at.x(), stamp.pixels.constScanLine(y),
+                                static_cast<std::size_t>(width) * 4);
+                }
+            }
+        }
+        for (std::size_t c = 0; c < 3; ++c) {
+            const auto& points = curves.curves[c];
+            for (std::size_t i = 1; i < points.size(); ++i) {
+                DirectLine(bits, stride, size, {points[i - 1].x, points[i - 1].y},
+                           {points[i].x, points[i].y}, colours[c], patterns[c]);
+            }
+            const int left = 200 * static_cast<int>(c);
+            DirectLine(bits, stride, size, {left, size.height() - 12},
+                       {left + 20, size.height() - 12}, colours[c], patterns[c]);
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,6 +237,9 @@ int main(int argc, char** argv) {
     const QSize size = ChartSize();
     std::printf("chart control: %d x %d pixels\n", size.width(), size.height());
     benchmark::RegisterBenchmark("BM_ComputeCommand", BM_ComputeCommand);
-    benchmark::RegisterBenchmark("BM_BareQPainter", BM_BareQPainter, size);
-    return kalvinty::bench::RunPair(argc, argv, "BM_ComputeCommand", "BM_BareQPainter");
+    benchmark::RegisterBenchmark("BM_TypicalQPainter", BM_TypicalQPainter, size);
+    benchmark::RegisterBenchmark("BM_DirectPixels", BM_DirectPixels, size);
+    return kalvinty::bench::RunPairs(argc, argv,
+                                     {{"BM_ComputeCommand", "BM_TypicalQPainter"},
+                                      {"BM_ComputeCommand", "BM_DirectPixels"}});
 }

@@ -27,6 +27,16 @@ case_kalvinty() { start "$kalvinty"; }
 case_empty() { start "$empty"; }
 case_template() { start "$template"; }
 
+# The first starts in a new prefix set Wine up for such programs (its fonts, its registry)
+# and have been seen to show no window in the probe's time: each program starts once,
+# untimed, before the rounds, and once more when that start fails. A program that fails
+# in the rounds still stops the benchmark.
+for program in "$kalvinty" "$empty" "$template"; do
+    if ! start "$program" >/dev/null 2>&1; then
+        echo "startup.sh: the first start of $program failed; starting it again" >&2
+        start "$program" >/dev/null
+    fi
+done
 bench_rounds "$rounds" kalvinty empty template
 
 echo "== start-up under Wine, $rounds interleaved rounds"
@@ -42,7 +52,7 @@ echo
 bench_header
 read -r min median low high < <(bench_ratio kalvinty empty 2)
 bench_row "Windows start-up under Wine, against an empty dialog program" "$median" "$min" \
-    "$low–$high" "≤ 1.3" "$(bench_verdict 1.3 "$median" "$min")"
+    "$low–$high" "≤ 1.3" "$(bench_verdict 1.3 "$median" "$min" "$high")"
 read -r min median low high < <(bench_ratio kalvinty empty 4)
 bench_row "Windows start-up and end under Wine, against an empty dialog program" "$median" \
     "$min" "$low–$high" "none" "reported"

@@ -8,7 +8,7 @@
 namespace kalvinty::exporter {
 
 BatchReader::BatchReader(RequestContext context)
-    : context_(std::move(context)), scanner_(std::make_unique<OptionScanner>()) {}
+    : context_(std::move(context)) {}
 
 BatchReader::~BatchReader() = default;
 
@@ -17,12 +17,12 @@ BatchLine BatchReader::Read(std::string_view line) {
     if (const auto* error = std::get_if<UsageError>(&words)) {
         return *error;
     }
-    auto scanned = scanner_->Scan(std::get<std::vector<std::string>>(words));
+    auto scanned = scanner_.Scan(std::get<std::vector<std::string>>(words));
     if (const auto* error = std::get_if<UsageError>(&scanned)) {
         return *error;
     }
     const Arguments& args = std::get<Arguments>(scanned);
-    for (const Option option : {Option::Help, Option::Version, Option::Batch}) {
+    for (const Option option : {Option::Help, Option::Version, Option::Batch, Option::Jobs}) {
         if (args.Has(option)) {
             return ErrorOf(MessageId::NotOnABatchLine, {LongName(option)});
         }

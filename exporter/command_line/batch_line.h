@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -37,11 +36,11 @@ public:
 
 private:
     RequestContext context_;
-    std::unique_ptr<OptionScanner> scanner_;
+    OptionScanner scanner_;
 };
 
 // Reads one line of a batch: the options of the command line, which must name an output
-// file; --help, --version and --batch are not allowed.
+// file; --help, --version, --batch and --jobs are not allowed.
 BatchLine ParseBatchLine(std::string_view line, const RequestContext& context);
 
 // Splits a batch line into arguments as a shell would: blanks separate, '...' and "..."

@@ -30,7 +30,7 @@ namespace {
 constexpr std::string_view kEnglishHelp = R"(Usage: kalvinty-chart --birth DATE [options] [-o FILE]
   or:  kalvinty-chart --birth DATE --critical [--from DATE --to DATE] [options]
   or:  kalvinty-chart --birth DATE --compare DATE [--hour2 H] [options]
-  or:  kalvinty-chart --batch FILE
+  or:  kalvinty-chart --batch FILE [--jobs N]
   or:  kalvinty-chart --help | --version
 
 Draws the Kalvinty biorhythm chart into a file, or gives its numbers, without a
@@ -78,6 +78,10 @@ Options:
                         Every line is checked first: a bad line writes nothing.
                         An input that is no regular file (-, a pipe) is kept
                         meanwhile in a temporary file in $TMPDIR (or /tmp).
+  --jobs N              with --batch: the lines made at once, 1 to {max_jobs}
+                        (default: one for each processor the program may use);
+                        the files and the messages are the same whatever N,
+                        the messages in the order of the lines
   -h, --help            show this text
   --version             show the program's version
 
@@ -153,7 +157,7 @@ More, with examples: man kalvinty-chart
 constexpr std::string_view kPolishHelp = R"(Użycie: kalvinty-chart --birth DATA [opcje] [-o PLIK]
   lub:  kalvinty-chart --birth DATA --critical [--from DATA --to DATA] [opcje]
   lub:  kalvinty-chart --birth DATA --compare DATA [--hour2 G] [opcje]
-  lub:  kalvinty-chart --batch PLIK
+  lub:  kalvinty-chart --batch PLIK [--jobs N]
   lub:  kalvinty-chart --help | --version
 
 Rysuje wykres biorytmów Kalvinty do pliku albo podaje jego liczby, bez okna: na
@@ -201,6 +205,10 @@ Opcje:
                         zapisane. Wejście, które nie jest zwykłym plikiem (-,
                         potok), czeka w tym czasie w pliku tymczasowym w $TMPDIR
                         (albo /tmp).
+  --jobs N              z --batch: ile wierszy powstaje naraz, od 1 do {max_jobs}
+                        (domyślnie po jednym na każdy procesor, którego program
+                        może używać); pliki i komunikaty są te same przy każdym
+                        N, komunikaty w kolejności wierszy
   -h, --help            pokazuje ten tekst
   --version             pokazuje wersję programu
 
@@ -323,6 +331,7 @@ std::string HelpIn(Language language) {
                       {"span_years", kMaxSpanYears},
                       {"line_kib", static_cast<std::int64_t>(kMaxBatchLineBytes / 1024)},
                       {"million_pixels", kMaxImagePixels / 1'000'000},
+                      {"max_jobs", kMaxJobs},
                   });
 }
 

@@ -1,13 +1,17 @@
+// The scan keeps the conventions that the command line has always had, by a table of the
+// program's own (the C library's getopt_long takes -o=FILE as the value "=FILE"): a long
+// option is --name, its value after '=' or in the next word; a short one is -x, and several
+// may share one dash (-hx), the first that takes a value taking the rest of the word (after
+// an '=', if one follows) or else the next word. A value is taken whatever it looks like
+// (--name -x names "-x"); "--" ends the options, and "-" or a word without a dash is none.
+// Each failure is named as the user typed it, and a failure that no message names (a value
+// missing after a run of short options) in the words the command line has always used.
 #include "exporter/command_line/options.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <vector>
-
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <QString>
-#include <QStringList>
 
 namespace kalvinty::exporter {
 
@@ -33,6 +37,7 @@ constexpr OptionEntry kOptions[] = {
     {Option::Format, "format", "", true},
     {Option::Output, "output", "o", true},
     {Option::Batch, "batch", "", true},
+    {Option::Jobs, "jobs", "", true},
     {Option::Critical, "critical", "", false},
     {Option::From, "from", "", true},
     {Option::To, "to", "", true},
@@ -57,56 +62,151 @@ const OptionEntry& EntryOf(Option option) {
     return kOptions[static_cast<std::size_t>(option)];
 }
 
-// Words reach the parser byte for byte, one byte a character (Latin-1), and come back the
-// same way: option names are ASCII, and a value (a file name, a name in any encoding) is
-// returned exactly as given, to be checked by the rules of its option.
-QString ToParser(std::string_view word) {
-    return QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size()));
-}
-
-std::string FromParser(const QString& word) {
-    const QByteArray bytes = word.toLatin1();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+// Returns the option of a long name ("birth") or a short one ("o"), if any.
+const OptionEntry* Find(std::string_view name) {
+    const auto found = std::find_if(std::begin(kOptions), std::end(kOptions), [&](const auto& s) {
+        return name == s.name || (*s.shortName != '\0' && name == s.shortName);
+    });
+    return name.empty() || found == std::end(kOptions) ? nullptr : found;
 }
 
 // Returns the option a word names (--name, --name=VALUE, -n or -nVALUE), if any.
-const OptionEntry* Named(const QString& word) {
-    QString name;
-    if (word.startsWith(QLatin1String("--"))) {
-        name = word.mid(2).section(QLatin1Char('='), 0, 0);
-    } else if (word.startsWith(QLatin1Char('-'))) {
-        name = word.mid(1, 1);
+const OptionEntry* Named(std::string_view word) {
+    if (word.starts_with("--")) {
+        return Find(word.substr(2, word.find('=', 2) == std::string_view::npos
+                                       ? std::string_view::npos
+                                       : word.find('=', 2) - 2));
     }
-    const auto found = std::find_if(std::begin(kOptions), std::end(kOptions), [&](const auto& s) {
-        return name == QLatin1String(s.name) ||
-               (*s.shortName && name == QLatin1String(s.shortName));
-    });
-    return name.isEmpty() || found == std::end(kOptions) ? nullptr : found;
+    if (word.starts_with('-')) {
+        return Find(word.substr(1, 1));
+    }
+    return nullptr;
 }
 
-// The parser reports its failures in prose of its own; the command's messages name the
-// option as the user typed it. The parser fails on an unknown option, on an option that
-// takes a value at the very end, and on a flag given a value with '='.
-UsageError ParseFailure(const QCommandLineParser& parser, const QStringList& words) {
-    if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
-        const QString asLong = QLatin1String("--") + unknown.first();
-        const bool typedLong = std::any_of(words.begin(), words.end(), [&](const QString& w) {
-            return w == asLong || w.startsWith(asLong + QLatin1Char('='));
+// What one scan of the words found.
+struct Found {
+    std::array<std::vector<std::string>, kOptionCount> values;  // by Option
+    std::array<bool, kOptionCount> given{};                       // by Option
+    std::vector<std::string> unknown;  // the unknown names, without their dashes
+    std::vector<std::string> positional;
+    std::string failure;  // the last failure of a known option, in the scan's own words
+    bool failed = false;
+};
+
+// Reads the value of a known option named in word (its '=' or the next word), or notes that
+// it is missing or not wanted. Returns whether the option was known.
+bool ReadValue(Found& found, std::string_view name, std::string_view word,
+               std::span<const std::string>::iterator& next,
+               std::span<const std::string>::iterator end) {
+    const OptionEntry* entry = Find(name);
+    if (entry == nullptr) {
+        return false;
+    }
+    const auto index = static_cast<std::size_t>(entry->option);
+    const std::size_t assign = word.find('=');
+    if (entry->takesValue) {
+        if (assign != std::string_view::npos) {
+            found.values[index].emplace_back(word.substr(assign + 1));
+        } else if (++next == end) {
+            found.failure = "Missing value after '" + std::string(word) + "'.";
+            found.failed = true;
+            --next;
+        } else {
+            found.values[index].push_back(*next);
+        }
+    } else if (assign != std::string_view::npos) {
+        found.failure = "Unexpected value after '" + std::string(word.substr(0, assign)) + "'.";
+        found.failed = true;
+    }
+    return true;
+}
+
+// Notes an option named, known or not. Returns whether it is known.
+bool Register(Found& found, std::string_view name) {
+    if (const OptionEntry* entry = Find(name)) {
+        found.given[static_cast<std::size_t>(entry->option)] = true;
+        return true;
+    }
+    found.unknown.emplace_back(name);
+    found.failed = true;
+    return false;
+}
+
+// Reads a word of short options after its dash.
+void ReadShortOptions(Found& found, std::string_view word,
+                      std::span<const std::string>::iterator& next,
+                      std::span<const std::string>::iterator end) {
+    std::string_view name;
+    for (std::size_t at = 1; at < word.size(); ++at) {
+        name = word.substr(at, 1);
+        if (!Register(found, name)) {
+            continue;
+        }
+        if (Find(name)->takesValue) {
+            if (at + 1 < word.size()) {
+                if (word[at + 1] == '=') {
+                    ++at;
+                }
+                found.values[static_cast<std::size_t>(Find(name)->option)].emplace_back(
+                    word.substr(at + 1));
+                return;
+            }
+            break;
+        }
+        if (at + 1 < word.size() && word[at + 1] == '=') {
+            break;
+        }
+    }
+    // The last option named takes its value from what follows, or has none that it wants.
+    if (!ReadValue(found, name, word, next, end)) {
+        found.failed = true;
+    }
+}
+
+Found ScanWords(std::span<const std::string> args) {
+    Found found;
+    bool onlyPositional = false;
+    for (auto next = args.begin(); next != args.end(); ++next) {
+        const std::string_view word = *next;
+        if (onlyPositional || !word.starts_with('-') || word == "-") {
+            found.positional.emplace_back(word);
+        } else if (word == "--") {
+            onlyPositional = true;
+        } else if (word.starts_with("--")) {
+            const std::string_view name = word.substr(2, word.find('=', 2) == std::string_view::npos
+                                                             ? std::string_view::npos
+                                                             : word.find('=', 2) - 2);
+            if (Register(found, name)) {
+                ReadValue(found, name, word, next, args.end());
+            }
+        } else {
+            ReadShortOptions(found, word, next, args.end());
+        }
+    }
+    return found;
+}
+
+// Names what is wrong with the words' spelling: an unknown option as the user typed it, an
+// option that takes a value at the very end, a flag given a value with '='.
+UsageError ScanFailure(const Found& found, std::span<const std::string> words) {
+    if (!found.unknown.empty()) {
+        const std::string asLong = "--" + found.unknown.front();
+        const bool typedLong = std::any_of(words.begin(), words.end(), [&](const std::string& w) {
+            return w == asLong || w.starts_with(asLong + '=');
         });
-        return ErrorOf(MessageId::UnknownOption,
-                       {FromParser(typedLong ? asLong : QLatin1Char('-') + unknown.first())});
+        return ErrorOf(MessageId::UnknownOption, {typedLong ? asLong : "-" + found.unknown.front()});
     }
-    if (const OptionEntry* last = words.isEmpty() ? nullptr : Named(words.last());
-        last != nullptr && last->takesValue && !words.last().contains(QLatin1Char('='))) {
-        return ErrorOf(MessageId::MissingValue, {FromParser(words.last())});
+    if (const OptionEntry* last = words.empty() ? nullptr : Named(words.back());
+        last != nullptr && last->takesValue && words.back().find('=') == std::string::npos) {
+        return ErrorOf(MessageId::MissingValue, {words.back()});
     }
-    for (const QString& word : words) {
+    for (const std::string& word : words) {
         if (const OptionEntry* flag = Named(word);
-            flag != nullptr && !flag->takesValue && word.contains(QLatin1Char('='))) {
+            flag != nullptr && !flag->takesValue && word.find('=') != std::string::npos) {
             return ErrorOf(MessageId::TakesNoValue, {LongName(flag->option)});
         }
     }
-    return ErrorOf(MessageId::ParserFailure, {parser.errorText().toStdString()});
+    return ErrorOf(MessageId::ParserFailure, {found.failure});
 }
 
 }  // namespace
@@ -119,56 +219,28 @@ std::string LongName(Option option) {
     return "--" + std::string(OptionName(option));
 }
 
-struct OptionScanner::Parser {
-    QCommandLineParser parser;
-    std::vector<QCommandLineOption> options;  // by Option
-};
-
-OptionScanner::OptionScanner() : parser_(std::make_unique<Parser>()) {
-    for (const OptionEntry& entry : kOptions) {
-        QStringList names;
-        if (*entry.shortName) {
-            names << QLatin1String(entry.shortName);
-        }
-        names << QLatin1String(entry.name);
-        // The descriptions are --help's; an option that takes a value needs a value name.
-        parser_->options.emplace_back(names, QString(),
-                                      entry.takesValue ? QStringLiteral("value") : QString());
-        parser_->parser.addOption(parser_->options.back());
+std::variant<Arguments, UsageError> OptionScanner::Scan(std::span<const std::string> args) const {
+    const Found found = ScanWords(args);
+    if (found.failed) {
+        return ScanFailure(found, args);
     }
-}
-
-OptionScanner::~OptionScanner() = default;
-
-std::variant<Arguments, UsageError> OptionScanner::Scan(std::span<const std::string> args) {
-    QCommandLineParser& parser = parser_->parser;
-    QStringList words;
-    for (const std::string& arg : args) {
-        words << ToParser(arg);
-    }
-    // The parser skips the first word as the program's name.
-    if (!parser.parse(QStringList(QStringLiteral("kalvinty-chart")) + words)) {
-        return ParseFailure(parser, words);
-    }
-    if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty()) {
-        return ErrorOf(MessageId::UnexpectedArgument, {FromParser(stray.first())});
+    if (!found.positional.empty()) {
+        return ErrorOf(MessageId::UnexpectedArgument, {found.positional.front()});
     }
     Arguments parsed;
     for (std::size_t i = 0; i < kOptionCount; ++i) {
         const OptionEntry& entry = kOptions[i];
-        const QCommandLineOption& option = parser_->options[i];
         if (!entry.takesValue) {
-            if (parser.isSet(option)) {
+            if (found.given[i]) {
                 parsed.values[i] = std::string();
             }
             continue;
         }
-        const QStringList values = parser.values(option);
-        if (values.size() > 1) {
+        if (found.values[i].size() > 1) {
             return ErrorOf(MessageId::DuplicateOption, {LongName(entry.option)});
         }
-        if (values.size() == 1) {
-            parsed.values[i] = FromParser(values.first());
+        if (found.values[i].size() == 1) {
+            parsed.values[i] = found.values[i].front();
         }
     }
     return parsed;

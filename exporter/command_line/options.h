@@ -1,13 +1,11 @@
 // The option table of kalvinty-chart and the scan of the words of its command line, or of
-// one line of a batch, into the options they give, by Qt Core's command-line parser (the
-// one file of the command line that needs more than the standard library is options.cpp).
+// one line of a batch, into the options they give.
 // Only the spelling is checked here (known options, a value where one is needed, none where
 // none is, each option once); what the values mean is the request's business
 // (command_line/request.h).
 #pragma once
 
 #include <array>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,6 +29,7 @@ enum class Option {
     Format,
     Output,
     Batch,
+    Jobs,
     Critical,
     From,
     To,
@@ -53,21 +52,12 @@ struct Arguments {
 std::string_view OptionName(Option option);
 std::string LongName(Option option);
 
-// Qt's parser with the command's options. Setting it up costs as much as reading a batch
-// line, so a batch keeps one scanner for all its lines; each scan forgets the one before.
+// The scan of the command's options, by their table (options.cpp); each scan is a fresh
+// one.
 class OptionScanner {
 public:
-    OptionScanner();
-    ~OptionScanner();
-    OptionScanner(const OptionScanner&) = delete;
-    OptionScanner& operator=(const OptionScanner&) = delete;
-
     // Returns the options that the words give, or what is wrong with their spelling.
-    std::variant<Arguments, UsageError> Scan(std::span<const std::string> args);
-
-private:
-    struct Parser;
-    std::unique_ptr<Parser> parser_;
+    std::variant<Arguments, UsageError> Scan(std::span<const std::string> args) const;
 };
 
 }  // namespace kalvinty::exporter

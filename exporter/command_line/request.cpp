@@ -284,13 +284,25 @@ Command ParseCommandLine(std::span<const std::string> args, const RequestContext
         return ShowVersion{};
     }
     if (parsed.Has(Option::Batch)) {
-        const bool alone =
+        const auto given =
             std::count_if(parsed.values.begin(), parsed.values.end(),
-                          [](const std::optional<std::string>& v) { return v.has_value(); }) == 1;
-        if (!alone) {
+                          [](const std::optional<std::string>& v) { return v.has_value(); });
+        if (given != (parsed.Has(Option::Jobs) ? 2 : 1)) {
             return ErrorOf(MessageId::BatchAlone);
         }
-        return RunBatch{*parsed[Option::Batch]};
+        RunBatch batch{*parsed[Option::Batch], std::nullopt};
+        if (parsed.Has(Option::Jobs)) {
+            const auto jobs = WholeNumberIn(*parsed[Option::Jobs], 1, kMaxJobs);
+            if (!jobs) {
+                return ErrorOf(MessageId::JobsOutOfRange,
+                               {"1", std::to_string(kMaxJobs), *parsed[Option::Jobs]});
+            }
+            batch.jobs = *jobs;
+        }
+        return batch;
+    }
+    if (parsed.Has(Option::Jobs)) {
+        return ErrorOf(MessageId::JobsAreForBatch);
     }
     auto request = RequestOf(parsed, context);
     if (const auto* error = std::get_if<UsageError>(&request)) {

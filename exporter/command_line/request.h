@@ -30,6 +30,9 @@ inline constexpr std::int32_t kMaxChartSide = 20000;
 inline constexpr std::int32_t kMaxDpi = 2400;
 inline constexpr std::int64_t kMaxImagePixels = 100'000'000;
 
+// The most workers a batch may have (--jobs).
+inline constexpr std::int32_t kMaxJobs = 256;
+
 // The birth hours the form takes.
 inline constexpr std::int32_t kLastHour = 24;
 
@@ -56,7 +59,8 @@ struct ChartRequest {
 struct ShowHelp {};
 struct ShowVersion {};
 struct RunBatch {
-    std::string path;  // "-" reads standard input
+    std::string path;         // "-" reads standard input
+    std::optional<int> jobs;  // how many lines are made at once; nothing: one per processor
 };
 
 using Command = std::variant<ChartRequest, RunBatch, ShowHelp, ShowVersion, UsageError>;

@@ -49,6 +49,12 @@ std::size_t CharacterColumns(char32_t code) {
         {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xA960, 0xA97F},   {0xAC00, 0xD7A3},
         {0xF900, 0xFAFF},   {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},
         {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD}};
+    // Below the first block (each table runs upwards) lie ASCII and the Latin letters, nearly
+    // every character of a table: they take one column, without a look at the blocks.
+    static_assert(kNone[0].first <= kWide[0].first);
+    if (code < kNone[0].first) {
+        return 1;
+    }
     const auto within = [code](const Block& block) {
         return code >= block.first && code <= block.last;
     };

@@ -24,8 +24,10 @@ constexpr Entry kMessages[] = {
     {MessageId::DuplicateOption, "duplicate option: {}", "powtórzona opcja: {}"},
     // The option parser's own words, for a failure that the scan does not name itself.
     {MessageId::ParserFailure, "{}", "{}"},
-    {MessageId::BatchAlone, "--batch takes no other options: put them on the batch's lines",
-     "--batch nie przyjmuje innych opcji: podaj je w wierszach wsadu"},
+    {MessageId::BatchAlone,
+     "--batch takes no other options but --jobs: put them on the batch's lines",
+     "--batch nie przyjmuje innych opcji poza --jobs: podaj je w wierszach wsadu"},
+    {MessageId::JobsAreForBatch, "--jobs is for --batch", "--jobs jest dla --batch"},
 
     {MessageId::NotADate, "not a date (D.M.YYYY or YYYY-MM-DD): {}",
      "to nie jest data (D.M.RRRR albo RRRR-MM-DD): {}"},
@@ -34,6 +36,8 @@ constexpr Entry kMessages[] = {
      "opcja --{} musi być liczbą całkowitą od {} do {}: {}"},
     {MessageId::DpiOutOfRange, "dpi must be a whole number from {} to {}: {}",
      "opcja --dpi musi być liczbą całkowitą od {} do {}: {}"},
+    {MessageId::JobsOutOfRange, "jobs must be a whole number from {} to {}: {}",
+     "opcja --jobs musi być liczbą całkowitą od {} do {}: {}"},
     {MessageId::BadSize, "size must be WxH with W and H from {} to {}, or dialog: {}",
      "rozmiar to WxH, W i H od {} do {}, albo dialog: {}"},
     {MessageId::NoDialogSize, "the dialog's chart has no size from {} to {} on this machine",
@@ -126,6 +130,8 @@ constexpr Entry kMessages[] = {
     {MessageId::PdfDidNotStart, "the PDF writer did not start", "zapis PDF nie wystartował"},
     {MessageId::NoMemoryForImage, "not enough memory for the image", "za mało pamięci na obraz"},
     {MessageId::NotAPictureFormat, "not a picture format", "to nie jest format obrazu"},
+    {MessageId::NoPicturesModule, "the module of the pictures cannot be loaded: {}",
+     "nie można wczytać modułu obrazów: {}"},
     {MessageId::ListIsNoPicture, "critical days are no picture", "dni krytyczne nie są obrazem"},
     {MessageId::ChartIsNoCalendar, "a chart is no calendar", "wykres nie jest kalendarzem"},
 

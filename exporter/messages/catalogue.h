@@ -28,11 +28,13 @@ enum class MessageId {
     DuplicateOption,
     ParserFailure,
     BatchAlone,
+    JobsAreForBatch,
     // The values.
     NotADate,
     NoSuchDate,
     HourOutOfRange,
     DpiOutOfRange,
+    JobsOutOfRange,
     BadSize,
     NoDialogSize,
     NameNotUtf8,
@@ -88,6 +90,7 @@ enum class MessageId {
     PdfDidNotStart,
     NoMemoryForImage,
     NotAPictureFormat,
+    NoPicturesModule,
     ListIsNoPicture,
     ChartIsNoCalendar,
     // The line after a usage error.

@@ -3,6 +3,7 @@
 // Qt; tests may bring a renderer of their own.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -28,6 +29,10 @@ public:
     // Returns the frame of the dialog's chart as the pictures' toolkit lays the dialog out
     // (--size dialog), or nothing when it cannot.
     virtual std::optional<ChartSize> DialogChartSize() = 0;
+    // Returns a renderer that draws the same pictures on another thread, at the same time as
+    // this one and its other helpers; called on the thread that made this one, which lives
+    // longer than its helpers.
+    virtual std::unique_ptr<PictureRenderer> Helper() = 0;
 
 protected:
     PictureRenderer() = default;

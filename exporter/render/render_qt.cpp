@@ -143,9 +143,15 @@ std::variant<std::string, RenderError> RenderPdf(const ChartReport& report,
 
 QtPictureRenderer::QtPictureRenderer() = default;
 
+QtPictureRenderer::QtPictureRenderer(ForHelper)
+    : helper_(true), texts_(std::make_unique<plat::qt::TextCache>()) {}
+
 QtPictureRenderer::~QtPictureRenderer() = default;
 
 void QtPictureRenderer::EnsureApplication() {
+    if (helper_) {
+        return;
+    }
     // The dialog's font and its chart control's size come from the program's script.
     plat::UseResourceScript({res::kScriptName, &res::EmbeddedFile});
     if (QCoreApplication::instance() == nullptr) {
@@ -156,6 +162,13 @@ void QtPictureRenderer::EnsureApplication() {
     if (!texts_) {
         texts_ = std::make_unique<plat::qt::TextCache>();
     }
+}
+
+std::unique_ptr<PictureRenderer> QtPictureRenderer::Helper() {
+    EnsureApplication();
+    // The script is parsed once, on first use: here, before any helper reads it.
+    plat::qt::DialogFont(IDD_KALVINTY_DIALOG);
+    return std::unique_ptr<PictureRenderer>(new QtPictureRenderer(ForHelper{}));
 }
 
 std::optional<ChartSize> QtPictureRenderer::DialogChartSize() {

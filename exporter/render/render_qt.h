@@ -33,9 +33,16 @@ public:
                                                   Format format) override;
     // The chart control's frame as the dialog lays it out with Qt, from the resource script.
     std::optional<ChartSize> DialogChartSize() override;
+    // Starts Qt here first: Qt's application object belongs to one thread, and painting on
+    // an image in another thread needs nothing more than its own text cache.
+    std::unique_ptr<PictureRenderer> Helper() override;
 
 private:
-    // Makes the application object unless the process has one.
+    struct ForHelper {};
+    explicit QtPictureRenderer(ForHelper);
+
+    // Makes the application object unless the process has one, and hands Qt the script;
+    // a helper has both from the renderer that made it.
     void EnsureApplication();
 
     // Qt sees only the program's name: the arguments are the command's own. They live as
@@ -44,6 +51,7 @@ private:
     std::array<char*, 2> argv_{name_, nullptr};
     int argc_ = 1;
     std::unique_ptr<QGuiApplication> application_;
+    bool helper_ = false;
     // A batch draws the same labels and legends chart after chart.
     std::unique_ptr<plat::qt::TextCache> texts_;
 };

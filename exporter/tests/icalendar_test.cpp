@@ -242,6 +242,12 @@ TEST(NameBasedUuid, IsVersionFiveOfItsText) {
     EXPECT_EQ(uuid[8], '-');
     EXPECT_EQ(uuid[14], '5');
     EXPECT_NE(std::string("89ab").find(uuid[19]), std::string::npos) << "the RFC 4122 variant";
+    // The identifiers every export has given, as any RFC 4122 implementation computes them
+    // (Python's uuid.uuid5 in Kalvinty's namespace).
+    EXPECT_EQ(NameBasedUuid("a"), "a4e8b863-ac70-5dc4-b10b-df489bf14461");
+    EXPECT_EQ(uuid, "2c33780e-969e-5697-bdb1-09c0b4d567dd");
+    EXPECT_EQ(NameBasedUuid(""), "ec3587d0-1344-56a3-8c33-fe786d9944e2");
+    EXPECT_EQ(NameBasedUuid("Zofia \xc5\x9b"), "433bcdb4-b2b6-5889-bede-ca2b3a253216");
 }
 
 }  // namespace

@@ -26,6 +26,10 @@
 #include "json_reader.h"
 #include "lines.h"
 
+#ifndef KALVINTY_PICTURES_FOLDER
+#error "KALVINTY_PICTURES_FOLDER must name the folder of kalvinty-chart's pictures module"
+#endif
+
 #ifndef KALVINTY_CHART_PROGRAM
 #error "KALVINTY_CHART_PROGRAM must name the kalvinty-chart program"
 #endif
@@ -448,6 +452,40 @@ INSTANTIATE_TEST_SUITE_P(
                     PairCase{{"7.5.1975", "0", "5.3.2001"}, "7.5.1975", "0"},
                     PairCase{{"1.1.2000", "0", "1.1.2000"}, "15.1.2000", "0"},
                     PairCase{{"1.1.100", "0", "1.1.2000"}, "31.12.9999", "24"}));
+
+// Returns the status of a shell command run in dir.
+int ShellIn(const fs::path& dir, const std::string& command) {
+    const int status = std::system(("cd '" + dir.string() + "' && " + command).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The program finds the module of its pictures relative to itself, and only a picture needs
+// it: a copy of the program without the module writes numbers as the program does, and
+// refuses a picture with the reason; with the module in its place beside the copy it draws.
+TEST(Program, LoadsItsPicturesModuleOnlyForAPicture) {
+    Scratch scratch;
+    const fs::path dir = scratch.path();
+    fs::create_directories(dir / "bin");
+    fs::copy_file(KALVINTY_CHART_PROGRAM, dir / "bin/kalvinty-chart");
+    const std::string chart = "LANG=C bin/kalvinty-chart --birth 7.5.1975 --date 5.3.2001 ";
+    EXPECT_EQ(ShellIn(dir, chart + "--format json >out.json 2>err.txt"), 0);
+    EXPECT_EQ(ReadFile(dir / "out.json"),
+              RunChart(dir, {"--birth", "7.5.1975", "--date", "5.3.2001", "--format", "json"}).out);
+    EXPECT_EQ(ReadFile(dir / "err.txt"), "");
+    EXPECT_EQ(ShellIn(dir, chart + "-o a.png 2>err.txt"), 1);
+    EXPECT_EQ(ReadFile(dir / "err.txt"),
+              "kalvinty-chart: cannot draw a.png: the module of the pictures cannot be loaded: " +
+                  (dir / "bin/../lib/kalvinty/modules/kalvinty-chart-pictures.so").string() +
+                  ": cannot open shared object file: No such file or directory\n");
+    EXPECT_FALSE(fs::exists(dir / "a.png"));
+    EXPECT_EQ(ShellIn(dir, chart + "--size dialog -o a.png 2>err.txt"), 2);
+    EXPECT_FALSE(fs::exists(dir / "a.png"));
+
+    fs::create_directories(dir / "lib/kalvinty");
+    fs::create_directory_symlink(KALVINTY_PICTURES_FOLDER, dir / "lib/kalvinty/modules");
+    EXPECT_EQ(ShellIn(dir, chart + "-o a.png 2>err.txt"), 0) << ReadFile(dir / "err.txt");
+    EXPECT_TRUE(ReadFile(dir / "a.png").starts_with("\x89PNG"));
+}
 
 TEST(Program, ReadsTheLocaleFromItsEnvironment) {
     Scratch scratch;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -340,6 +341,37 @@ TEST(Program, DrawsABatchWithoutADisplayAndSaysNothingElse) {
     EXPECT_EQ(ReadFile(dir / "errors.txt"),
               "kalvinty-chart: no such date: 31.2.2001\n"
               "Try 'kalvinty-chart --help' for more information.\n");
+}
+
+// The pictures of a batch drawn on several threads at once are those of one thread, byte
+// for byte (a PDF's creation time aside, which only says when it was made).
+TEST(Program, DrawsTheSamePicturesWhateverTheJobs) {
+    test::ScratchDirectory scratch;
+    const fs::path dir = scratch.path();
+    const char* const kinds[] = {"png", "svg", "pdf"};
+    for (const char* folder : {"one", "many"}) {
+        std::string batch;
+        for (int i = 0; i < 36; ++i) {
+            batch += "--birth " + std::to_string(i % 28 + 1) + ".5.19" + std::to_string(50 + i) +
+                     " --date 5.3.2001 --name 'Zofia " + std::to_string(i) + "'" +
+                     (i % 4 == 1 ? " --layout page --dpi 120" : "") +
+                     (i % 4 == 2 ? " --size 300x150" : "") + " -o " + folder + "/c" +
+                     std::to_string(i) + "." + kinds[i % 3] + "\n";
+        }
+        fs::create_directory(dir / folder);
+        WriteFile(dir / (std::string(folder) + ".txt"), batch);
+    }
+    EXPECT_EQ(Shell(KALVINTY_CHART_PROGRAM " --batch one.txt --jobs 1 2>&1; echo $?"), "0\n");
+    EXPECT_EQ(Shell(KALVINTY_CHART_PROGRAM " --batch many.txt --jobs 7 2>&1; echo $?"), "0\n");
+    const std::regex created("/CreationDate \\(D:[0-9]+Z\\)");
+    for (int i = 0; i < 36; ++i) {
+        const std::string name = "c" + std::to_string(i) + "." + kinds[i % 3];
+        const std::string one = ReadFile(dir / "one" / name);
+        ASSERT_FALSE(one.empty()) << name;
+        EXPECT_TRUE(std::regex_replace(ReadFile(dir / "many" / name), created, "") ==
+                    std::regex_replace(one, created, ""))
+            << name;
+    }
 }
 
 TEST(PngFile, LoadsInQtWithItsResolution) {

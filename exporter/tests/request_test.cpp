@@ -677,11 +677,95 @@ INSTANTIATE_TEST_SUITE_P(
                 "--compare gives numbers as text, json or csv, not pdf",
                 "--compare podaje liczby jako text, json albo csv, nie pdf"}));
 
-INSTANTIATE_TEST_SUITE_P(Batch, BadCommandLine,
-                         testing::Values(BadCase{
-                             {"--batch", "b.txt", "--hour", "3"},
-                             "--batch takes no other options: put them on the batch's lines",
-                             "--batch nie przyjmuje innych opcji: podaj je w wierszach wsadu"}));
+INSTANTIATE_TEST_SUITE_P(
+    Batch, BadCommandLine,
+    testing::Values(
+        BadCase{{"--batch", "b.txt", "--hour", "3"},
+                "--batch takes no other options but --jobs: put them on the batch's lines",
+                "--batch nie przyjmuje innych opcji poza --jobs: podaj je w wierszach wsadu"},
+        BadCase{{"--batch", "b.txt", "--jobs", "2", "--hour", "3"},
+                "--batch takes no other options but --jobs: put them on the batch's lines",
+                "--batch nie przyjmuje innych opcji poza --jobs: podaj je w wierszach wsadu"},
+        BadCase{{"--jobs", "2", "--birth", "1.1.2000"}, "--jobs is for --batch",
+                "--jobs jest dla --batch"},
+        BadCase{{"--batch", "b.txt", "--jobs", "0"}, "jobs must be a whole number from 1 to 256: 0",
+                "opcja --jobs musi być liczbą całkowitą od 1 do 256: 0"},
+        BadCase{{"--batch", "b.txt", "--jobs", "257"},
+                "jobs must be a whole number from 1 to 256: 257",
+                "opcja --jobs musi być liczbą całkowitą od 1 do 256: 257"},
+        BadCase{{"--batch", "b.txt", "--jobs", "two"},
+                "jobs must be a whole number from 1 to 256: two",
+                "opcja --jobs musi być liczbą całkowitą od 1 do 256: two"},
+        BadCase{{"--batch", "b.txt", "--jobs", "2", "--jobs", "3"}, "duplicate option: --jobs",
+                "powtórzona opcja: --jobs"},
+        BadCase{{"--batch", "b.txt", "--jobs"}, "missing value for --jobs",
+                "brak wartości opcji --jobs"}));
+
+TEST(CommandLine, JobsGoWithABatch) {
+    const RequestContext context{{5, 3, 2001}, {}};
+    const struct {
+        std::vector<std::string> args;
+        std::optional<int> jobs;
+    } cases[] = {
+        {{"--batch", "b.txt"}, std::nullopt},
+        {{"--batch", "b.txt", "--jobs", "1"}, 1},
+        {{"--jobs=256", "--batch", "b.txt"}, 256},
+        {{"--batch=-", "--jobs", "7"}, 7},
+    };
+    for (const auto& c : cases) {
+        const Command command = ParseCommandLine(c.args, context);
+        const auto* batch = std::get_if<RunBatch>(&command);
+        ASSERT_NE(batch, nullptr) << c.args.back();
+        EXPECT_EQ(batch->jobs, c.jobs) << c.args.back();
+    }
+}
+
+// The scan's conventions, as the command line has always kept them: short options share a
+// dash, the first that takes a value takes the rest of the word (after an '=') or the next
+// word, a value is taken whatever it looks like, "--" ends the options.
+TEST(CommandLine, ScansWordsByItsConventions) {
+    const struct {
+        std::vector<std::string> args;
+        std::string output;  // the value of -o when the words are good
+        std::string error;   // otherwise the message
+    } cases[] = {
+        {{"-o=a.json"}, "a.json", ""},
+        {{"-oa.json"}, "a.json", ""},
+        {{"-o", "-"}, "-", ""},
+        {{"-o", "--help"}, "--help", ""},
+        {{"-o="}, "", ""},
+        {{"-ho", "x.json"}, "x.json", ""},
+        {{"--output=b=c.json"}, "b=c.json", ""},
+        {{"-ho"}, "", "Missing value after '-ho'."},
+        {{"-o"}, "", "missing value for -o"},
+        {{"-h=1"}, "", "--help takes no value"},
+        {{"--critical=yes"}, "", "--critical takes no value"},
+        {{"-hx"}, "", "unknown option: -x"},
+        {{"-birth", "1.1.2000"}, "", "unknown option: -b"},
+        {{"--=x"}, "", "unknown option: --"},
+        {{"-=x"}, "", "unknown option: -="},
+        {{"--x", "--y"}, "", "unknown option: --x"},
+        {{"--formt=x", "-o"}, "", "unknown option: --formt"},
+        {{"--", "--help"}, "", "unexpected argument: --help"},
+        {{"-"}, "", "unexpected argument: -"},
+        {{"-ox", "-oy"}, "", "duplicate option: --output"},
+    };
+    for (const auto& c : cases) {
+        auto scanned = OptionScanner().Scan(c.args);
+        if (c.error.empty()) {
+            ASSERT_TRUE(std::holds_alternative<Arguments>(scanned)) << c.args.front();
+            EXPECT_EQ(std::get<Arguments>(scanned)[Option::Output], c.output) << c.args.front();
+        } else {
+            ASSERT_TRUE(std::holds_alternative<UsageError>(scanned)) << c.args.front();
+            EXPECT_EQ(TextOf(std::get<UsageError>(scanned).message, kEnglish), c.error)
+                << c.args.front();
+        }
+    }
+    auto named = OptionScanner().Scan(std::vector<std::string>{"--name", "-x", "-h"});
+    ASSERT_TRUE(std::holds_alternative<Arguments>(named));
+    EXPECT_EQ(std::get<Arguments>(named)[Option::Name], "-x");
+    EXPECT_TRUE(std::get<Arguments>(named).Has(Option::Help));
+}
 
 TEST(CommandLine, LargePicturesAreFineWithoutPixels) {
     EXPECT_EQ(ParseGood(Drawing({"--size", "20000x20000", "-o", "big.svg"})).layout.frame.W, 20000);
@@ -761,6 +845,8 @@ TEST(BatchLine, RejectsBrokenQuotingAndWhatOnlyTheCommandLineMayHold) {
          "opcja --help jest niedozwolona w wierszu wsadu"},
         {"--birth 1.1.2000 -o a.png --version", "--version is not allowed on a batch line",
          "opcja --version jest niedozwolona w wierszu wsadu"},
+        {"--birth 1.1.2000 -o a.png --jobs 2", "--jobs is not allowed on a batch line",
+         "opcja --jobs jest niedozwolona w wierszu wsadu"},
         {"--birth 30.2.2000 -o a.png", "no such date: 30.2.2000", "nie ma takiej daty: 30.2.2000"},
         {"--birth 1.1.2000 --name \"Anna\tMaria\" -o a.png",
          "the name contains the control character U+0009", "imię zawiera znak sterujący U+0009"},

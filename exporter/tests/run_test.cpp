@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -23,6 +25,7 @@
 
 #include "exporter/command_line/batch_line.h"
 #include "exporter/command_line/help.h"
+#include "exporter/output.h"
 #include "json_reader.h"
 #include "tests/support/scratch_directory.h"
 
@@ -62,6 +65,12 @@ public:
                std::to_string(report.lifeDays);
     }
     std::optional<ChartSize> DialogChartSize() override { return ChartSize{700, 200}; }
+    // A helper draws as this one does, and counts its own calls.
+    std::unique_ptr<PictureRenderer> Helper() override {
+        auto helper = std::make_unique<StandInRenderer>();
+        helper->fail = fail;
+        return helper;
+    }
     int calls = 0;
     bool fail = false;
     std::function<void()> whileDrawing;  // what else happens while a picture is drawn
@@ -477,6 +486,94 @@ TEST_F(Command, ABatchGoesOnPastAFileThatCannotBeWritten) {
     EXPECT_EQ(Run({"--batch", "-"}, batch), kExitOutputFailed);
     EXPECT_EQ(err_.str(), "kalvinty-chart: wiersz 1: nie można zapisać " + Path("gone/a.json") +
                               ": Nie ma takiego pliku ani katalogu\n");
+}
+
+// Whatever the number of jobs, a batch writes the same files and tells the same lines, in
+// line order: over more lines than one flush takes, with lines that cannot be written among
+// them (a missing folder, a folder in the way) and files there already.
+TEST_F(Command, ABatchWritesTheSameWhateverItsJobs) {
+    std::string batch;
+    constexpr int kLines = 2 * static_cast<int>(kOutputsFlushedTogether) + 37;
+    int bad = 0;
+    for (int i = 0; i < kLines; ++i) {
+        static constexpr const char* kExtensions[] = {"json", "png", "csv", "txt", "svg"};
+        std::string output = "out/" + std::to_string(i % 3) + "/c" + std::to_string(i) + "." +
+                             kExtensions[i % 5];
+        if (i % 61 == 7) {
+            output = "out/missing/c" + std::to_string(i) + ".json";
+        } else if (i % 97 == 11) {
+            output = "out/folder" + std::to_string(i) + ".json";
+        }
+        bad += output.find("folder") != std::string::npos || output.find("missing") != std::string::npos
+                   ? 1
+                   : 0;
+        batch += "--birth " + std::to_string(i % 28 + 1) + "." + std::to_string(i % 12 + 1) +
+                 ".19" + std::to_string(40 + i % 60) + " --hour " + std::to_string(i % 25) +
+                 (i % 7 == 3 ? " --critical --format json" : "") + " -o " + output + "\n";
+        if (i % 13 == 0) {
+            batch += "# not a line to make\n";
+        }
+    }
+    WriteFile(dir_ / "batch.txt", batch);
+    // The files of a run: each output's bytes, by name.
+    const auto run = [&](std::vector<std::string> args, int processors) {
+        fs::remove_all(dir_ / "out");
+        for (const char* folder : {"out/0", "out/1", "out/2"}) {
+            fs::create_directories(dir_ / folder);
+        }
+        for (int i = 11; i < kLines; i += 97) {
+            fs::create_directory(dir_ / ("out/folder" + std::to_string(i) + ".json"));
+        }
+        // Some files are there already, to be replaced.
+        for (int i = 0; i < kLines; i += 10) {
+            if (i % 61 == 7) {
+                continue;
+            }
+            WriteFile(dir_ / ("out/" + std::to_string(i % 3) + "/c" + std::to_string(i) + ".json"),
+                      "old");
+        }
+        environment_.processors = processors;
+        EXPECT_EQ(RunWith(std::move(args), std::cin, out_), kExitOutputFailed);
+        std::map<std::string, std::string> written;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_ / "out")) {
+            if (entry.is_regular_file()) {
+                written[fs::relative(entry.path(), dir_).string()] = ReadFile(entry.path());
+            }
+        }
+        return std::pair(written, err_.str());
+    };
+    const auto [files, messages] = run({"--batch", "batch.txt", "--jobs", "1"}, 1);
+    EXPECT_EQ(files.size(), static_cast<std::size_t>(kLines - bad)) << messages;
+    for (const auto& [name, bytes] : files) {
+        EXPECT_FALSE(fs::path(name).filename().string().starts_with(kOutputTemporaryPrefix))
+            << name;
+        EXPECT_NE(bytes, "old") << name;
+    }
+    // The messages name the lines in order.
+    std::istringstream lines(messages);
+    int previous = 0;
+    int told = 0;
+    for (std::string line; std::getline(lines, line); ++told) {
+        const int number = std::stoi(line.substr(line.find("line ") + 5));
+        EXPECT_LT(previous, number) << messages;
+        previous = number;
+    }
+    EXPECT_EQ(told, bad) << messages;
+    const struct {
+        std::vector<std::string> args;
+        int processors;
+    } runs[] = {
+        {{"--batch", "batch.txt", "--jobs", "2"}, 1},
+        {{"--batch", "batch.txt", "--jobs", "3"}, 1},
+        {{"--batch", "batch.txt", "--jobs=16"}, 1},
+        {{"--batch", "batch.txt"}, 5},
+        {{"--jobs", "256", "--batch", "batch.txt"}, 1},
+    };
+    for (const auto& c : runs) {
+        const auto [other, said] = run(c.args, c.processors);
+        EXPECT_EQ(said, messages) << c.args.back();
+        EXPECT_TRUE(other == files) << c.args.back();
+    }
 }
 
 TEST_F(Command, ABatchCountsTwoSpellingsOfOneFileAsOneOutput) {

@@ -38,7 +38,7 @@ expect() {
 }
 
 long=(--batch --birth --compare --critical --date --dpi --format --from --help --hour --hour2
-      --layout --name --output --size --to --version)
+      --jobs --layout --name --output --size --to --version)
 expect "" -- -h -o "${long[@]}"
 expect --birth 1.1.2000 - -- -h -o "${long[@]}"
 expect --birth 1.1.2000 --o -- --output
@@ -59,6 +59,7 @@ expect --birth "" --
 expect --name An --
 expect --compare "" --
 expect --hour2 "" --
+expect --jobs "" --
 expect --from = "" --
 expect --hou -- --hour --hour2
 expect --cr -- --critical

@@ -94,10 +94,15 @@ apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1 
 grep -Eq '^Inst kalvinty |^kalvinty is already the newest version' "$work/apt.log" ||
     fail "apt-get would not install it: $(cat "$work/apt.log")"
 
-# The exporter leaves Qt's widgets unloaded: loading them costs about 2 ms of its 25 ms
-# start (exporter/bench/bench.sh).
-if readelf -d "$root/usr/bin/kalvinty-chart" | grep -q 'NEEDED.*libQt6Widgets'; then
-    fail "kalvinty-chart needs libQt6Widgets"
+# The exporter links nothing of Qt: a run without a picture loads none of it, and the
+# pictures' module, which needs Qt Gui and Svg but not the widgets, is loaded for a picture
+# (exporter/bench/bench.sh).
+if readelf -d "$root/usr/bin/kalvinty-chart" | grep -q 'NEEDED.*libQt6'; then
+    fail "kalvinty-chart needs a Qt library"
+fi
+module="$root/usr/lib/kalvinty/modules/kalvinty-chart-pictures.so"
+if readelf -d "$module" | grep -q 'NEEDED.*libQt6Widgets'; then
+    fail "the pictures' module needs libQt6Widgets"
 fi
 
 # The exporter, where the package has it, draws without a display in each picture format.
