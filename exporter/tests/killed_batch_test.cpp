@@ -3,25 +3,22 @@
 // with several jobs over several chunks. Every output must then hold its old content or its
 // new one, a new output be missing or whole, and a run that ends by itself leave none of its
 // temporary files behind.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <map>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "exporter/output.h"
+#include "tests/support/killed_at_each_call.h"
 #include "tests/support/scratch_directory.h"
 
 #ifndef KALVINTY_CHART_PROGRAM
@@ -33,8 +30,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Seconds that one run may take before it is ended.
-constexpr unsigned kRunSeconds = 20;
+using test::CallsFrom;
+using test::KilledAt;
+using test::RunQuietly;
+using test::StartQuietly;
+using test::Traced;
+using test::TracedCall;
+using test::WaitFor;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -45,78 +47,11 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Starts the command in dir, its output thrown away, ended by an alarm after kRunSeconds.
-pid_t Start(const std::vector<std::string>& words, const fs::path& dir) {
-    const pid_t child = fork();
-    if (child == 0) {
-        // An alarm outlives the exec.
-        alarm(kRunSeconds);
-        if (chdir(dir.c_str()) != 0) {
-            _exit(126);
-        }
-        std::vector<char*> argv;
-        for (const std::string& word : words) {
-            argv.push_back(const_cast<char*>(word.c_str()));
-        }
-        argv.push_back(nullptr);
-        const int nowhere = open("/dev/null", O_WRONLY);
-        dup2(nowhere, STDOUT_FILENO);
-        dup2(nowhere, STDERR_FILENO);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    return child;
-}
-
-int Wait(pid_t child) {
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child ? status : -1;
-}
-
-// One system call of the run: its name, and which call of that name it is in the process.
-struct Call {
-    std::string name;
-    int ordinal;
-};
-
-// Returns the calls of strace's log from the first that names a temporary file of an output
-// on, with their ordinals counted from the process's start.
-std::vector<Call> CallsOfTheWriting(const std::string& log) {
-    std::ifstream in(log);
-    std::map<std::string, int> seen;
-    std::vector<Call> calls;
-    for (std::string line; std::getline(in, line);) {
-        // "PID name(arguments) = result"; strace's own notes start otherwise.
-        std::size_t start = line.find_first_not_of("0123456789");
-        start = line.find_first_not_of(' ', start);
-        const std::size_t open = line.find('(', start);
-        if (start == std::string::npos || open == std::string::npos) {
-            continue;
-        }
-        const std::string name = line.substr(start, open - start);
-        if (name.empty() ||
-            name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) {
-            continue;
-        }
-        const int ordinal = ++seen[name];
-        if (calls.empty() && line.find(kOutputTemporaryPrefix) == std::string::npos) {
-            continue;
-        }
-        calls.push_back({name, ordinal});
-    }
-    return calls;
-}
-
 // A folder of outputs, half of them there already with an old content, and the batch that
 // replaces them all; the new contents are learnt from a run into a folder of their own.
 class KilledBatch : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        // The leak check stops the world with ptrace, which strace already holds.
-        const char* options = std::getenv("ASAN_OPTIONS");
-        const std::string more = std::string(options != nullptr ? options : "") + ":detect_leaks=0";
-        setenv("ASAN_OPTIONS", more.c_str(), 1);
-    }
+    static void SetUpTestSuite() { test::LeaveLeaksUncheckedUnderStrace(); }
 
     // Makes a batch of count JSON and CSV outputs into out/, and learns their new contents.
     void Arrange(int count) {
@@ -135,7 +70,7 @@ protected:
             WriteFile(dir_ / (std::string(folder) + ".txt"), batch);
         }
         fs::create_directory(dir_ / "new");
-        ASSERT_EQ(Wait(Start({KALVINTY_CHART_PROGRAM, "--batch", "new.txt"}, dir_)), 0);
+        ASSERT_EQ(RunQuietly({KALVINTY_CHART_PROGRAM, "--batch", "new.txt"}, dir_), 0);
         for (const std::string& name : names_) {
             fresh_.push_back(ReadFile(dir_ / "new" / name));
             ASSERT_FALSE(fresh_.back().empty()) << name;
@@ -153,9 +88,7 @@ protected:
         }
     }
 
-    static std::string Old(std::size_t i) {
-        return "old " + std::string(i * 37 % 500, 'x') + "\n";
-    }
+    static std::string Old(std::size_t i) { return "old " + std::string(i * 37 % 500, 'x') + "\n"; }
 
     // Checks that every output holds its old content or its new one; returns how many hold
     // the new.
@@ -172,8 +105,8 @@ protected:
             if (i % 2 == 0) {
                 EXPECT_EQ(bytes, Old(i)) << names_[i] << ", killed " << where;
             } else {
-                EXPECT_FALSE(there) << names_[i] << " holds " << bytes.size() << " bytes, killed "
-                                    << where;
+                EXPECT_FALSE(there)
+                    << names_[i] << " holds " << bytes.size() << " bytes, killed " << where;
             }
         }
         return renewed;
@@ -202,30 +135,23 @@ TEST_F(KilledBatch, AtEachSystemCallOfItsWritingLeavesEachFileOldOrNew) {
     const std::vector<std::string> batch = {KALVINTY_CHART_PROGRAM, "--batch", "out.txt", "--jobs",
                                             "1"};
     const std::string log = dir_.string() + "/strace.log";
-    std::vector<std::string> traced = {"strace", "-f", "-qq", "-o", log};
-    traced.insert(traced.end(), batch.begin(), batch.end());
-    ASSERT_EQ(Wait(Start(traced, dir_)), 0)
+    ASSERT_EQ(RunQuietly(Traced(log, batch), dir_), 0)
         << "the batch failed or strace did not run (scripts/setup-debian.sh installs it)";
     EXPECT_EQ(CheckOldOrNew("never"), 8);
     EXPECT_EQ(Temporaries(), 0);
-    const std::vector<Call> calls = CallsOfTheWriting(log);
+    // The writing begins at the first call that names a temporary file of an output.
+    const std::vector<TracedCall> calls =
+        CallsFrom(log, [](const std::string&, const std::string& line) {
+            return line.find(kOutputTemporaryPrefix) != std::string::npos;
+        });
     ASSERT_GE(calls.size(), 40u) << "the writing's calls were not found in strace's log";
 
     int leftOld = 0;
     int leftNew = 0;
-    for (const Call& call : calls) {
+    for (const TracedCall& call : calls) {
         Reset();
-        std::vector<std::string> killed = {
-            "strace",
-            "-f",
-            "-qq",
-            "-o",
-            "/dev/null",
-            "-e",
-            "inject=" + call.name + ":signal=KILL:when=" + std::to_string(call.ordinal)};
-        killed.insert(killed.end(), batch.begin(), batch.end());
         const std::string where = "at " + call.name + " #" + std::to_string(call.ordinal);
-        const int status = Wait(Start(killed, dir_));
+        const int status = RunQuietly(KilledAt(call, batch), dir_);
         if (call.name == "exit_group") {
             EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
         } else {
@@ -238,7 +164,7 @@ TEST_F(KilledBatch, AtEachSystemCallOfItsWritingLeavesEachFileOldOrNew) {
         // A run that ends by itself afterwards writes every file and leaves no temporary of
         // its own.
         const int before = Temporaries();
-        ASSERT_EQ(Wait(Start(batch, dir_)), 0) << where;
+        ASSERT_EQ(RunQuietly(batch, dir_), 0) << where;
         EXPECT_EQ(CheckOldOrNew(where + ", then run again"), 8);
         EXPECT_EQ(Temporaries(), before) << where;
     }
@@ -257,7 +183,7 @@ TEST_F(KilledBatch, AtRandomMomentsLeavesEachFileOldOrNew) {
                                             "4"};
     // How long a whole run takes, to spread the kills over it.
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(Wait(Start(batch, dir_)), 0);
+    ASSERT_EQ(RunQuietly(batch, dir_), 0);
     const auto length = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - start);
     EXPECT_EQ(CheckOldOrNew("never"), count);
@@ -268,11 +194,11 @@ TEST_F(KilledBatch, AtRandomMomentsLeavesEachFileOldOrNew) {
     int partly = 0;
     for (int round = 0; round < 60; ++round) {
         Reset();
-        const pid_t child = Start(batch, dir_);
+        const pid_t child = StartQuietly(batch, dir_);
         const long after = moment(random);
         std::this_thread::sleep_for(std::chrono::microseconds(after));
         kill(child, SIGKILL);
-        Wait(child);
+        WaitFor(child);
         const int renewed = CheckOldOrNew("after " + std::to_string(after) + " us");
         partly += renewed > 0 && renewed < count ? 1 : 0;
     }
