@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -23,18 +20,13 @@
 #include <string_view>
 #include <vector>
 
+#include "chart_program.h"
 #include "json_reader.h"
 #include "lines.h"
 
 #ifndef KALVINTY_PICTURES_FOLDER
 #error "KALVINTY_PICTURES_FOLDER must name the folder of kalvinty-chart's pictures module"
 #endif
-
-#ifndef KALVINTY_CHART_PROGRAM
-#error "KALVINTY_CHART_PROGRAM must name the kalvinty-chart program"
-#endif
-
-extern char** environ;
 
 namespace kalvinty::exporter {
 namespace {
@@ -43,31 +35,13 @@ namespace fs = std::filesystem;
 namespace chr = std::chrono;
 using test::Json;
 using test::Lines;
+using test::Ran;
+using test::ReadFile;
+using test::RunChart;
+using test::Streams;
 
 constexpr const char* kCycleNames[] = {"physical", "psychic", "intellectual"};
 constexpr int kPeriods[] = {23, 28, 33};
-
-struct Ran {
-    int status = -1;
-    std::string out;
-    std::string err;
-    long peakKilobytes = 0;  // the process's peak resident memory
-};
-
-// The program's standard input and output where a test chooses them: by default it inherits
-// the test's input, and its output is read back into Ran.
-struct Streams {
-    std::string in;      // a file to read on standard input, or empty
-    bool piped = false;  // the file comes through a pipe, as after "cat FILE |"
-    std::string out;     // a file or device for standard output, or empty
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A folder of the test's own, removed with everything in it.
 class Scratch {
@@ -86,74 +60,6 @@ public:
 private:
     fs::path path_;
 };
-
-// Runs the program with the arguments in the folder, with no environment but the locale
-// variables given ("NAME=value"), standard output and error going to files.
-Ran RunChart(const fs::path& dir, const std::vector<std::string>& args,
-             const std::vector<std::string>& locale = {"LANG=C"}, const Streams& streams = {}) {
-    std::vector<std::string> words = {KALVINTY_CHART_PROGRAM};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<std::string> variables = locale;
-    std::vector<char*> envp;
-    for (std::string& variable : variables) {
-        envp.push_back(variable.data());
-    }
-    envp.push_back(nullptr);
-
-    const std::string out = streams.out.empty() ? (dir / "stdout").string() : streams.out;
-    const std::string err = (dir / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    int pipeEnds[2] = {-1, -1};
-    if (streams.piped) {
-        EXPECT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], 0);
-    } else if (!streams.in.empty()) {
-        posix_spawn_file_actions_addopen(&actions, 0, streams.in.c_str(), O_RDONLY, 0);
-    }
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    // The program's relative file names are the folder's.
-    const fs::path previous = fs::current_path();
-    fs::current_path(dir);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    fs::current_path(previous);
-    posix_spawn_file_actions_destroy(&actions);
-    if (streams.piped) {
-        // The program reads all of its input before it writes a file, so the pipe is filled
-        // here while it reads.
-        close(pipeEnds[0]);
-        const std::string bytes = ReadFile(streams.in);
-        for (std::string_view rest = bytes; !rest.empty() && spawned == 0;) {
-            const ssize_t written = write(pipeEnds[1], rest.data(), rest.size());
-            if (written <= 0) {
-                break;
-            }
-            rest.remove_prefix(static_cast<std::size_t>(written));
-        }
-        close(pipeEnds[1]);
-    }
-    Ran ran;
-    int status = 0;
-    rusage usage{};
-    if (spawned == 0 && wait4(child, &status, 0, &usage) == child && WIFEXITED(status)) {
-        ran.status = WEXITSTATUS(status);
-        ran.peakKilobytes = usage.ru_maxrss;
-    }
-    if (streams.out.empty()) {
-        ran.out = ReadFile(out);
-        fs::remove(out);
-    }
-    ran.err = ReadFile(err);
-    fs::remove(err);
-    return ran;
-}
 
 Json ReadJson(const Ran& ran) {
     EXPECT_EQ(ran.status, 0) << ran.err;
@@ -553,12 +459,13 @@ TEST(Program, RefusesToWriteAPictureToATerminal) {
     const std::string screen = ptsname(terminal);
     for (const char* format : {"png", "svg", "pdf"}) {
         const Ran ran = RunChart(scratch.path(), {"--birth", "7.5.1975", "--format", format},
-                                 {"LANG=C"}, {"", false, screen});
+                                 {"LANG=C"}, {"", false, screen, ""});
         EXPECT_EQ(ran.status, 2);
         EXPECT_EQ(ran.err, "kalvinty-chart: a " + std::string(format) +
                                " picture does not go to a terminal: give -o FILE or a pipe\n");
     }
-    const Ran version = RunChart(scratch.path(), {"--version"}, {"LANG=C"}, {"", false, screen});
+    const Ran version =
+        RunChart(scratch.path(), {"--version"}, {"LANG=C"}, {"", false, screen, ""});
     EXPECT_EQ(version.status, 0);
     // The terminal got the version and nothing of a picture.
     std::string shown(4096, '\0');
@@ -625,7 +532,7 @@ TEST(Program, SaysWhyWhenStandardOutputIsFull) {
                                                {"--version"},
                                                {"--birth", "7.5.1975"},
                                                {"--birth", "7.5.1975", "--format", "json"}}) {
-        const Ran ran = RunChart(scratch.path(), args, {"LANG=C"}, {"", false, "/dev/full"});
+        const Ran ran = RunChart(scratch.path(), args, {"LANG=C"}, {"", false, "/dev/full", ""});
         EXPECT_EQ(ran.status, 1) << args[0];
         EXPECT_EQ(ran.err, "kalvinty-chart: cannot write to standard output\n") << args[0];
     }
@@ -659,7 +566,7 @@ TEST(Program, ABatchThroughAPipeWritesWhatTheSameFileWrites) {
     const std::string batch = (scratch.path() / "batch.txt").string();
     const Ran fromFile = RunChart(scratch.path() / "file", {"--batch", batch});
     const Ran fromPipe =
-        RunChart(scratch.path() / "pipe", {"--batch", "-"}, {"LANG=C"}, {batch, true, ""});
+        RunChart(scratch.path() / "pipe", {"--batch", "-"}, {"LANG=C"}, {batch, true, "", ""});
     EXPECT_EQ(fromFile.status, 0) << fromFile.err;
     EXPECT_EQ(fromPipe.status, 0) << fromPipe.err;
     const auto written = FilesIn(scratch.path() / "file");
@@ -692,7 +599,7 @@ TEST(Program, ABatchsMemoryHardlyGrowsWithItsLines) {
     for (const bool piped : {false, true}) {
         const auto run = [&](const std::string& file, int lines) {
             const Ran ran = RunChart(scratch.path(), {"--batch", piped ? "-" : file}, {"LANG=C"},
-                                     {piped ? file : "", piped, ""});
+                                     {piped ? file : "", piped, "", ""});
             EXPECT_EQ(ran.status, 1);
             const std::vector<std::string> errors = Lines(ran.err);
             EXPECT_EQ(errors.size(), static_cast<std::size_t>(lines));
