@@ -26,7 +26,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 
 if [ -z "${KALVINTY_WINE_DISPLAY:-}" ]; then
     export KALVINTY_WINE_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$build" "$@"
 fi
 
 # A server left behind by an interrupted run would serve this prefix with a dead display.

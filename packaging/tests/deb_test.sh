@@ -121,5 +121,5 @@ if [ -e "$root/usr/bin/kalvinty-chart" ]; then
     [ "$(head -c 5 "$work/chart.pdf")" = %PDF- ] || fail "chart.pdf is no PDF document"
 fi
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$here/smoke_run.sh" "$root" "$work/smoke" "$depends"
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$here/smoke_run.sh" "$root" "$work/smoke" "$depends"
 echo "Debian package: OK"

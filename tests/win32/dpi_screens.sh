@@ -13,7 +13,7 @@ export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 if [ -z "${KALVINTY_DPI_DISPLAY:-}" ]; then
     export KALVINTY_DPI_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 2000x1200x24" bash "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 2000x1200x24 -noreset" bash "$0" "$@"
 fi
 
 wineserver -k 2>/dev/null || true
