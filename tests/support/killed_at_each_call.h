@@ -84,9 +84,22 @@ inline std::vector<std::string> KilledAt(const TracedCall& call,
     return words;
 }
 
+// Whether the call only maps or frees memory. The allocator makes such calls as it pleases,
+// their count differing from one run to the next (AddressSanitizer's more than most), and a
+// kill at one leaves the files as a kill at the file call after it does.
+inline bool IsMemoryCall(const std::string& name) {
+    for (const char* memory : {"brk", "madvise", "mmap", "mprotect", "mremap", "munmap"}) {
+        if (name == memory) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Returns the calls of strace's log from the first whose line begins (name, the whole
 // line) says on, with their ordinals counted from the process's start, so that a kill at
-// one of them falls after the program's own start-up.
+// one of them falls after the program's own start-up; the memory calls are counted but not
+// returned.
 inline std::vector<TracedCall> CallsFrom(
     const std::string& log,
     const std::function<bool(const std::string&, const std::string&)>& begins) {
@@ -107,7 +120,7 @@ inline std::vector<TracedCall> CallsFrom(
             continue;
         }
         const int ordinal = ++seen[name];
-        if (calls.empty() && !begins(name, line)) {
+        if ((calls.empty() && !begins(name, line)) || IsMemoryCall(name)) {
             continue;
         }
         calls.push_back({name, ordinal});
