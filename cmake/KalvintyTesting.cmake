@@ -14,6 +14,8 @@ if(NOT KALVINTY_TESTS)
     endfunction()
     function(kalvinty_test_at_qt_scales name)
     endfunction()
+    function(kalvinty_add_folder_fixture fixture)
+    endfunction()
     return()
 endif()
 
@@ -57,6 +59,28 @@ function(kalvinty_add_test name)
         set(_environment ENVIRONMENT "${arg_ENVIRONMENT}")
     endif()
     _kalvinty_discover_tests(${name} "" ${_environment} ${arg_PROPERTIES})
+endfunction()
+
+# kalvinty_add_folder_fixture(fixture SCRIPT script DIR dir [CLEANUP step name])
+# A folder that the Windows tests under Wine cannot make themselves (a full disk, locked
+# folders, a link), made on the Linux side by a CMake script run with -DDIR=dir -DSTEP=...:
+# ${fixture}_made runs it with STEP=make before the tests with FIXTURES_REQUIRED fixture,
+# and ${fixture}_<name> with STEP=<step> after them (by default "remove", named "removed").
+function(kalvinty_add_folder_fixture fixture)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "SCRIPT;DIR" "CLEANUP")
+    if(NOT arg_CLEANUP)
+        set(arg_CLEANUP remove removed)
+    endif()
+    list(GET arg_CLEANUP 0 _step)
+    list(GET arg_CLEANUP 1 _name)
+    add_test(NAME ${fixture}_made
+        COMMAND ${CMAKE_COMMAND} -DDIR=${arg_DIR} -DSTEP=make -P ${arg_SCRIPT})
+    add_test(NAME ${fixture}_${_name}
+        COMMAND ${CMAKE_COMMAND} -DDIR=${arg_DIR} -DSTEP=${_step} -P ${arg_SCRIPT})
+    set_tests_properties(${fixture}_made PROPERTIES
+        FIXTURES_SETUP ${fixture} TIMEOUT ${KALVINTY_TEST_TIMEOUT})
+    set_tests_properties(${fixture}_${_name} PROPERTIES
+        FIXTURES_CLEANUP ${fixture} TIMEOUT ${KALVINTY_TEST_TIMEOUT})
 endfunction()
 
 # kalvinty_test_at_qt_scales(name scale...)
